@@ -1,0 +1,97 @@
+#pragma once
+
+// The physics world behind the runtime: Bullet rigid bodies, colliders and trigger volumes,
+// keyed by the scene object that carries them. The runtime steps it at a fixed 1/60 s and
+// dispatches the entries it reports, one at a time, after each step.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace engine::physics {
+
+struct Quat {
+  float x = 0, y = 0, z = 0, w = 1;
+};
+
+struct Pose {
+  platform::Vec3 position;
+  Quat rotation;
+};
+
+enum class BodyKind { Static, Kinematic, Dynamic };
+enum class Shape { Sphere, Box, Capsule, Cylinder, Mesh };
+
+struct Collider {
+  Shape shape = Shape::Sphere;
+  float radius = 0.5f;               // sphere, capsule, cylinder
+  float height = 1.0f;               // capsule, cylinder (along local y)
+  platform::Vec3 size{1, 1, 1};      // box: full extents
+  std::vector<platform::Vec3> vertices;  // mesh: triangles as index triples into vertices
+  std::vector<std::uint32_t> indices;
+  Pose offset;                       // relative to the object
+  bool trigger = false;              // a trigger volume: reports entries, no contact response
+};
+
+struct Body {
+  BodyKind kind = BodyKind::Static;
+  float mass = 1.0f;                 // dynamic only
+  float friction = 0.5f;
+  float rollingFriction = 0.0f;
+  float restitution = 0.0f;
+  float linearDamping = 0.0f;
+  float angularDamping = 0.0f;
+  platform::Vec3 jitter{0, 0, 0};    // dynamic: start position offset drawn in [-jitter, +jitter]
+  std::vector<Collider> colliders;
+};
+
+// A collider of `entrant` began to overlap a trigger collider of `trigger` in this step.
+struct TriggerEntry {
+  platform::ObjectId trigger;
+  platform::ObjectId entrant;
+};
+
+class PhysicsWorld {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // Adds the body of object id at pose (jitter already applied by the caller).
+  void add(platform::ObjectId id, const Body& body, const Pose& pose);
+  void remove(platform::ObjectId id);  // at once; no entries of it afterwards
+  bool has(platform::ObjectId id) const;
+  // An object inactive in the hierarchy takes no part: no collisions, no entries.
+  void setEnabled(platform::ObjectId id, bool enabled);
+  // Code moved the object: teleports static/dynamic bodies, drives kinematic ones (swept).
+  void setPose(platform::ObjectId id, const Pose& pose);
+  Pose pose(platform::ObjectId id) const;
+
+  // One fixed step of dt seconds; appends the step's entries in a deterministic order.
+  void step(float dt, std::vector<TriggerEntry>& entries);
+  // Dynamic bodies whose pose the step changed, for the runtime to copy to their objects.
+  template <class F>
+  void forEachMovedDynamic(F&& f) const;
+
+  std::size_t bodyCount() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+  std::vector<std::pair<platform::ObjectId, Pose>> moved_;  // filled by step()
+
+ public:
+  const std::vector<std::pair<platform::ObjectId, Pose>>& movedDynamics() const { return moved_; }
+};
+
+template <class F>
+void PhysicsWorld::forEachMovedDynamic(F&& f) const {
+  for (const auto& [id, p] : moved_) f(id, p);
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/registry.h"
+
+namespace engine {
+
+// The engine's own component kinds: Label, Image, Button (a control with bound calls),
+// Timer (bound calls after a delay, optionally repeating), Mover.
+void registerEngineComponents(platform::Registry& registry);
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+
+// The engine's runtime: scene graph, component steps, the frame loop, scene loading, clocks,
+// random source, log and link opener. Installs itself as the platform host while it lives.
+//
+// Frame k, in this order:
+//  1. a scene load requested during frame k-1 happens (destruction steps of the old scene's
+//     objects except survivors; the new objects; load steps, then scene-start steps, in
+//     scene-file order);
+//  2. fixed physics steps (1/60 s) for the accumulated scaled time, each followed by its
+//     trigger entries, one at a time;
+//  3. input: controls pressed for this frame run their bound calls in order;
+//  4. repeating invocations that are due;
+//  5. frame hooks, then per-frame steps of every enabled component on an active object;
+//  6. deferred destructions;
+//  7. the store commits the frame's writes.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/physics/physics_world.h"
+#include "engine/scene/scene_error.h"
+#include "platform/host.h"
+#include "platform/registry.h"
+
+namespace engine {
+
+class Store;
+
+using LogSink = std::function<void(platform::LogLevel, std::string_view)>;
+using LinkOpener = std::function<bool(std::string_view url)>;
+
+struct RuntimeOptions {
+  std::filesystem::path scenesDir;  // catalogue of scene files NAME.json; empty: none
+  double frameSeconds = 1.0 / 60;   // fixed real duration of a headless frame
+  std::uint64_t seed = 0;           // random source and start jitter
+  std::unique_ptr<Store> store;     // null: an in-memory store
+  LogSink log;                      // null: stderr as "[info] TEXT"
+  LinkOpener linkOpener;            // null: log the link only (headless)
+  platform::Registry* registry = nullptr;  // null: Registry::global()
+  int maxPhysicsStepsPerFrame = 8;  // a slow frame cannot spiral
+};
+
+class Runtime final : public platform::Host {
+ public:
+  explicit Runtime(RuntimeOptions options = {});
+  ~Runtime() override;
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // ----- scene catalogue and loading -----
+  void addScene(std::string name, std::string json);  // a scene from text (tests)
+  std::vector<std::string> sceneNames() const;
+  // Checks a scene of the catalogue without loading it; errors and unset-reference warnings.
+  SceneErrors check(std::string_view name) const;
+  // Loads a scene at once, before the next frame. False (and the errors logged) when it fails.
+  bool start(std::string_view name);
+
+  // ----- frames -----
+  void frame();
+  void frames(int n);
+  std::uint64_t frameCount() const;
+  void press(std::string_view controlName);  // the control object NAME, at the next frame's input step
+
+  // ----- building scenes in code (tests, benchmarks) -----
+  platform::Object create(std::string_view name, platform::Object parent = {});
+  void addBody(platform::Object o, const physics::Body& body);
+  physics::PhysicsWorld& physics();
+  Store& saveStore();
+  platform::Registry& registry();
+
+  // ----- platform::Host -----
+  platform::SaveStore& store() override;
+  float deltaTime() const override;
+  float timeScale() const override;
+  void setTimeScale(float scale) override;
+  double realtimeSinceLaunch() const override;
+  double realDeltaTime() const override;
+  int randomRange(int low, int high) override;
+  void loadScene(std::string_view name) override;
+  std::string activeSceneName() const override;
+  platform::Object findByName(std::string_view name) const override;
+  platform::Object findByTag(std::string_view tag) const override;
+  platform::Object createObject(std::string_view name) override;
+  platform::SceneObject* resolve(platform::ObjectId id) const override;
+  void log(platform::LogLevel level, std::string_view text) override;
+  void openLink(std::string_view url) override;
+  bool onMainThread() const override;
+  void addFrameHook(std::function<void()> hook) override;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "flow/register.h"
+
+namespace marbles {
+
+void registerFlow(platform::Registry& registry) { (void)registry; }
+
+}  // namespace marbles

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/object.h"
+
+namespace platform {
+
+class Component;
+
+// What a component needs from the engine that hosts it; implemented by engine/.
+class ComponentHooks {
+ public:
+  virtual ~ComponentHooks() = default;
+  virtual void frameSwitchChanged(Component& c) = 0;
+  // Runs op after delay seconds of scaled time, then every period seconds (period <= 0: once).
+  // Stops when the component's object is destroyed.
+  virtual void repeat(Component& c, float delay, float period, std::function<void()> op) = 0;
+};
+
+// Base of every component. The engine creates it with its scene (or on attach) and calls its
+// steps on the main thread; a step that meets a SceneFault ends there.
+class Component {
+ public:
+  virtual ~Component() = default;
+
+  virtual void load() {}                      // once in its life, when its object is first active
+  virtual void sceneStart() {}                // once, before its first per-frame step
+  virtual void frame() {}                     // every frame while enabled and active
+  virtual void triggerEnter(Object entrant) { (void)entrant; }  // a collider entered this object's trigger
+  virtual void activated() {}                 // object became active in the hierarchy
+  virtual void deactivated() {}               // object stopped being active in the hierarchy
+  virtual void destruction() {}               // object leaves the scene
+
+  Object object() const { return owner_; }
+  SceneObject& self() const { return *owner_; }
+
+  // The per-component switch for the per-frame step (on when created).
+  bool frameEnabled() const { return frameEnabled_; }
+  void setFrameEnabled(bool on) {
+    if (on == frameEnabled_) return;
+    frameEnabled_ = on;
+    if (hooks_) hooks_->frameSwitchChanged(*this);
+  }
+
+  // Calls op after delay, then at period, in scaled seconds, while the object exists.
+  void repeat(float delay, float period, std::function<void()> op) {
+    if (hooks_) hooks_->repeat(*this, delay, period, std::move(op));
+  }
+
+  // The registered class name ("poradi", "AdapterAdMob"); empty for unregistered types.
+  const std::string& className() const { return className_; }
+
+ private:
+  friend struct ComponentAccess;
+  Object owner_;
+  ComponentHooks* hooks_ = nullptr;
+  bool frameEnabled_ = true;
+  std::string className_;
+};
+
+// Engine-side access to a component's bookkeeping.
+struct ComponentAccess {
+  static void setOwner(Component& c, Object o) { c.owner_ = o; }
+  static void setHooks(Component& c, ComponentHooks* h) { c.hooks_ = h; }
+  static void setClassName(Component& c, std::string n) { c.className_ = std::move(n); }
+};
+
+}  // namespace platform

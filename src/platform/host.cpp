@@ -1,0 +1,32 @@
+#include "platform/host.h"
+
+#include <atomic>
+#include <cassert>
+
+namespace platform {
+
+namespace {
+std::atomic<Host*> installed{nullptr};
+}
+
+Host& host() {
+  Host* h = installed.load(std::memory_order_acquire);
+  assert(h && "no engine host installed");
+  return *h;
+}
+
+bool hasHost() { return installed.load(std::memory_order_acquire) != nullptr; }
+
+void installHost(Host* h) { installed.store(h, std::memory_order_release); }
+
+SceneObject* Object::get() const {
+  if (id_.generation == 0 || !hasHost()) return nullptr;
+  return host().resolve(id_);
+}
+
+SceneObject& Object::deref() const {
+  if (SceneObject* o = get()) return *o;
+  throw SceneFault("");
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/object.h"
+#include "platform/save_store.h"
+
+namespace platform {
+
+enum class LogLevel { Info, Warning, Error };
+
+// Every engine service the game reaches. One host runs at a time; engine/ installs it.
+// All of it is main-thread only unless a line says otherwise.
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  virtual SaveStore& store() = 0;
+
+  // Clocks. Scaled frame time = real frame time x time scale; the scale is process-wide and
+  // survives scene loads.
+  virtual float deltaTime() const = 0;  // scaled seconds of the current frame
+  virtual float timeScale() const = 0;
+  virtual void setTimeScale(float scale) = 0;
+  virtual double realtimeSinceLaunch() const = 0;  // unscaled seconds
+  virtual double realDeltaTime() const = 0;        // unscaled seconds of the last frame
+
+  // Uniform integer in [low, high], both included, from the run's seeded source.
+  virtual int randomRange(int low, int high) = 0;
+
+  // Scenes. A load takes effect after the current frame's steps; a name that names no scene
+  // of the catalogue loads nothing and logs an error.
+  virtual void loadScene(std::string_view name) = 0;
+  virtual std::string activeSceneName() const = 0;
+  virtual Object findByName(std::string_view name) const = 0;  // active objects only
+  virtual Object findByTag(std::string_view tag) const = 0;    // active objects only
+  virtual Object createObject(std::string_view name) = 0;     // a new root object, active
+  virtual SceneObject* resolve(ObjectId id) const = 0;         // nullptr when gone
+
+  virtual void log(LogLevel level, std::string_view text) = 0;  // any thread
+  // Hands url to the device's browser as one argument; failures change nothing in the game.
+  virtual void openLink(std::string_view url) = 0;
+
+  virtual bool onMainThread() const = 0;  // any thread
+  // A process-wide hook run on the main thread at the start of every frame's per-frame steps.
+  virtual void addFrameHook(std::function<void()> hook) = 0;
+};
+
+Host& host();               // the installed host; calling it with none installed is a programmer error
+bool hasHost();
+void installHost(Host* h);  // engine only; nullptr uninstalls
+
+inline SaveStore& store() { return host().store(); }
+inline void logInfo(std::string_view t) { host().log(LogLevel::Info, t); }
+inline void logWarning(std::string_view t) { host().log(LogLevel::Warning, t); }
+inline void logError(std::string_view t) { host().log(LogLevel::Error, t); }
+
+}  // namespace platform

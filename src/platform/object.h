@@ -1,0 +1,146 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/math.h"
+#include "platform/scene_fault.h"
+
+namespace platform {
+
+class Component;
+class SceneObject;
+
+// Slot index plus generation: a handle to an object that was destroyed no longer resolves.
+struct ObjectId {
+  std::uint32_t index = 0;
+  std::uint32_t generation = 0;  // 0 = no object
+  friend bool operator==(ObjectId, ObjectId) = default;
+};
+
+// A handle to a scene object. Copy it freely; it reads absent once its object is destroyed.
+class Object {
+ public:
+  Object() = default;
+  explicit Object(ObjectId id) : id_(id) {}
+
+  SceneObject* get() const;  // nullptr when unset or destroyed
+  explicit operator bool() const { return get() != nullptr; }
+  SceneObject& operator*() const { return deref(); }
+  SceneObject* operator->() const { return &deref(); }
+  ObjectId id() const { return id_; }
+  friend bool operator==(Object a, Object b) { return a.id_ == b.id_; }
+
+ private:
+  SceneObject& deref() const;  // throws SceneFault when absent
+  ObjectId id_;
+};
+
+// An object of the running scene. Owned by the engine; game code holds Object handles.
+class SceneObject {
+ public:
+  virtual ~SceneObject() = default;
+
+  virtual Object handle() const = 0;
+  virtual const std::string& name() const = 0;
+  virtual std::string path() const = 0;  // slash path from the scene root, e.g. "poradi/check/start"
+  virtual const std::string& tag() const = 0;
+  virtual void setTag(std::string_view tag) = 0;
+
+  virtual bool activeSelf() const = 0;
+  virtual bool activeInHierarchy() const = 0;
+  // Writing the current value does nothing; a real change runs enable/disable handling on
+  // this object and its active descendants.
+  virtual void setActive(bool on) = 0;
+
+  virtual Vec3 position() const = 0;  // world position
+  virtual void setPosition(Vec3 world) = 0;  // moves the physics body too, if any
+
+  virtual Object parent() const = 0;
+  // Descendant by slash path ("check/finish"), active or not; absent if none.
+  virtual Object descendant(std::string_view path) const = 0;
+
+  // Marks the object; it leaves the scene at the end of the frame and the physics world at once.
+  virtual void destroy() = 0;
+  virtual bool destroyed() const = 0;
+  virtual void keepAcrossLoads() = 0;
+
+  virtual std::span<Component* const> components() const = 0;
+  // Attaching to an active object runs the component's load step at once; its scene-start step
+  // runs before its first per-frame step.
+  virtual Component& attach(std::unique_ptr<Component> component) = 0;
+
+  template <class T>
+  T* find() const {
+    for (Component* c : components())
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  template <class T, class... Args>
+  T& add(Args&&... args) {
+    return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...)));
+  }
+};
+
+// A scene-set reference field. Using it while unset or after its object is gone is a scene
+// fault that names the field. The engine gives it its field name when the component is created.
+class ObjectRef {
+ public:
+  ObjectRef() = default;
+  ObjectRef(Object o) : object_(o) {}  // NOLINT: assigning a handle keeps the field name
+  ObjectRef& operator=(Object o) {
+    object_ = o;
+    return *this;
+  }
+
+  SceneObject* get() const { return object_.get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  SceneObject& operator*() const { return deref(); }
+  SceneObject* operator->() const { return &deref(); }
+  Object object() const { return object_; }
+
+  std::string_view fieldName() const { return field_; }
+  void setFieldName(std::string_view name) { field_ = name; }
+
+ private:
+  SceneObject& deref() const {
+    if (SceneObject* o = get()) return *o;
+    throw SceneFault(std::string(field_));
+  }
+  Object object_;
+  std::string_view field_;  // points into the component registry, which outlives every scene
+};
+
+// A scene-set reference to a component of type T on some object; absent once that object is gone.
+template <class T>
+class ComponentRef {
+ public:
+  ComponentRef() = default;
+  void bind(Object owner, T* component) {
+    owner_ = owner;
+    component_ = component;
+  }
+
+  T* get() const { return (component_ && owner_) ? component_ : nullptr; }
+  explicit operator bool() const { return get() != nullptr; }
+  T& operator*() const { return deref(); }
+  T* operator->() const { return &deref(); }
+  Object owner() const { return owner_; }
+
+  std::string_view fieldName() const { return field_; }
+  void setFieldName(std::string_view name) { field_ = name; }
+
+ private:
+  T& deref() const {
+    if (T* c = get()) return *c;
+    throw SceneFault(std::string(field_));
+  }
+  Object owner_;
+  T* component_ = nullptr;
+  std::string_view field_;
+};
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#include "platform/registry.h"
+
+namespace platform {
+
+const FieldDesc* ComponentType::field(std::string_view n) const {
+  for (const FieldDesc& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+const OpDesc* ComponentType::op(std::string_view n) const {
+  for (const OpDesc& o : ops)
+    if (o.name == n) return &o;
+  return nullptr;
+}
+
+Registry& Registry::global() {
+  static Registry r;
+  return r;
+}
+
+void Registry::add(ComponentType type) {
+  auto owned = std::make_unique<ComponentType>(std::move(type));
+  const ComponentType* p = owned.get();
+  byType_[p->type] = p;
+  byName_[p->name] = std::move(owned);
+}
+
+const ComponentType* Registry::find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* Registry::find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+void Registry::nameFields(Component& c) const {
+  const ComponentType* t = find(std::type_index(typeid(c)));
+  if (!t) return;
+  ComponentAccess::setClassName(c, t->name);
+  void* base = static_cast<void*>(&c);
+  for (const FieldDesc& f : t->fields) {
+    if (f.nameRef) f.nameRef(f.address(base), f.name);
+  }
+}
+
+std::vector<std::string> Registry::names() const {
+  std::vector<std::string> out;
+  for (const auto& [n, t] : byName_) out.push_back(n);
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/registry.h"
+
+namespace marbles {
+
+// Registers this module's component types for scene files.
+void registerRace(platform::Registry& registry);
+
+}  // namespace marbles
