@@ -8,3 +8,10 @@ namespace marbles {
 void registerDisplays(platform::Registry& registry);
 
 }  // namespace marbles
+
+namespace marbles {
+
+// The standings board's component types (called by registerDisplays).
+void registerStandings(platform::Registry& registry);
+
+}  // namespace marbles
