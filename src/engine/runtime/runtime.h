@@ -66,6 +66,12 @@ class Runtime final : public platform::Host {
   void frames(int n);
   std::uint64_t frameCount() const;
   void press(std::string_view controlName);  // the control object NAME, at the next frame's input step
+  // Runs the trigger steps of trigger's components for entrant at once, as a physics entry
+  // would, with scene faults contained and logged (tests).
+  void dispatchEntry(platform::Object trigger, platform::Object entrant);
+  // Runs a registered operation of c at once, with scene faults contained and logged; false
+  // when c's class has no such operation (tests, controls).
+  bool invoke(platform::Component& c, std::string_view operation, const std::string& argument = {});
 
   // ----- building scenes in code (tests, benchmarks) -----
   platform::Object create(std::string_view name, platform::Object parent = {});
