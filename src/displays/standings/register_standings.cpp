@@ -1,7 +1,39 @@
+#include <string>
+
 #include "displays/register.h"
+#include "displays/standings/nacist_body.h"
+#include "displays/standings/poradi_T.h"
+#include "displays/standings/standing_display.h"
 
 namespace marbles {
 
-void registerStandings(platform::Registry& registry) { (void)registry; }
+namespace {
+
+using platform::Registrar;
+using platform::Registry;
+
+template <class Place>
+void registerPlace(Registry& reg) {
+  Registrar<Place> r(reg, std::string(Place::kName));
+  registerFlagBank<Place>(r, &StandingDisplay::bank);
+  r.field("text", &StandingDisplay::text).field("a", &StandingDisplay::a).op("getts", &StandingDisplay::getts);
+}
+
+template <class... Places>
+void registerPlaces(Registry& reg) {
+  (registerPlace<Places>(reg), ...);
+}
+
+}  // namespace
+
+void registerStandings(Registry& registry) {
+  Registrar<nacist_body>(registry, "nacist_body").field("a", &nacist_body::a).field("body", &nacist_body::body);
+  {
+    Registrar<poradi_T> r(registry, "poradi_T");
+    for (std::size_t k = 0; k < kStandingSlotKeys.size(); ++k)
+      r.fieldAt<std::string>("x" + std::to_string(k + 1), [k](poradi_T& c) -> std::string& { return c.x[k]; });
+  }
+  registerPlaces<pozice_T1, Pozice_T2, Pozice_T3, Pozice_T4, Pozice_T5>(registry);
+}
 
 }  // namespace marbles

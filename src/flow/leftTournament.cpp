@@ -1,0 +1,46 @@
+#include "flow/leftTournament.h"
+
+#include "flow/transfer_data.h"
+#include "platform/host.h"
+#include "state/keys.h"
+
+namespace marbles {
+
+namespace {
+// The one scene name the game knows: continuing there means staying in the running scene.
+constexpr std::string_view kFirstTrack = "Track1";
+}  // namespace
+
+void leftTournament::sceneStart() {
+  platform::Host& h = platform::host();
+  sceneNamestring = h.store().GetString(kTrackKey);
+  t_ = h.store().GetInt(kTournamentKey);
+  if (t_ != 0)
+    h.setTimeScale(0);
+  else
+    self().setActive(false);
+  if (transfer_data::a == 1) {
+    h.setTimeScale(1);
+    self().setActive(false);
+  }
+}
+
+// The panel is hidden once the player has answered; a scene load would remove it anyway.
+void leftTournament::left() {
+  platform::Host& h = platform::host();
+  h.setTimeScale(1);
+  h.store().SetInt(kTournamentKey, 0);
+  self().setActive(false);
+}
+
+void leftTournament::conti() {
+  platform::Host& h = platform::host();
+  h.setTimeScale(1);
+  h.store().SetInt(kTournamentKey, 1);
+  self().setActive(false);
+  // The saved name is outside input: the engine resolves it against the scene catalogue only,
+  // and an empty or unknown name loads nothing and is logged there.
+  if (sceneNamestring != kFirstTrack) h.loadScene(sceneNamestring);
+}
+
+}  // namespace marbles

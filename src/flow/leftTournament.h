@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/component.h"
+
+namespace marbles {
+
+// The resume prompt, on its panel object: freezes game time at scene start while a tournament
+// is pending, unless transfer_data suppresses it.
+class leftTournament : public platform::Component {
+ public:
+  std::int32_t t_ = 0;
+  std::string sceneNamestring;  // "track" as read at scene start
+
+  void sceneStart() override;
+  void left();   // time scale 1, "t_" := 0, panel hidden
+  void conti();  // time scale 1, "t_" := 1, loads the saved track unless it is "Track1"
+};
+
+}  // namespace marbles
