@@ -4,10 +4,13 @@
 // commits in one transaction at the end of that frame (commit()), so a kill at any moment
 // leaves the file as it was after some whole frame.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/save_store.h"
 
