@@ -1,43 +1,233 @@
-#include "engine/physics/physics_world.h"
+// Bodies and stepping. Every object with a body owns one Bullet rigid body made of its solid
+// colliders (one shape, or a compound when there are several or one sits at an offset); its
+// trigger colliders are query probes outside the Bullet world (see trigger_entries.cpp).
+// Disabled bodies leave the Bullet world and come back with their pose unchanged.
 
-#include <algorithm>
-#include <map>
+#include <cmath>
+
+#include "engine/physics/physics_impl.h"
 
 namespace engine::physics {
 
-// Minimal stand-in so the runtime links; bodies are stored and posed but never simulated.
-struct PhysicsWorld::Impl {
-  struct Entry {
-    Body body;
-    Pose pose;
-    bool enabled = true;
-  };
-  std::map<std::uint64_t, Entry> bodies;
-};
-
 namespace {
-std::uint64_t key(platform::ObjectId id) { return (std::uint64_t{id.index} << 32) | id.generation; }
+
+constexpr float kMinMass = 1e-3f;
+
+bool sameTransform(const btTransform& a, const btTransform& b) {
+  return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+}
+
+float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+// The rigid body's shape and local inertia, built from the solid colliders.
+btCollisionShape* bodyShape(BodyRec& b, const std::vector<const ColliderRec*>& solids) {
+  if (solids.empty()) {
+    b.empty = std::make_unique<btEmptyShape>();
+    return b.empty.get();
+  }
+  if (solids.size() == 1 && sameTransform(solids[0]->offset, btTransform::getIdentity())) return solids[0]->shape.get();
+  b.compound = std::make_unique<btCompoundShape>(true, int(solids.size()));
+  for (const ColliderRec* s : solids) b.compound->addChildShape(s->offset, s->shape.get());
+  return b.compound.get();
+}
+
+void setupContinuousCollision(btRigidBody& rigid, const Body& body) {
+  float r = 0;
+  for (const Collider& c : body.colliders)
+    if (!c.trigger) r = (r == 0) ? innerRadius(c) : std::min(r, innerRadius(c));
+  if (r <= 0) return;
+  // Bodies that move more than half their radius in a step are swept, so they cannot pass
+  // through thin walls; the swept sphere is a little smaller than the body to avoid snagging.
+  rigid.setCcdMotionThreshold(r * 0.5f);
+  rigid.setCcdSweptSphereRadius(r * 0.8f);
+}
+
 }  // namespace
+
+PhysicsWorld::Impl::Impl() { world.setGravity(btVector3(0, -9.81f, 0)); }
+
+PhysicsWorld::Impl::~Impl() {
+  for (auto& [key, b] : bodies) removeFromWorld(*b);
+}
+
+BodyRec* PhysicsWorld::Impl::find(platform::ObjectId id) const {
+  auto it = bodies.find(keyOf(id));
+  return it == bodies.end() ? nullptr : it->second.get();
+}
+
+void PhysicsWorld::Impl::addToWorld(BodyRec& b) {
+  if (b.rigid->isInWorld()) return;
+  if (b.empty) {
+    world.addRigidBody(b.rigid.get(), btBroadphaseProxy::DefaultFilter, 0);  // collides with nothing
+  } else {
+    world.addRigidBody(b.rigid.get());
+  }
+}
+
+void PhysicsWorld::Impl::removeFromWorld(BodyRec& b) {
+  if (b.rigid && b.rigid->isInWorld()) world.removeRigidBody(b.rigid.get());
+}
+
+void PhysicsWorld::Impl::forgetPairsOf(BodyKey key) {
+  for (auto it = overlapping.begin(); it != overlapping.end();) {
+    if (std::get<0>(*it) == key || std::get<2>(*it) == key)
+      it = overlapping.erase(it);
+    else
+      ++it;
+  }
+}
+
+void PhysicsWorld::Impl::wakeDynamics() {
+  for (auto& [key, b] : bodies)
+    if (b->kind == BodyKind::Dynamic && b->enabled) b->rigid->activate(true);
+}
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::add(platform::ObjectId id, const Body& body, const Pose& pose) {
-  impl_->bodies[key(id)] = Impl::Entry{body, pose, true};
+  remove(id);
+  auto b = std::make_unique<BodyRec>();
+  b->key = keyOf(id);
+  b->kind = body.kind;
+  std::vector<const ColliderRec*> solids;
+  for (std::size_t i = 0; i < body.colliders.size(); ++i) {
+    b->colliders.push_back(makeCollider(body.colliders[i], int(i)));
+    if (b->colliders.back()->trigger)
+      b->hasTrigger = true;
+    else
+      solids.push_back(b->colliders.back().get());
+  }
+  btCollisionShape* shape = bodyShape(*b, solids);
+  const bool dynamic = body.kind == BodyKind::Dynamic;
+  const float mass = dynamic ? std::max(finiteOr(body.mass, 1.0f), kMinMass) : 0.0f;
+  btVector3 inertia(0, 0, 0);
+  if (dynamic) {
+    if (shape == b->compound.get())
+      inertia = compoundInertia(solids, mass);
+    else
+      shape->calculateLocalInertia(mass, inertia);
+  }
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+  info.m_startWorldTransform = toBt(pose);
+  info.m_friction = finiteOr(body.friction, 0.5f);
+  info.m_rollingFriction = finiteOr(body.rollingFriction, 0.0f);
+  info.m_restitution = finiteOr(body.restitution, 0.0f);
+  info.m_linearDamping = finiteOr(body.linearDamping, 0.0f);
+  info.m_angularDamping = finiteOr(body.angularDamping, 0.0f);
+  b->rigid = std::make_unique<btRigidBody>(info);
+  if (body.kind == BodyKind::Kinematic) {
+    b->rigid->setCollisionFlags(b->rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    b->rigid->setActivationState(DISABLE_DEACTIVATION);
+  }
+  if (dynamic) setupContinuousCollision(*b->rigid, body);
+  b->stepStart = b->rigid->getWorldTransform();
+  impl_->addToWorld(*b);
+  impl_->bodies.emplace(b->key, std::move(b));
 }
-void PhysicsWorld::remove(platform::ObjectId id) { impl_->bodies.erase(key(id)); }
-bool PhysicsWorld::has(platform::ObjectId id) const { return impl_->bodies.count(key(id)) != 0; }
+
+void PhysicsWorld::remove(platform::ObjectId id) {
+  auto it = impl_->bodies.find(keyOf(id));
+  if (it == impl_->bodies.end()) return;
+  impl_->removeFromWorld(*it->second);
+  impl_->forgetPairsOf(it->first);
+  impl_->bodies.erase(it);
+  impl_->wakeDynamics();  // whatever rested on it must fall
+}
+
+bool PhysicsWorld::has(platform::ObjectId id) const { return impl_->find(id) != nullptr; }
+
 void PhysicsWorld::setEnabled(platform::ObjectId id, bool enabled) {
-  if (auto it = impl_->bodies.find(key(id)); it != impl_->bodies.end()) it->second.enabled = enabled;
+  BodyRec* b = impl_->find(id);
+  if (!b || b->enabled == enabled) return;
+  b->enabled = enabled;
+  if (enabled) {
+    impl_->addToWorld(*b);
+    b->rigid->activate(true);
+  } else {
+    impl_->removeFromWorld(*b);
+    // Overlaps end with the body: back inside a trigger later, it enters again.
+    impl_->forgetPairsOf(b->key);
+  }
+  impl_->wakeDynamics();
 }
+
 void PhysicsWorld::setPose(platform::ObjectId id, const Pose& pose) {
-  if (auto it = impl_->bodies.find(key(id)); it != impl_->bodies.end()) it->second.pose = pose;
+  BodyRec* b = impl_->find(id);
+  if (!b) return;
+  const btTransform t = toBt(pose);
+  if (b->kind == BodyKind::Kinematic && b->enabled) {
+    // Driven: the next step moves it there, with the velocity that takes, swept for triggers.
+    if (sameTransform(t, b->kinematicTargetSet ? b->kinematicTarget : b->rigid->getWorldTransform())) return;
+    b->kinematicTarget = t;
+    b->kinematicTargetSet = true;
+    b->movedByCode = true;
+    return;
+  }
+  if (sameTransform(t, b->rigid->getWorldTransform())) return;
+  // Teleport: no sweep from the old pose; the end-of-step test sees where it landed.
+  b->kinematicTargetSet = false;
+  b->rigid->setWorldTransform(t);
+  b->rigid->setInterpolationWorldTransform(t);
+  b->movedByCode = true;
+  if (b->rigid->isInWorld()) impl_->world.updateSingleAabb(b->rigid.get());
+  if (b->kind == BodyKind::Dynamic)
+    b->rigid->activate(true);
+  else
+    impl_->wakeDynamics();
 }
+
+void PhysicsWorld::setPosition(platform::ObjectId id, platform::Vec3 position) {
+  if (!impl_->find(id)) return;
+  Pose p = pose(id);
+  p.position = position;
+  setPose(id, p);
+}
+
 Pose PhysicsWorld::pose(platform::ObjectId id) const {
-  auto it = impl_->bodies.find(key(id));
-  return it == impl_->bodies.end() ? Pose{} : it->second.pose;
+  const BodyRec* b = impl_->find(id);
+  if (!b) return {};
+  return fromBt(b->kinematicTargetSet ? b->kinematicTarget : b->rigid->getWorldTransform());
 }
-void PhysicsWorld::step(float, std::vector<TriggerEntry>&) { moved_.clear(); }
+
+platform::Vec3 PhysicsWorld::linearVelocity(platform::ObjectId id) const {
+  const BodyRec* b = impl_->find(id);
+  return (b && b->kind == BodyKind::Dynamic) ? fromBt(b->rigid->getLinearVelocity()) : platform::Vec3{};
+}
+
+void PhysicsWorld::setLinearVelocity(platform::ObjectId id, platform::Vec3 velocity) {
+  BodyRec* b = impl_->find(id);
+  if (!b || b->kind != BodyKind::Dynamic) return;
+  b->rigid->setLinearVelocity(toBt(velocity));
+  b->rigid->activate(true);
+}
+
+void PhysicsWorld::step(float dt, std::vector<TriggerEntry>& entries) {
+  moved_.clear();
+  if (!(dt > 0) || !std::isfinite(dt)) return;
+  for (auto& [key, b] : impl_->bodies) {
+    b->stepStart = b->rigid->getWorldTransform();
+    if (b->kinematicTargetSet) {
+      // The interpolation transform keeps the old pose, so Bullet derives the body's velocity.
+      b->rigid->setWorldTransform(b->kinematicTarget);
+      b->kinematicTargetSet = false;
+    }
+  }
+  impl_->world.stepSimulation(dt, 0, dt);
+  impl_->detectEntries(entries);
+  for (auto& [key, b] : impl_->bodies) {
+    b->movedByCode = false;
+    if (b->kind == BodyKind::Dynamic && b->enabled && !sameTransform(b->stepStart, b->rigid->getWorldTransform()))
+      moved_.emplace_back(idOf(key), fromBt(b->rigid->getWorldTransform()));
+  }
+}
+
 std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+
+platform::Vec3 PhysicsWorld::gravity() const { return fromBt(impl_->world.getGravity()); }
+void PhysicsWorld::setGravity(platform::Vec3 g) {
+  impl_->world.setGravity(toBt(g));
+  impl_->wakeDynamics();
+}
 
 }  // namespace engine::physics

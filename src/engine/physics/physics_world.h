@@ -28,12 +28,13 @@ enum class Shape { Sphere, Box, Capsule, Cylinder, Mesh };
 struct Collider {
   Shape shape = Shape::Sphere;
   float radius = 0.5f;               // sphere, capsule, cylinder
-  float height = 1.0f;               // capsule, cylinder (along local y)
+  float height = 1.0f;               // capsule, cylinder: full height along local y, caps included
   platform::Vec3 size{1, 1, 1};      // box: full extents
   std::vector<platform::Vec3> vertices;  // mesh: triangles as index triples into vertices
   std::vector<std::uint32_t> indices;
   Pose offset;                       // relative to the object
-  bool trigger = false;              // a trigger volume: reports entries, no contact response
+  bool trigger = false;              // a trigger volume: reports entries, no contact response;
+                                     // only solid colliders enter triggers
 };
 
 struct Body {
@@ -44,7 +45,9 @@ struct Body {
   float restitution = 0.0f;
   float linearDamping = 0.0f;
   float angularDamping = 0.0f;
-  platform::Vec3 jitter{0, 0, 0};    // dynamic: start position offset drawn in [-jitter, +jitter]
+  // Dynamic only: the runtime adds to the start position an offset drawn per axis, uniformly in
+  // [-jitter, +jitter], from the run's seeded random source, before add().
+  platform::Vec3 jitter{0, 0, 0};
   std::vector<Collider> colliders;
 };
 
@@ -52,6 +55,8 @@ struct Body {
 struct TriggerEntry {
   platform::ObjectId trigger;
   platform::ObjectId entrant;
+  int triggerCollider = 0;  // index into the trigger body's colliders
+  int entrantCollider = 0;  // index into the entrant body's colliders
 };
 
 class PhysicsWorld {
@@ -69,7 +74,11 @@ class PhysicsWorld {
   void setEnabled(platform::ObjectId id, bool enabled);
   // Code moved the object: teleports static/dynamic bodies, drives kinematic ones (swept).
   void setPose(platform::ObjectId id, const Pose& pose);
+  // As setPose, keeping the body's rotation (for position writes of game code).
+  void setPosition(platform::ObjectId id, platform::Vec3 position);
   Pose pose(platform::ObjectId id) const;
+  platform::Vec3 linearVelocity(platform::ObjectId id) const;  // units/s; zero unless dynamic
+  void setLinearVelocity(platform::ObjectId id, platform::Vec3 velocity);  // dynamic only
 
   // One fixed step of dt seconds; appends the step's entries in a deterministic order.
   void step(float dt, std::vector<TriggerEntry>& entries);
@@ -78,6 +87,8 @@ class PhysicsWorld {
   void forEachMovedDynamic(F&& f) const;
 
   std::size_t bodyCount() const;
+  platform::Vec3 gravity() const;  // units/s^2, default (0, -9.81, 0)
+  void setGravity(platform::Vec3 g);
 
   struct Impl;
 

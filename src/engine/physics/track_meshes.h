@@ -1,0 +1,31 @@
+#pragma once
+
+// Triangle meshes for track pieces, generated from a few numbers so scene files need not list
+// vertices. Both start at the object's origin, centred across their width, heading along +z
+// and going down by `drop` over their length. Walls rise `walls` units above both edges.
+
+#include "engine/physics/physics_world.h"
+
+namespace engine::physics {
+
+struct Ramp {
+  float length = 10;
+  float width = 2;
+  float drop = 2;
+  float walls = 0;  // 0: no walls
+};
+
+// A chute curving in the horizontal plane along an arc of the given centreline radius.
+struct Chute {
+  float radius = 5;
+  float angle = 90;  // degrees of turn; positive turns towards +x, negative towards -x
+  float width = 2;
+  float drop = 1;
+  float walls = 0.5f;
+  int segments = 0;  // 0: one per 10 degrees of turn
+};
+
+Collider rampCollider(const Ramp& r);
+Collider chuteCollider(const Chute& c);
+
+}  // namespace engine::physics

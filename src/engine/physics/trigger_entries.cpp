@@ -1,0 +1,148 @@
+// Trigger entries.
+//
+// A pair is (trigger collider, solid collider of another object). It enters when it overlaps
+// at the end of this step and did not at the end of the previous one, or when the solid
+// collider passed through the trigger during this step. Every pair is tested after each
+// step by two queries of our own rather than Bullet's contact manifolds, which describe the
+// start of a step (one step late), and rather than ghost objects, whose thin volumes miss
+// fast bodies:
+//  - an end-of-step contact test of the two shapes at their current poses (real contact,
+//    distance <= 0, not bounding boxes);
+//  - a swept test of the relative motion over the step: the solid collider cast from its
+//    start pose to its end pose, both expressed in the trigger's end frame, so a moving
+//    trigger sweeping resting objects is caught the same way as an object crossing a resting
+//    trigger. When the solid collider is a triangle mesh the trigger is cast instead; two
+//    meshes never meet.
+// Overlap state is kept per collider pair, so an object with several colliders can enter
+// several times and leaving then re-entering counts again. Two static bodies that code did
+// not move since the last step are not tested (the track floor does not enter the finish
+// line); their pair state carries over. Disabled bodies take no part; their pair state is
+// forgotten, so they enter again when re-enabled inside a trigger.
+// Entries of one step are sorted by the time of first contact within the step (from the
+// sweep; 1 when only the end test saw it), then by trigger id, trigger collider, entrant id,
+// entrant collider: deterministic, and in physical order when several enter in one step.
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/physics/physics_impl.h"
+
+namespace engine::physics {
+
+namespace {
+
+constexpr btScalar kAabbSlack = 1e-3f;
+
+struct Touch : btCollisionWorld::ContactResultCallback {
+  bool touching = false;
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (cp.getDistance() <= 0) touching = true;
+    return 0;
+  }
+};
+
+struct FirstHit : btCollisionWorld::ConvexResultCallback {
+  bool hit = false;
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+    hit = true;
+    m_closestHitFraction = std::min(m_closestHitFraction, r.m_hitFraction);
+    return m_closestHitFraction;
+  }
+};
+
+struct Aabb {
+  btVector3 min, max;
+};
+
+Aabb sweptAabb(const ColliderRec& c) {
+  Aabb a, b;
+  c.shape->getAabb(c.start, a.min, a.max);
+  c.shape->getAabb(c.end, b.min, b.max);
+  a.min.setMin(b.min);
+  a.max.setMax(b.max);
+  const btVector3 slack(kAabbSlack, kAabbSlack, kAabbSlack);
+  return {a.min - slack, a.max + slack};
+}
+
+bool overlap(const Aabb& a, const Aabb& b) { return TestAabbAgainstAabb2(a.min, a.max, b.min, b.max); }
+
+bool moved(const btTransform& from, const btTransform& to) {
+  return (from.getOrigin() - to.getOrigin()).length2() > 1e-12f ||
+         !(from.getBasis() == to.getBasis());
+}
+
+// Casts `cast` over its motion relative to `target` (which is held at its end pose).
+bool castAgainst(const ColliderRec& cast, ColliderRec& target, btScalar& fraction) {
+  const btTransform from = target.end * target.start.inverse() * cast.start;
+  if (!moved(from, cast.end)) return false;
+  FirstHit cb;
+  btCollisionWorld::objectQuerySingle(static_cast<const btConvexShape*>(cast.shape.get()), from, cast.end,
+                                      &target.probe, target.shape.get(), target.end, cb, 0);
+  if (cb.hit) fraction = cb.m_closestHitFraction;
+  return cb.hit;
+}
+
+bool swept(ColliderRec& trigger, ColliderRec& solid, btScalar& fraction) {
+  if (solid.convex()) return castAgainst(solid, trigger, fraction);
+  if (trigger.convex()) return castAgainst(trigger, solid, fraction);
+  return false;
+}
+
+struct Found {
+  btScalar fraction;
+  PairKey pair;
+  bool operator<(const Found& o) const { return std::tie(fraction, pair) < std::tie(o.fraction, o.pair); }
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
+  for (auto& [key, b] : bodies) {
+    if (!b->enabled) continue;
+    const btTransform& end = b->rigid->getWorldTransform();
+    for (auto& c : b->colliders) {
+      c->start = b->stepStart * c->offset;
+      c->end = end * c->offset;
+      c->probe.setWorldTransform(c->end);
+    }
+  }
+  std::set<PairKey> now;
+  std::vector<Found> found;
+  for (auto& [tkey, t] : bodies) {
+    if (!t->enabled || !t->hasTrigger) continue;
+    for (auto& tc : t->colliders) {
+      if (!tc->trigger) continue;
+      const Aabb triggerBox = sweptAabb(*tc);
+      for (auto& [ekey, e] : bodies) {
+        if (ekey == tkey || !e->enabled) continue;
+        if (t->kind == BodyKind::Static && e->kind == BodyKind::Static && !t->movedByCode && !e->movedByCode) {
+          for (auto it = overlapping.lower_bound({tkey, tc->index, ekey, INT_MIN});
+               it != overlapping.end() && std::get<0>(*it) == tkey && std::get<1>(*it) == tc->index &&
+               std::get<2>(*it) == ekey;
+               ++it)
+            now.insert(*it);
+          continue;
+        }
+        for (auto& ec : e->colliders) {
+          if (ec->trigger || !overlap(triggerBox, sweptAabb(*ec))) continue;
+          const PairKey pair{tkey, tc->index, ekey, ec->index};
+          Touch touch;
+          world.contactPairTest(&tc->probe, &ec->probe, touch);
+          if (touch.touching) now.insert(pair);
+          if (overlapping.count(pair)) continue;
+          btScalar fraction = 1;
+          if (swept(*tc, *ec, fraction) || touch.touching) found.push_back({fraction, pair});
+        }
+      }
+    }
+  }
+  overlapping = std::move(now);
+  std::sort(found.begin(), found.end());
+  for (const Found& f : found) {
+    const auto& [tkey, tci, ekey, eci] = f.pair;
+    entries.push_back({idOf(tkey), idOf(ekey), tci, eci});
+  }
+}
+
+}  // namespace engine::physics
