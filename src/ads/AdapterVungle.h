@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ads/AdAdapter.h"
+
+namespace marbles {
+
+// A network adapter that exists only as configuration: no provider name, never ready.
+class AdapterVungle : public AdAdapter {};
+
+}  // namespace marbles

@@ -1,0 +1,53 @@
+#include "ads/Logger.h"
+
+#include <cxxabi.h>
+
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "platform/host.h"
+
+namespace marbles {
+
+LogValue::LogValue(double v) {
+  std::array<char, 64> buf{};
+  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+  if (ec == std::errc()) text_.assign(buf.data(), end);
+}
+
+namespace {
+
+std::string shortTypeName(const std::type_info& t) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> full(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
+  std::string name = (status == 0 && full) ? full.get() : t.name();
+  std::size_t cut = name.rfind("::");
+  return cut == std::string::npos ? name : name.substr(cut + 2);
+}
+
+}  // namespace
+
+std::string Logger::ClassName() const {
+  if (!className().empty()) return className();
+  return shortTypeName(typeid(*this));
+}
+
+void Logger::Event(std::string_view eventName) const {
+  platform::logInfo(ClassName() + "." + std::string(eventName));
+}
+
+void Logger::Event(std::string_view eventName, std::string_view paramName, const LogValue& paramValue) const {
+  platform::logInfo(ClassName() + "." + std::string(eventName) + ": " + std::string(paramName) + "=" +
+                    paramValue.text());
+}
+
+void Logger::Event(std::string_view eventName, std::string_view paramName1, const LogValue& paramValue1,
+                   std::string_view paramName2, const LogValue& paramValue2) const {
+  platform::logInfo(ClassName() + "." + std::string(eventName) + ": " + std::string(paramName1) + "=" +
+                    paramValue1.text() + ", " + std::string(paramName2) + "=" + paramValue2.text());
+}
+
+}  // namespace marbles

@@ -1,0 +1,78 @@
+#include "engine/ads_sdk/network_component.h"
+
+#include <algorithm>
+
+#include "platform/host.h"
+
+namespace engine::ads_sdk {
+
+namespace pa = platform::ads;
+
+OutcomeRule SimulatedAdOutcome::rule() const {
+  Outcome o;
+  o.fill = fill;
+  o.error = error;
+  o.mediationAdapter = mediationAdapter;
+  o.rewardType = rewardType;
+  o.rewardAmount = rewardAmount;
+  o.presentFails = presentFails;
+  o.presentError = presentError;
+  o.loadDelay = loadDelay;
+  return {kind, placement, std::move(o)};
+}
+
+namespace {
+
+// "Name=Ready" / "Name=NotReady"; anything else is logged and left out.
+bool parseAdapter(const std::string& entry, std::pair<std::string, pa::AdapterState>& out) {
+  const std::size_t eq = entry.rfind('=');
+  if (eq == std::string::npos || eq == 0) return false;
+  const std::string state = entry.substr(eq + 1);
+  if (state == "Ready") out = {entry.substr(0, eq), pa::AdapterState::Ready};
+  else if (state == "NotReady") out = {entry.substr(0, eq), pa::AdapterState::NotReady};
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+void SimulatedAdNetwork::load() {
+  NetworkConfig config;
+  config.initDelay = initDelay;
+  config.loadDelay = loadDelay;
+  config.showDelay = showDelay;
+  config.viewSeconds = viewSeconds;
+  config.screenWidth = screenWidth;
+  for (const std::string& entry : adapters) {
+    std::pair<std::string, pa::AdapterState> parsed;
+    if (parseAdapter(entry, parsed)) config.adapters.push_back(std::move(parsed));
+    else platform::logError("SimulatedAdNetwork: " + self().path() + ": adapters: \"" + entry +
+                            "\" is not NAME=Ready or NAME=NotReady; left out");
+  }
+  for (const auto& ref : outcomes)
+    if (const SimulatedAdOutcome* o = ref.get()) config.outcomes.push_back(o->rule());
+  network_ = std::make_unique<SimulatedNetwork>(std::move(config), waitForCallbacks ? Delivery::Wait : Delivery::Async,
+                                                std::max(1, static_cast<int>(workers)));
+  pa::installSdk(network_.get());
+}
+
+void SimulatedAdNetwork::frame() {
+  if (network_) network_->advance(platform::host().realDeltaTime());
+}
+
+void SimulatedAdNetwork::tapBanners() {
+  if (network_) network_->tapBanners();
+}
+
+void SimulatedAdNetwork::destruction() { stop(); }
+
+SimulatedAdNetwork::~SimulatedAdNetwork() { stop(); }
+
+void SimulatedAdNetwork::stop() {
+  if (!network_) return;
+  if (pa::sdk() == network_.get()) pa::installSdk(nullptr);
+  network_->shutdown();
+  network_.reset();
+}
+
+}  // namespace engine::ads_sdk
