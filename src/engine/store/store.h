@@ -24,9 +24,10 @@ class StoreError : public std::runtime_error {
 
 class Store final : public platform::SaveStore {
  public:
-  // path ":memory:" keeps nothing. fresh: an unusable file is moved aside to PATH.bak-N
-  // (reported in the log) and a new one started; otherwise it throws StoreError and never
-  // touches the file.
+  // path ":memory:" keeps nothing. A missing file is created (0600, missing directories 0700).
+  // A file that is no saved game of ours, or is corrupt, throws StoreError and is left as it
+  // is, unless fresh: then it is moved aside to PATH.bak-N (its -wal/-shm with it; see
+  // backupPath()) and a new one started. A file in use by another process always throws.
   static std::unique_ptr<Store> open(const std::string& path, bool fresh = false);
   static std::filesystem::path defaultPath();  // $XDG_DATA_HOME/marbles/save.db or ~/.local/share/marbles/save.db
 
@@ -38,10 +39,15 @@ class Store final : public platform::SaveStore {
   void SetString(std::string_view key, std::string_view value) override;
   void DeleteAll() override;
 
-  void commit();  // end of frame: writes since the last commit, in one transaction
+  // End of frame: the writes since the last commit, in one transaction; nothing when there
+  // were none. Throws StoreError when the file cannot be written; memory keeps the values and
+  // the next commit carries them again.
+  void commit();
   const std::string& path() const;
+  // Where open(..., fresh=true) moved an unusable file; empty when it moved nothing.
+  const std::filesystem::path& backupPath() const;
 
-  // Every stored key, sorted: (key, "int" | "string", value as text).
+  // Every stored key, sorted by key, then type: (key, "int" | "string", value as text).
   struct Entry {
     std::string key, type, value;
   };

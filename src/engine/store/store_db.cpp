@@ -1,0 +1,196 @@
+#include "engine/store/store_db.h"
+
+#include <limits>
+
+#include "engine/store/store_file.h"
+
+namespace engine::storefile {
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE ints(key TEXT NOT NULL PRIMARY KEY,"
+    " value INTEGER NOT NULL CHECK(value BETWEEN -2147483648 AND 2147483647)) STRICT;"
+    "CREATE TABLE strings(key TEXT NOT NULL PRIMARY KEY, value TEXT NOT NULL) STRICT;";
+
+bool isCorruption(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT ||
+         primary == SQLITE_SCHEMA || primary == SQLITE_ERROR || primary == SQLITE_MISMATCH ||
+         primary == SQLITE_CONSTRAINT;
+}
+
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+}  // namespace
+
+Db::Db(const std::filesystem::path& path, bool isNew) : path_(path) {
+  const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw StoreError(describe(path_, "cannot be opened (" + msg + ")"));
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  // A file we refuse must be left as it is: no checkpoint into it when we close.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  try {
+    exec("PRAGMA locking_mode=EXCLUSIVE", "setting the lock mode");
+    if (isNew) {
+      // Created in rollback-journal mode, schema and marker in one transaction: a kill leaves
+      // either an empty file (taken as new) or a whole one.
+      exec("BEGIN IMMEDIATE", "creating the database");
+      exec(kSchema, "creating the database");
+      exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str(), "creating the database");
+      exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), "creating the database");
+      exec("COMMIT", "creating the database");
+    }
+    check();
+    sqlite3_stmt* mode = prepare("PRAGMA journal_mode=WAL");
+    step(mode, "switching to write-ahead logging");
+    const bool wal = sqlite3_column_type(mode, 0) == SQLITE_TEXT &&
+                     std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0))) == "wal";
+    sqlite3_finalize(mode);
+    if (!wal) throw StoreError(describe(path_, "cannot use write-ahead logging"));
+    exec("PRAGMA synchronous=NORMAL", "setting the sync mode");
+    putInt_ = prepare("INSERT INTO ints(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value");
+    putString_ =
+        prepare("INSERT INTO strings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value");
+    opened_ = true;
+  } catch (...) {
+    sqlite3_finalize(putInt_);
+    sqlite3_finalize(putString_);
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw;
+  }
+}
+
+Db::~Db() {
+  sqlite3_finalize(putInt_);
+  sqlite3_finalize(putString_);
+  if (db_) {
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_close(db_);
+  }
+}
+
+void Db::fail(const std::string& doing, int rc) const {
+  const std::string msg = std::string(sqlite3_errmsg(db_)) + " while " + doing;
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+    throw StoreError(describe(path_, "in use by another process (" + msg + ")"));
+  if (!opened_) {
+    if (isCorruption(rc)) throw UnusableFile(describe(path_, "corrupt (" + msg + ")"));
+    throw StoreError(describe(path_, "cannot be used (" + msg + ")"));
+  }
+  throw StoreError(describe(path_, "could not save (" + msg + ")"));
+}
+
+void Db::exec(const char* sql, const std::string& doing) {
+  const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) fail(doing, rc);
+}
+
+sqlite3_stmt* Db::prepare(const char* sql) {
+  sqlite3_stmt* s = nullptr;
+  const int rc = sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
+  if (rc != SQLITE_OK) fail(std::string("preparing ") + sql, rc);
+  return s;
+}
+
+void Db::step(sqlite3_stmt* s, const std::string& doing) {
+  const int rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW || rc == SQLITE_DONE) return;
+  sqlite3_reset(s);
+  fail(doing, rc);
+}
+
+// The marker, the schema version and the pages, before anything is read into memory.
+void Db::check() {
+  auto pragmaInt = [this](const char* sql) {
+    sqlite3_stmt* s = prepare(sql);
+    const int rc = sqlite3_step(s);
+    const sqlite3_int64 v = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+    sqlite3_finalize(s);
+    if (rc != SQLITE_ROW) fail(std::string("reading ") + sql, rc);
+    return v;
+  };
+  if (pragmaInt("PRAGMA application_id") != static_cast<std::int32_t>(kApplicationId))
+    throw UnusableFile(describe(path_, "not a saved game: an SQLite database of another program"));
+  const auto version = pragmaInt("PRAGMA user_version");
+  if (version != kSchemaVersion)
+    throw UnusableFile(describe(path_, "saved-game format " + std::to_string(version) + ", this program reads format " +
+                                           std::to_string(kSchemaVersion)));
+  sqlite3_stmt* s = prepare("PRAGMA quick_check");
+  const int rc = sqlite3_step(s);
+  std::string verdict = rc == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_TEXT
+                            ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0))
+                            : "";
+  sqlite3_finalize(s);
+  if (rc != SQLITE_ROW) fail("checking the pages", rc);
+  if (verdict != "ok") throw UnusableFile(describe(path_, "corrupt (" + verdict + ")"));
+}
+
+void Db::load(const std::function<void(std::string, std::int32_t)>& onInt,
+              const std::function<void(std::string, std::string)>& onString) {
+  auto text = [](sqlite3_stmt* s, int col) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, col))) : std::string();
+  };
+  for (const bool ints : {true, false}) {
+    sqlite3_stmt* s = prepare(ints ? "SELECT key, value FROM ints" : "SELECT key, value FROM strings");
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+      if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
+        sqlite3_finalize(s);
+        throw UnusableFile(describe(path_, std::string("corrupt: a key of the ") + (ints ? "int" : "string") +
+                                               " table is not text"));
+      }
+      std::string key = text(s, 0);
+      const int type = sqlite3_column_type(s, 1);
+      std::string bad;
+      if (ints && type != SQLITE_INTEGER) bad = "is not an integer";
+      if (!ints && type != SQLITE_TEXT) bad = "is not text";
+      const sqlite3_int64 v = ints && bad.empty() ? sqlite3_column_int64(s, 1) : 0;
+      if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        bad = "lies outside the 32-bit range";
+      if (!bad.empty()) {
+        sqlite3_finalize(s);
+        throw UnusableFile(
+            describe(path_, std::string("corrupt: the ") + (ints ? "int" : "string") + " value of " + inQuotes(key) + " " + bad));
+      }
+      if (ints)
+        onInt(std::move(key), static_cast<std::int32_t>(v));
+      else
+        onString(std::move(key), text(s, 1));
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) fail("reading the saved values", rc);
+  }
+}
+
+void Db::begin() { exec("BEGIN IMMEDIATE", "starting a save"); }
+void Db::clearAll() { exec("DELETE FROM ints; DELETE FROM strings", "erasing"); }
+
+void Db::putInt(std::string_view key, std::int32_t value) {
+  sqlite3_bind_text(putInt_, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_int64(putInt_, 2, value);
+  step(putInt_, "saving " + inQuotes(key));
+  sqlite3_reset(putInt_);
+}
+
+void Db::putString(std::string_view key, std::string_view value) {
+  sqlite3_bind_text(putString_, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_text(putString_, 2, value.data() ? value.data() : "", static_cast<int>(value.size()), SQLITE_STATIC);
+  step(putString_, "saving " + inQuotes(key));
+  sqlite3_reset(putString_);
+}
+
+void Db::commitTransaction() { exec("COMMIT", "committing a save"); }
+
+void Db::rollback() noexcept {
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+}  // namespace engine::storefile

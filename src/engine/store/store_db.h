@@ -1,0 +1,57 @@
+#pragma once
+
+// The SQLite side of the store: one connection, held with an exclusive lock for the store's
+// life (two players on one file would each serve stale memory and overwrite the other).
+//
+// Durability: WAL with synchronous=NORMAL. A commit is appended to the log and becomes whole
+// the moment its commit frame is written, so a killed process loses nothing it committed (the
+// bytes are in the kernel) and never leaves a half frame: recovery ignores an unfinished
+// transaction. On power loss NORMAL may drop the last few frames but still lands on a whole
+// frame; FULL would add an fsync to every frame, 60 a second, for no gain against a kill.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine::storefile {
+
+class Db {
+ public:
+  // Opens an existing file (created empty by the caller when isNew) and checks it. Throws
+  // UnusableFile for a file that is no saved game of ours or is corrupt, StoreError otherwise.
+  Db(const std::filesystem::path& path, bool isNew);
+  ~Db();
+  Db(const Db&) = delete;
+  Db& operator=(const Db&) = delete;
+
+  // Every stored pair, checked for type and range.
+  void load(const std::function<void(std::string, std::int32_t)>& onInt,
+            const std::function<void(std::string, std::string)>& onString);
+
+  // One transaction; on failure it is rolled back and StoreError thrown.
+  void begin();
+  void clearAll();
+  void putInt(std::string_view key, std::int32_t value);
+  void putString(std::string_view key, std::string_view value);
+  void commitTransaction();
+  void rollback() noexcept;
+
+ private:
+  [[noreturn]] void fail(const std::string& doing, int rc) const;
+  void exec(const char* sql, const std::string& doing);
+  sqlite3_stmt* prepare(const char* sql);
+  void step(sqlite3_stmt* s, const std::string& doing);
+  void check();
+
+  std::filesystem::path path_;
+  sqlite3* db_ = nullptr;
+  bool opened_ = false;  // failures after opening are failed saves, not unusable files
+  sqlite3_stmt* putInt_ = nullptr;
+  sqlite3_stmt* putString_ = nullptr;
+};
+
+}  // namespace engine::storefile
