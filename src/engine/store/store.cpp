@@ -55,9 +55,9 @@ std::unique_ptr<Store::Impl> openFile(const std::string& path) {
   if (path == kMemory) return impl;
   const auto state = storefile::inspect(path);
   if (state == storefile::State::Missing) storefile::createOwnerOnly(path);
-  impl->db.emplace(path, state != storefile::State::Ours);
-  impl->db->load([&](std::string k, std::int32_t v) { impl->ints.emplace(std::move(k), v); },
-                 [&](std::string k, std::string v) { impl->strings.emplace(std::move(k), std::move(v)); });
+  impl->db.emplace(
+      path, state != storefile::State::Ours, [&](std::string k, std::int32_t v) { impl->ints.emplace(std::move(k), v); },
+      [&](std::string k, std::string v) { impl->strings.emplace(std::move(k), std::move(v)); });
   return impl;
 }
 

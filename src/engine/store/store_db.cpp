@@ -24,7 +24,10 @@ std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; 
 
 }  // namespace
 
-Db::Db(const std::filesystem::path& path, bool isNew) : path_(path) {
+Db::Db(const std::filesystem::path& path, bool isNew, const OnInt& onInt, const OnString& onString) : path_(path) {
+  const auto wal = sidecar(path, "-wal");
+  std::error_code ec;
+  const bool hadWal = std::filesystem::exists(wal, ec);
   const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -47,6 +50,11 @@ Db::Db(const std::filesystem::path& path, bool isNew) : path_(path) {
       exec("COMMIT", "creating the database");
     }
     check();
+    load(onInt, onString);
+    putInt_ = prepare("INSERT INTO ints(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value");
+    putString_ =
+        prepare("INSERT INTO strings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value");
+    // The first write to a file that was not ours until checked.
     sqlite3_stmt* mode = prepare("PRAGMA journal_mode=WAL");
     step(mode, "switching to write-ahead logging");
     const bool wal = sqlite3_column_type(mode, 0) == SQLITE_TEXT &&
@@ -54,15 +62,14 @@ Db::Db(const std::filesystem::path& path, bool isNew) : path_(path) {
     sqlite3_finalize(mode);
     if (!wal) throw StoreError(describe(path_, "cannot use write-ahead logging"));
     exec("PRAGMA synchronous=NORMAL", "setting the sync mode");
-    putInt_ = prepare("INSERT INTO ints(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value");
-    putString_ =
-        prepare("INSERT INTO strings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value");
     opened_ = true;
   } catch (...) {
     sqlite3_finalize(putInt_);
     sqlite3_finalize(putString_);
     sqlite3_close(db_);
     db_ = nullptr;
+    // Reading a log-mode file makes an empty log beside it; a refused file keeps its directory as it was.
+    if (!hadWal && std::filesystem::file_size(wal, ec) == 0 && !ec) std::filesystem::remove(wal, ec);
     throw;
   }
 }
@@ -132,8 +139,7 @@ void Db::check() {
   if (verdict != "ok") throw UnusableFile(describe(path_, "corrupt (" + verdict + ")"));
 }
 
-void Db::load(const std::function<void(std::string, std::int32_t)>& onInt,
-              const std::function<void(std::string, std::string)>& onString) {
+void Db::load(const OnInt& onInt, const OnString& onString) {
   auto text = [](sqlite3_stmt* s, int col) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
     return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, col))) : std::string();

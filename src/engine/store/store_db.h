@@ -21,16 +21,17 @@ namespace engine::storefile {
 
 class Db {
  public:
-  // Opens an existing file (created empty by the caller when isNew) and checks it. Throws
-  // UnusableFile for a file that is no saved game of ours or is corrupt, StoreError otherwise.
-  Db(const std::filesystem::path& path, bool isNew);
+  using OnInt = std::function<void(std::string, std::int32_t)>;
+  using OnString = std::function<void(std::string, std::string)>;
+
+  // Opens an existing file (created empty by the caller when isNew), checks it and hands every
+  // stored pair, checked for type and range, to onInt/onString. Nothing is written to a file
+  // before it passed every check. Throws UnusableFile for a file that is no saved game of ours
+  // or is corrupt, StoreError otherwise.
+  Db(const std::filesystem::path& path, bool isNew, const OnInt& onInt, const OnString& onString);
   ~Db();
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;
-
-  // Every stored pair, checked for type and range.
-  void load(const std::function<void(std::string, std::int32_t)>& onInt,
-            const std::function<void(std::string, std::string)>& onString);
 
   // One transaction; on failure it is rolled back and StoreError thrown.
   void begin();
@@ -46,6 +47,7 @@ class Db {
   sqlite3_stmt* prepare(const char* sql);
   void step(sqlite3_stmt* s, const std::string& doing);
   void check();
+  void load(const OnInt& onInt, const OnString& onString);
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;

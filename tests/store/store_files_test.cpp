@@ -1,0 +1,324 @@
+// What the store does with the file at its path: refusing files that are no saved game of
+// ours (and leaving them untouched), moving them aside when asked to start afresh, modes of
+// what it creates, the default location, one user at a time.
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <random>
+
+#include "store_test_util.h"
+
+namespace {
+
+using engine::Store;
+using engine::StoreError;
+using storetest::TempDir;
+namespace fs = std::filesystem;
+
+// A store of ours big enough to span several pages, closed (log checkpointed).
+void makeOurs(const fs::path& p) {
+  auto s = Store::open(p.string());
+  for (int i = 0; i < 300; ++i) s->SetString("key" + std::to_string(i), std::string(100, char('a' + i % 26)));
+  s->SetInt("cze", 5);
+  s->commit();
+}
+
+// A file that looks like ours to SQLite (marker, format) with hand-made tables.
+void makeHandmade(const fs::path& p, const std::string& tables) {
+  storetest::rawExec(p, "PRAGMA application_id=1297236556; PRAGMA user_version=1; " + tables);
+}
+
+void truncateTo(const fs::path& p, std::uintmax_t n) { fs::resize_file(p, n); }
+
+struct RefusedCase {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  const char* says;  // part of the message after the file's name
+};
+
+const RefusedCase kRefused[] = {
+    {"garbage bytes",
+     [](const fs::path& p) {
+       std::mt19937 rng(7);
+       std::string bytes(8192, '\0');
+       for (char& c : bytes) c = static_cast<char>(rng());
+       storetest::writeBytes(p, bytes);
+     },
+     "not an SQLite database"},
+    {"a short text file", [](const fs::path& p) { storetest::writeBytes(p, "hello\n"); }, "not an SQLite database"},
+    {"another program's SQLite database",
+     [](const fs::path& p) { storetest::rawExec(p, "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('mine');"); },
+     "another program (application id 0x00000000)"},
+    {"an SQLite database with another application id",
+     [](const fs::path& p) { storetest::rawExec(p, "PRAGMA application_id=305419896; CREATE TABLE t(x);"); },
+     "application id 0x12345678"},
+    {"a newer format of ours",
+     [](const fs::path& p) {
+       makeOurs(p);
+       storetest::rawExec(p, "PRAGMA user_version=2");
+     },
+     "saved-game format 2"},
+    {"ours, truncated inside the header",
+     [](const fs::path& p) {
+       makeOurs(p);
+       truncateTo(p, 60);
+     },
+     "truncated"},
+    {"ours, truncated to its first page",
+     [](const fs::path& p) {
+       makeOurs(p);
+       truncateTo(p, 4096);
+     },
+     "corrupt"},
+    {"ours, truncated to half",
+     [](const fs::path& p) {
+       makeOurs(p);
+       truncateTo(p, fs::file_size(p) / 2);
+     },
+     "corrupt"},
+    {"ours, a page overwritten with garbage",
+     [](const fs::path& p) {
+       makeOurs(p);
+       std::string bytes = storetest::readBytes(p);
+       for (std::size_t i = 4096; i < 8192 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
+       storetest::writeBytes(p, bytes);
+     },
+     "corrupt"},
+    {"an int beyond 32 bits",
+     [](const fs::path& p) {
+       makeHandmade(p, "CREATE TABLE ints(key PRIMARY KEY, value); CREATE TABLE strings(key PRIMARY KEY, value);"
+                       "INSERT INTO ints VALUES('cze', 2147483648);");
+     },
+     "int value of \"cze\" lies outside the 32-bit range"},
+    {"an int below 32 bits",
+     [](const fs::path& p) {
+       makeHandmade(p, "CREATE TABLE ints(key PRIMARY KEY, value); CREATE TABLE strings(key PRIMARY KEY, value);"
+                       "INSERT INTO ints VALUES('usa', -2147483649);");
+     },
+     "int value of \"usa\" lies outside the 32-bit range"},
+    {"text in the int table",
+     [](const fs::path& p) {
+       makeHandmade(p, "CREATE TABLE ints(key PRIMARY KEY, value); CREATE TABLE strings(key PRIMARY KEY, value);"
+                       "INSERT INTO ints VALUES('t_', 'one');");
+     },
+     "int value of \"t_\" is not an integer"},
+    {"a real number in the int table",
+     [](const fs::path& p) {
+       makeHandmade(p, "CREATE TABLE ints(key PRIMARY KEY, value); CREATE TABLE strings(key PRIMARY KEY, value);"
+                       "INSERT INTO ints VALUES('t_', 1.5);");
+     },
+     "is not an integer"},
+    {"a number in the string table",
+     [](const fs::path& p) {
+       makeHandmade(p, "CREATE TABLE ints(key PRIMARY KEY, value); CREATE TABLE strings(key PRIMARY KEY, value);"
+                       "INSERT INTO strings VALUES('x1', 12);");
+     },
+     "string value of \"x1\" is not text"},
+    {"a key that is no text",
+     [](const fs::path& p) {
+       makeHandmade(p, "CREATE TABLE ints(key PRIMARY KEY, value); CREATE TABLE strings(key PRIMARY KEY, value);"
+                       "INSERT INTO strings VALUES(x'00ff', 'v');");
+     },
+     "key of the string table is not text"},
+    {"a table missing", [](const fs::path& p) { makeHandmade(p, "CREATE TABLE ints(key PRIMARY KEY, value);"); },
+     "corrupt (no such table: strings"},
+};
+
+// Refused with the file named and what is wrong; the file and its directory untouched. Then
+// a fresh start moves it aside, byte for byte, and starts empty.
+TEST(StoreFiles, UnusableFilesAreRefusedAndKeptUntilAFreshStart) {
+  for (const RefusedCase& c : kRefused) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path path = dir / "save.db";
+    c.make(path);
+    const std::string bytes = storetest::readBytes(path);
+    const auto names = storetest::listing(dir.path());
+
+    try {
+      Store::open(path.string());
+      ADD_FAILURE() << "opened";
+    } catch (const StoreError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind(path.string() + ": ", 0), 0u) << what;
+      EXPECT_NE(what.find(c.says), std::string::npos) << what;
+    }
+    EXPECT_TRUE(storetest::readBytes(path) == bytes) << "the file changed";
+    EXPECT_EQ(storetest::listing(dir.path()), names);
+
+    auto s = Store::open(path.string(), /*fresh=*/true);
+    EXPECT_EQ(s->backupPath(), fs::path(path.string() + ".bak-1"));
+    EXPECT_TRUE(storetest::readBytes(s->backupPath()) == bytes) << "the backup differs";
+    EXPECT_TRUE(s->entries().empty());
+    s->SetInt("cze", 3);
+    s->commit();
+    s.reset();
+    EXPECT_EQ(Store::open(path.string())->GetInt("cze"), 3);
+  }
+}
+
+TEST(StoreFiles, FreshStartTakesTheFirstFreeBackupNameAndMovesTheLogs) {
+  TempDir dir;
+  const fs::path path = dir / "save.db";
+  storetest::writeBytes(path, "not a database at all, and long enough to be read as a header......................");
+  storetest::writeBytes(dir / "save.db-wal", "log");
+  storetest::writeBytes(dir / "save.db-shm", "index");
+  storetest::writeBytes(dir / "save.db.bak-1", "older backup");
+  storetest::writeBytes(dir / "save.db.bak-2-wal", "older backup's log");
+
+  auto s = Store::open(path.string(), true);
+  const fs::path bak = dir / "save.db.bak-3";
+  EXPECT_EQ(s->backupPath(), bak);
+  EXPECT_EQ(storetest::readBytes(bak).substr(0, 10), "not a data");
+  EXPECT_EQ(storetest::readBytes(dir / "save.db.bak-3-wal"), "log");
+  EXPECT_EQ(storetest::readBytes(dir / "save.db.bak-3-shm"), "index");
+  EXPECT_EQ(storetest::readBytes(dir / "save.db.bak-1"), "older backup");
+  EXPECT_EQ(storetest::readBytes(dir / "save.db.bak-2-wal"), "older backup's log");
+}
+
+TEST(StoreFiles, FreshStartKeepsAUsableFile) {
+  TempDir dir;
+  const fs::path path = dir / "save.db";
+  makeOurs(path);
+  auto s = Store::open(path.string(), true);
+  EXPECT_TRUE(s->backupPath().empty());
+  EXPECT_EQ(s->GetInt("cze"), 5);
+  EXPECT_FALSE(fs::exists(dir / "save.db.bak-1"));
+}
+
+// A zero-byte file holds nothing to lose (a kill while creating leaves one): taken as new.
+TEST(StoreFiles, AnEmptyFileIsANewStore) {
+  TempDir dir;
+  const fs::path path = dir / "save.db";
+  storetest::writeBytes(path, "");
+  auto s = Store::open(path.string());
+  s->SetInt("cze", 1);
+  s->commit();
+  s.reset();
+  EXPECT_EQ(Store::open(path.string())->GetInt("cze"), 1);
+}
+
+// A log without its database would be replayed into a new file: refused like a foreign file.
+TEST(StoreFiles, ALeftoverLogWithoutItsDatabaseIsRefused) {
+  TempDir dir;
+  const fs::path path = dir / "save.db";
+  storetest::writeBytes(dir / "save.db-wal", std::string(64, 'w'));
+  EXPECT_THROW(Store::open(path.string()), StoreError);
+  EXPECT_FALSE(fs::exists(path));
+  auto s = Store::open(path.string(), true);
+  EXPECT_EQ(storetest::readBytes(dir / "save.db.bak-1-wal"), std::string(64, 'w'));
+}
+
+TEST(StoreFiles, ErrorsThatAFreshStartDoesNotMoveAside) {
+  TempDir dir;
+  const fs::path asDir = dir / "folder.db";
+  fs::create_directory(asDir);
+  for (bool fresh : {false, true}) {
+    EXPECT_THROW(Store::open(asDir.string(), fresh), StoreError);
+    EXPECT_TRUE(fs::is_directory(asDir));
+    EXPECT_FALSE(fs::exists(dir / "folder.db.bak-1"));
+  }
+  const fs::path underFile = dir / "plain" / "save.db";
+  storetest::writeBytes(dir / "plain", "a file where a directory should be");
+  try {
+    Store::open(underFile.string(), true);
+    ADD_FAILURE() << "opened";
+  } catch (const StoreError& e) {
+    EXPECT_NE(std::string(e.what()).find(underFile.string()), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(Store::open(""), StoreError);
+}
+
+// Two stores on one file would each serve their own memory and overwrite the other's frames.
+TEST(StoreFiles, OneStoreAtATimePerFile) {
+  TempDir dir;
+  const fs::path path = dir / "save.db";
+  auto first = Store::open(path.string());
+  first->SetInt("cze", 5);
+  first->commit();
+  for (bool fresh : {false, true}) {
+    try {
+      Store::open(path.string(), fresh);
+      ADD_FAILURE() << "opened twice";
+    } catch (const StoreError& e) {
+      EXPECT_NE(std::string(e.what()).find("in use"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir / "save.db.bak-1"));
+  first->SetInt("cze", 6);
+  first->commit();
+  first.reset();
+  EXPECT_EQ(Store::open(path.string())->GetInt("cze"), 6);
+}
+
+TEST(StoreFiles, CreatedOwnerOnlyWhateverTheUmask) {
+  TempDir dir;
+  const fs::path path = dir / "a" / "b" / "save.db";
+  const mode_t old = ::umask(0);
+  auto s = Store::open(path.string());
+  s->SetInt("cze", 1);
+  s->commit();
+  ::umask(old);
+  auto mode = [](const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 0777;
+  };
+  EXPECT_EQ(mode(dir / "a"), 0700u);
+  EXPECT_EQ(mode(dir / "a" / "b"), 0700u);
+  EXPECT_EQ(mode(path), 0600u);
+  EXPECT_EQ(mode(path.string() + "-wal"), 0600u);
+}
+
+class EnvGuard {
+ public:
+  explicit EnvGuard(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) old_ = v;
+  }
+  ~EnvGuard() { set(old_); }
+  void set(const std::optional<std::string>& v) {
+    if (v)
+      ::setenv(name_, v->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(StoreFiles, DefaultPath) {
+  struct Case {
+    std::optional<std::string> xdg, home;
+    const char* expected;  // nullptr: throws
+  };
+  const Case cases[] = {
+      {"/data/x", "/home/u", "/data/x/marbles/save.db"},
+      {"/data/x", std::nullopt, "/data/x/marbles/save.db"},
+      {std::nullopt, "/home/u", "/home/u/.local/share/marbles/save.db"},
+      {"", "/home/u", "/home/u/.local/share/marbles/save.db"},
+      {"relative/dir", "/home/u", "/home/u/.local/share/marbles/save.db"},
+      {std::nullopt, std::nullopt, nullptr},
+      {"", "", nullptr},
+  };
+  EnvGuard xdg("XDG_DATA_HOME"), home("HOME");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("XDG_DATA_HOME=") + c.xdg.value_or("(unset)") + " HOME=" + c.home.value_or("(unset)"));
+    xdg.set(c.xdg);
+    home.set(c.home);
+    if (c.expected) {
+      EXPECT_EQ(Store::defaultPath(), fs::path(c.expected));
+    } else {
+      try {
+        Store::defaultPath();
+        ADD_FAILURE() << "no error";
+      } catch (const StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("HOME"), std::string::npos) << e.what();
+      }
+    }
+  }
+}
+
+}  // namespace
