@@ -1,0 +1,340 @@
+// The physics world on its own, with object ids made up by the tests.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "physics/physics_scenes.h"
+
+namespace {
+
+using namespace physicsscenes;
+using engine::physics::PhysicsWorld;
+using engine::physics::TriggerEntry;
+
+constexpr float kStep = 1.0f / 60;
+
+struct World : ::testing::Test {
+  PhysicsWorld w;
+  std::vector<TriggerEntry> entries;
+
+  void run(int steps) {
+    for (int i = 0; i < steps; ++i) w.step(kStep, entries);
+  }
+  std::vector<std::uint32_t> entrants() const {
+    std::vector<std::uint32_t> out;
+    for (const TriggerEntry& e : entries) out.push_back(e.entrant.index);
+    return out;
+  }
+};
+
+// A marble of radius 0.2 to 0.3 at up to 60 units/s crosses a trigger 0.05 thick: caught
+// exactly once from every start phase, and it never passes a wall.
+TEST(PhysicsFast, ThinTriggerCatchesFastMarbleOnceAndWallsHold) {
+  struct Case {
+    float radius, speed;
+  };
+  const Case cases[] = {{0.2f, 10}, {0.2f, 60}, {0.25f, 35}, {0.3f, 60}};
+  for (const Case& c : cases) {
+    for (int phase = 0; phase < 16; ++phase) {
+      SCOPED_TRACE(::testing::Message() << "radius " << c.radius << " speed " << c.speed << " phase " << phase);
+      const float start = float(phase) * c.speed * kStep / 16;  // every offset within one step's travel
+      PhysicsWorld triggerWorld;
+      triggerWorld.setGravity({0, 0, 0});
+      triggerWorld.add(id(1), body(BodyKind::Static, {box({4, 4, 0.05f}, true)}), at({0, 0, 10}));
+      triggerWorld.add(id(2), marble(c.radius), at({0, 0, start}));
+      triggerWorld.setLinearVelocity(id(2), {0, 0, c.speed});
+      std::vector<TriggerEntry> entries;
+      for (int s = 0; s < 90; ++s) triggerWorld.step(kStep, entries);
+      EXPECT_EQ(entries.size(), 1u);
+      EXPECT_GT(triggerWorld.pose(id(2)).position.z, 11);
+
+      PhysicsWorld wallWorld;
+      wallWorld.setGravity({0, 0, 0});
+      wallWorld.add(id(1), body(BodyKind::Static, {box({4, 4, 0.1f})}), at({0, 0, 10}));
+      wallWorld.add(id(2), marble(c.radius), at({0, 0, start}));
+      wallWorld.setLinearVelocity(id(2), {0, 0, c.speed});
+      for (int s = 0; s < 90; ++s) {
+        wallWorld.step(kStep, entries);
+        ASSERT_LT(wallWorld.pose(id(2)).position.z, 10) << "after step " << s;
+      }
+    }
+  }
+}
+
+// Code moving a collider in and out of a trigger: entry steps by how it moves. A driven
+// (kinematic) body is swept, so crossing the trigger within one step counts; a teleported
+// static body is only seen where it lands.
+TEST_F(World, PositionWritesEnterWhenTheyArriveAndEveryReentryCounts) {
+  struct Case {
+    const char* name;
+    BodyKind kind;
+    std::vector<float> z;  // position written before each step
+    std::vector<int> entrySteps;
+  };
+  const Case cases[] = {
+      {"static in, stay, out, in", BodyKind::Static, {-3, 0, 0, -3, 0.1f}, {1, 4}},
+      {"kinematic in, stay, out, in", BodyKind::Kinematic, {-3, 0, 0, -3, 0.1f}, {1, 4}},
+      {"kinematic crosses within a step", BodyKind::Kinematic, {-3, 3, 3, -3}, {1, 3}},
+      {"static teleports across", BodyKind::Static, {-3, 3, 3, -3}, {}},
+      {"same pose written again", BodyKind::Kinematic, {0, 0, 0, 0}, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld world;
+    world.add(id(1), body(BodyKind::Static, {box({2, 2, 0.5f}, true)}), at({0, 0, 0}));
+    world.add(id(2), body(c.kind, {box({0.5f, 0.5f, 0.5f})}), at({0, 0, -10}));
+    std::vector<int> steps;
+    for (std::size_t s = 0; s < c.z.size(); ++s) {
+      world.setPosition(id(2), {0, 0, c.z[s]});
+      std::vector<TriggerEntry> e;
+      world.step(kStep, e);
+      for (const TriggerEntry& x : e) {
+        EXPECT_EQ(x.trigger, id(1));
+        EXPECT_EQ(x.entrant, id(2));
+        steps.push_back(int(s));
+      }
+    }
+    EXPECT_EQ(steps, c.entrySteps);
+  }
+}
+
+// The standings sweep: a kinematic trigger moving along z onto resting markers reports them
+// in order of position, whatever their ids, also when it passes several in one step.
+TEST(PhysicsSweep, MovingTriggerReportsRestingMarkersInOrderOfPosition) {
+  struct Case {
+    const char* name;
+    BodyKind markerKind;
+    float travelPerStep;
+  };
+  const Case cases[] = {
+      {"static markers, slow sweep", BodyKind::Static, 0.1f},
+      {"static markers, all in one step", BodyKind::Static, 30},
+      {"sleeping dynamic markers, slow sweep", BodyKind::Dynamic, 0.25f},
+      {"sleeping dynamic markers, all in one step", BodyKind::Dynamic, 30},
+  };
+  // Marker ids against their depth: the order of entry must follow depth, not id.
+  const float depth[] = {-4, 7, 1, -12.46f, 3, 12};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld w;
+    std::vector<TriggerEntry> entries;
+    w.add(id(1), body(BodyKind::Static, {box({40, 1, 40})}), at({0, -0.5f, 0}));  // floor
+    for (std::uint32_t i = 0; i < std::size(depth); ++i) {
+      Body m = c.markerKind == BodyKind::Dynamic ? marble(0.3f) : body(BodyKind::Static, {sphere(0.3f)});
+      w.add(id(10 + i), m, at({float(i) - 3, 0.3f, depth[i]}));
+    }
+    w.add(id(2), body(BodyKind::Kinematic, {box({20, 3, 0.2f}, true)}), at({0, 1.6f, 15}));  // clear of the floor
+    for (int s = 0; s < 240; ++s) w.step(kStep, entries);  // the dynamic markers fall asleep
+    ASSERT_TRUE(entries.empty());
+    float z = 15;
+    while (z > -20) {
+      z -= c.travelPerStep;
+      w.setPosition(id(2), {0, 1.6f, z});
+      w.step(kStep, entries);
+    }
+    std::vector<std::uint32_t> got, want(std::size(depth));
+    for (const TriggerEntry& e : entries) got.push_back(e.entrant.index);
+    std::iota(want.begin(), want.end(), 10u);
+    std::sort(want.begin(), want.end(), [&](std::uint32_t a, std::uint32_t b) { return depth[a - 10] > depth[b - 10]; });
+    EXPECT_EQ(got, want);  // the floor is static and the sweep never touches it
+  }
+}
+
+// Sixteen marbles dropped from different heights onto a trigger enter in height order.
+TEST_F(World, DroppedMarblesEnterInHeightOrder) {
+  w.add(id(1), body(BodyKind::Static, {box({40, 0.05f, 4}, true)}), at({0, 0, 0}));
+  std::vector<std::uint32_t> want;
+  for (std::uint32_t i = 0; i < 16; ++i) {
+    const std::uint32_t rank = (i * 7) % 16;  // scrambles heights against ids
+    w.add(id(10 + i), marble(), at({float(i) * 1.5f - 12, 1 + 0.35f * float(rank), 0}));
+  }
+  for (std::uint32_t rank = 0; rank < 16; ++rank)
+    for (std::uint32_t i = 0; i < 16; ++i)
+      if ((i * 7) % 16 == rank) want.push_back(10 + i);
+  run(120);
+  EXPECT_EQ(entrants(), want);
+}
+
+// Entries are per collider pair: each solid collider of an object enters on its own, a
+// trigger's own object never enters it, and a trigger on a moving object reports what it meets.
+TEST_F(World, EachColliderEntersOnItsOwn) {
+  // Trigger object: a solid floor with a trigger slab above it.
+  w.add(id(1), body(BodyKind::Static, {box({10, 0.5f, 10}), box({10, 0.05f, 10}, true, {0, 1.5f, 0})}), at({0, 0, 0}));
+  // A dumbbell of two solid spheres with a trigger sphere between them.
+  Body dumbbell = body(BodyKind::Dynamic, {sphere(0.25f), sphere(0.25f, true), sphere(0.25f)});
+  dumbbell.colliders[0].offset.position = {-0.5f, 0, 0};
+  dumbbell.colliders[2].offset.position = {0.5f, 0.6f, 0};
+  w.add(id(2), dumbbell, at({0, 4, 0}));
+  run(240);
+  struct Want {
+    std::uint32_t trigger;
+    int triggerCollider;
+    std::uint32_t entrant;
+    int entrantCollider;
+  };
+  const Want want[] = {
+      {1, 1, 2, 0},  // the lower sphere crosses the slab
+      {1, 1, 2, 2},  // then the upper one
+      {2, 1, 1, 0},  // the dumbbell tips over and its trigger meets the floor
+  };
+  ASSERT_EQ(entries.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(entries[i].trigger, id(want[i].trigger));
+    EXPECT_EQ(entries[i].triggerCollider, want[i].triggerCollider);
+    EXPECT_EQ(entries[i].entrant, id(want[i].entrant));
+    EXPECT_EQ(entries[i].entrantCollider, want[i].entrantCollider);
+  }
+  EXPECT_LT(w.pose(id(2)).position.y, 0.6f) << "the dumbbell rests on the trigger object's floor";
+  EXPECT_GT(w.pose(id(2)).position.y, 0.2f);
+}
+
+TEST_F(World, StaticOverlapsAtLoadAreNotEntriesButSpawningInsideIs) {
+  w.add(id(1), body(BodyKind::Static, {box({4, 4, 4}, true)}), at({0, 0, 0}));
+  w.add(id(2), body(BodyKind::Static, {box({10, 0.5f, 10})}), at({0, 0, 0}));  // floor through it
+  w.add(id(3), body(BodyKind::Kinematic, {sphere(0.3f)}), at({1, 1, 0}));
+  run(3);
+  EXPECT_EQ(entrants(), (std::vector<std::uint32_t>{3}));
+}
+
+// An inactive object takes no part; back again inside a trigger it enters again, and a
+// disabled gate releases the marble resting against it.
+TEST_F(World, DisabledBodiesTakeNoPartAndComeBack) {
+  w.add(id(1), body(BodyKind::Static, {box({20, 0.5f, 40}, false)}), at({0, -0.25f, 0}));  // floor
+  w.add(id(2), body(BodyKind::Static, {box({20, 4, 6}, true)}), at({0, 2, -3}));          // zone before the gate
+  w.add(id(3), body(BodyKind::Static, {box({20, 4, 0.2f})}), at({0, 2, 0}));              // gate
+  w.setGravity({0, -9.81f, 3});  // pushes along +z, against the gate
+  w.add(id(4), marble(), at({0, 0.25f, -5}));
+  run(300);  // rests against the gate, asleep
+  EXPECT_EQ(entrants(), (std::vector<std::uint32_t>{4}));
+  EXPECT_LT(w.pose(id(4)).position.z, 0);
+
+  w.setEnabled(id(2), false);
+  w.setEnabled(id(2), true);  // the marble is still inside: a new entry
+  run(1);
+  EXPECT_EQ(entrants(), (std::vector<std::uint32_t>{4, 4}));
+
+  w.setEnabled(id(4), false);
+  const float zDisabled = w.pose(id(4)).position.z;
+  w.setEnabled(id(3), false);
+  run(60);
+  EXPECT_EQ(w.pose(id(4)).position.z, zDisabled) << "a disabled body does not move";
+  w.setEnabled(id(4), true);
+  run(120);
+  EXPECT_GT(w.pose(id(4)).position.z, 1) << "the gate is gone: the marble rolls on";
+  EXPECT_EQ(entrants(), (std::vector<std::uint32_t>{4, 4, 4})) << "back inside the zone, it entered again";
+}
+
+TEST_F(World, RemovedBodiesReportNothingMore) {
+  w.add(id(1), body(BodyKind::Static, {box({4, 0.05f, 4}, true)}), at({0, 0, 0}));
+  w.add(id(2), marble(), at({0, 0.3f, 0}));
+  w.add(id(3), marble(), at({0, 3, 0}));
+  run(10);
+  ASSERT_EQ(entrants(), (std::vector<std::uint32_t>{2}));
+  w.remove(id(3));
+  w.remove(id(1));
+  EXPECT_FALSE(w.has(id(1)));
+  w.add(id(1), body(BodyKind::Static, {box({4, 0.05f, 4}, true)}), at({0, -5, 0}));
+  run(120);
+  EXPECT_EQ(entrants(), (std::vector<std::uint32_t>{2, 2})) << "only the surviving marble, once per trigger";
+  EXPECT_EQ(w.bodyCount(), 2u);
+}
+
+TEST_F(World, NoStepNoMotionNoEntries) {
+  w.add(id(1), body(BodyKind::Static, {box({4, 0.05f, 4}, true)}), at({0, 0, 0}));
+  w.add(id(2), marble(), at({0, 0.1f, 0}));
+  const float dts[] = {0.0f, -kStep, std::nanf("")};
+  for (float dt : dts) w.step(dt, entries);
+  EXPECT_TRUE(entries.empty());
+  EXPECT_TRUE(w.movedDynamics().empty());
+  EXPECT_EQ(w.pose(id(2)).position.y, 0.1f);
+  run(1);
+  EXPECT_EQ(entries.size(), 1u);
+  ASSERT_EQ(w.movedDynamics().size(), 1u);
+  EXPECT_EQ(w.movedDynamics()[0].first, id(2));
+}
+
+// Final state of a marble race on the track, for determinism checks.
+struct RaceResult {
+  std::vector<std::uint32_t> order;
+  std::vector<float> finalCoordinates;
+  friend bool operator==(const RaceResult&, const RaceResult&) = default;
+};
+
+RaceResult race(Vec3 jitter) {
+  PhysicsWorld w;
+  addTrack(w, 1);
+  addMarbles(w, 10, jitter);
+  std::vector<TriggerEntry> entries;
+  for (int s = 0; s < 60 * 12; ++s) w.step(kStep, entries);
+  RaceResult r;
+  for (const TriggerEntry& e : entries) r.order.push_back(e.entrant.index);
+  for (std::uint32_t i = 0; i < 16; ++i) {
+    const Vec3 p = w.pose(id(10 + i)).position;
+    r.finalCoordinates.insert(r.finalCoordinates.end(), {p.x, p.y, p.z});
+  }
+  return r;
+}
+
+TEST(PhysicsDeterminism, SameStartSameRaceOtherStartOtherRace) {
+  const RaceResult a = race({});
+  EXPECT_EQ(a.order.size(), 16u) << "every marble reaches the finish once";
+  EXPECT_EQ(race({}), a);
+  const RaceResult b = race({0.01f, 0, 0});
+  EXPECT_NE(b.finalCoordinates, a.finalCoordinates);
+}
+
+// Generated track pieces: where they start and end, and what they are made of.
+TEST(PhysicsTrackMeshes, PiecesStartAtTheOriginAndEndWhereDescribed) {
+  using engine::physics::Chute;
+  using engine::physics::Ramp;
+  struct Case {
+    const char* name;
+    Collider mesh;
+    Vec3 endCentre;
+    std::size_t triangles;
+    std::size_t perStation;  // vertices per cross-section: 2 for a floor, 4 with walls
+  };
+  const Case cases[] = {
+      {"ramp without walls", engine::physics::rampCollider({10, 2, 3, 0}), {0, -3, 10}, 2, 2},
+      {"ramp with walls", engine::physics::rampCollider({10, 2, 3, 0.5f}), {0, -3, 10}, 6, 4},
+      {"right turn", engine::physics::chuteCollider({5, 90, 2, 1, 0.5f, 0}), {5, -1, 5}, 9 * 6, 4},
+      {"left turn", engine::physics::chuteCollider({5, -90, 2, 1, 0, 3}), {-5, -1, 5}, 3 * 2, 2},
+      {"half circle", engine::physics::chuteCollider({4, 180, 1, 0, 0, 18}), {8, 0, 0}, 18 * 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.mesh.shape, Shape::Mesh);
+    ASSERT_EQ(c.mesh.indices.size(), 3 * c.triangles);
+    for (std::uint32_t i : c.mesh.indices) EXPECT_LT(i, c.mesh.vertices.size());
+    const std::size_t perStation = c.perStation;
+    const Vec3 start = (c.mesh.vertices[0] + c.mesh.vertices[1]) * 0.5f;
+    const Vec3 end = (c.mesh.vertices[c.mesh.vertices.size() - perStation] +
+                      c.mesh.vertices[c.mesh.vertices.size() - perStation + 1]) * 0.5f;
+    EXPECT_NEAR(start.x, 0, 1e-5);
+    EXPECT_NEAR(start.y, 0, 1e-5);
+    EXPECT_NEAR(start.z, 0, 1e-5);
+    EXPECT_NEAR(end.x, c.endCentre.x, 1e-4);
+    EXPECT_NEAR(end.y, c.endCentre.y, 1e-4);
+    EXPECT_NEAR(end.z, c.endCentre.z, 1e-4);
+  }
+}
+
+// A marble rolls down a generated ramp, round a walled chute and into a trigger, once.
+TEST_F(World, MarbleRollsDownRampAndChuteIntoTriggerOnce) {
+  w.add(id(1), body(BodyKind::Static, {engine::physics::rampCollider({8, 3, 3, 1})}), at({0, 0, 0}));
+  w.add(id(2), body(BodyKind::Static, {engine::physics::chuteCollider({6, 90, 3, 0.5f, 1.5f, 0})}), at({0, -3, 8}));
+  // The chute ends at (6, -3.5, 14) heading +x; a trigger across it just after its end.
+  w.add(id(3), body(BodyKind::Static, {box({0.05f, 3, 4}, true)}), at({5.9f, -2.5f, 14}));
+  w.add(id(4), marble(), at({0, 0.3f, 0.3f}));
+  for (int s = 0; s < 600 && entries.empty(); ++s) run(1);
+  run(120);
+  EXPECT_EQ(entrants(), (std::vector<std::uint32_t>{4}));
+}
+
+}  // namespace
