@@ -1,0 +1,204 @@
+// Whole frames or nothing: a failed commit, and a writer process killed at random moments.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include "store_test_util.h"
+
+namespace {
+
+using engine::Store;
+using engine::StoreError;
+using storetest::TempDir;
+
+// The file refuses one value, as a full disk would refuse a frame halfway through its writes.
+void refuseValue(const std::filesystem::path& p, const std::string& value) {
+  for (const char* op : {"INSERT", "UPDATE"})
+    storetest::rawExec(p, std::string("CREATE TRIGGER refuse_") + op + " BEFORE " + op + " ON strings WHEN NEW.value = '" +
+                              value + "' BEGIN SELECT RAISE(ABORT, 'no room'); END;");
+}
+
+void writeFrame1(platform::SaveStore& s) {
+  s.SetInt("cze", 5);
+  s.SetString("x1", "cze");
+  s.SetString("track", "Track2");
+  s.SetString("gate", "open");
+}
+
+// An erase and rewrites, one of which the file refuses.
+void writeRefusedFrame(platform::SaveStore& s) {
+  const auto points = s.GetInt("cze");
+  s.DeleteAll();
+  s.SetInt("cze", points + 3);
+  s.SetString("x1", "usa");
+  s.SetString("gate", "refused");
+  s.SetInt("t_", 1);
+}
+
+TEST(StoreCommit, AFailedCommitLeavesTheFileAtThePreviousFrame) {
+  TempDir dir;
+  const auto path = dir / "save.db";
+  std::vector<std::string> frame1;
+  {
+    auto s = Store::open(path.string());
+    writeFrame1(*s);
+    s->commit();
+    frame1 = storetest::entryLines(*s);
+  }
+  refuseValue(path, "refused");
+  {
+    auto s = Store::open(path.string());
+    writeRefusedFrame(*s);
+    try {
+      s->commit();
+      ADD_FAILURE() << "committed";
+    } catch (const StoreError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind(path.string() + ": could not save", 0), 0u) << what;
+    }
+    // The game goes on with what it wrote.
+    EXPECT_EQ(s->GetInt("cze"), 8);
+    EXPECT_EQ(s->GetString("track"), "");
+  }
+  EXPECT_EQ(storetest::entryLines(*Store::open(path.string())), frame1);
+}
+
+// The writes of a refused frame are carried by the next commit, erase included.
+TEST(StoreCommit, TheNextCommitCarriesAFailedFramesWrites) {
+  TempDir dir;
+  const auto path = dir / "save.db";
+  {
+    auto s = Store::open(path.string());
+    writeFrame1(*s);
+    s->commit();
+  }
+  refuseValue(path, "refused");
+  std::vector<std::string> expected;
+  {
+    auto s = Store::open(path.string());
+    writeRefusedFrame(*s);
+    EXPECT_THROW(s->commit(), StoreError);
+    s->SetString("gate", "shut");
+    s->commit();
+    expected = storetest::entryLines(*s);
+  }
+  const std::vector<std::string> want = {"cze\tint\t8", "gate\tstring\tshut", "t_\tint\t1", "x1\tstring\tusa"};
+  EXPECT_EQ(expected, want);
+  EXPECT_EQ(storetest::entryLines(*Store::open(path.string())), want);
+}
+
+// ----- the kill test -----
+
+constexpr int kEraseEvery = 5;
+constexpr int kKeys = 4;
+
+// Frame f: a counter and keys derived from it; every kEraseEvery-th frame erases everything
+// and rewrites it, so the state after frame f depends on frames f - f % kEraseEvery .. f only.
+void writeFrame(platform::SaveStore& s, std::int32_t f) {
+  const std::int32_t base = f - f % kEraseEvery;
+  if (f == base) {
+    s.DeleteAll();
+    s.SetInt("erased", f);
+  } else {
+    s.SetInt("n" + std::to_string(f - base), f);  // gone again at the next erase
+  }
+  s.SetInt("frame", f);
+  for (int j = 0; j < kKeys; ++j) {
+    s.SetInt("i" + std::to_string(j), f * 7 + j);
+    s.SetString("s" + std::to_string(j), "frame " + std::to_string(f) + std::string(static_cast<std::size_t>(f % 300), '.'));
+  }
+}
+
+std::vector<std::string> expectedAfter(std::int32_t f) {
+  auto s = Store::open(":memory:");
+  for (std::int32_t g = std::max(1, f - f % kEraseEvery); g <= f && f > 0; ++g) writeFrame(*s, g);
+  return storetest::entryLines(*s);
+}
+
+[[noreturn]] void runWriter(const std::string& path, int out) {
+  try {
+    auto s = Store::open(path);
+    for (std::int32_t f = s->GetInt("frame") + 1;; ++f) {
+      writeFrame(*s, f);
+      s->commit();
+      if (::write(out, &f, sizeof f) != static_cast<ssize_t>(sizeof f)) ::_exit(4);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "writer: %s\n", e.what());
+    ::_exit(3);
+  }
+}
+
+// Every committed frame the writer reported, until it is gone (end of the pipe).
+std::int32_t drainReports(int in, std::int32_t last) {
+  std::int32_t f = 0;
+  ssize_t n;
+  while ((n = ::read(in, &f, sizeof f)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n != static_cast<ssize_t>(sizeof f)) break;
+    last = f;
+  }
+  return last;
+}
+
+TEST(StoreKill, EveryKillLeavesAWholeFrameAtMostOneAheadOfTheLastReported) {
+  TempDir dir;
+  const std::string path = (dir / "save.db").string();
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> pauseUs(0, 15000);
+
+  std::int32_t known = 0;  // the highest frame known to be committed
+  int whole = 0;
+  constexpr int kRounds = 50;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(pipeFds[0]);
+      runWriter(path, pipeFds[1]);
+    }
+    ::close(pipeFds[1]);
+    // Half the rounds may kill the writer while it opens (or creates) the file.
+    std::int32_t reported = known;
+    if (round % 2 == 1 && ::read(pipeFds[0], &reported, sizeof reported) != static_cast<ssize_t>(sizeof reported))
+      reported = known;
+    ::usleep(static_cast<useconds_t>(pauseUs(rng)));
+    ::kill(pid, SIGKILL);
+    reported = drainReports(pipeFds[0], std::max(known, reported));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer ended by itself, status " << status << " (see its message above)";
+
+    std::unique_ptr<Store> s;
+    try {
+      s = Store::open(path);
+    } catch (const StoreError& e) {
+      FAIL() << "reopening after the kill: " << e.what();
+    }
+    const std::int32_t frame = s->GetInt("frame");
+    EXPECT_GE(frame, reported) << "a reported frame was lost";
+    EXPECT_LE(frame, reported + 1) << "frames appeared that were never written";
+    const auto lines = storetest::entryLines(*s);
+    if (lines == expectedAfter(frame))
+      ++whole;
+    else
+      ADD_FAILURE() << "not the state after frame " << frame << ": " << ::testing::PrintToString(lines);
+    known = frame;
+  }
+  EXPECT_EQ(whole, kRounds);
+  EXPECT_GT(known, kEraseEvery) << "the writer never got going";
+}
+
+}  // namespace
