@@ -145,6 +145,19 @@ TEST(PhysicsSweep, MovingTriggerReportsRestingMarkersInOrderOfPosition) {
   }
 }
 
+// Markers at the same depth reach the sweep together: creation order breaks the tie, not the
+// id's slot (slots are reused).
+TEST_F(World, SimultaneousEntriesGoByCreationOrder) {
+  const std::uint32_t created[] = {20, 11, 15, 3};
+  for (std::uint32_t i = 0; i < std::size(created); ++i)
+    w.add(id(created[i]), body(BodyKind::Static, {sphere(0.3f)}), at({float(i), 0, 0}));
+  w.add(id(1), body(BodyKind::Kinematic, {box({20, 3, 0.2f}, true)}), at({0, 0, 5}));
+  run(1);
+  w.setPosition(id(1), {0, 0, 0});
+  run(1);
+  EXPECT_EQ(entrants(), (std::vector<std::uint32_t>{20, 11, 15, 3}));
+}
+
 // Sixteen marbles dropped from different heights onto a trigger enter in height order.
 TEST_F(World, DroppedMarblesEnterInHeightOrder) {
   w.add(id(1), body(BodyKind::Static, {box({40, 0.05f, 4}, true)}), at({0, 0, 0}));

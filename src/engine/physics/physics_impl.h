@@ -46,6 +46,7 @@ struct ColliderRec {
 
 struct BodyRec {
   BodyKey key = 0;
+  std::uint64_t serial = 0;  // order of add(): scene order, whatever slots the ids reuse
   BodyKind kind = BodyKind::Static;
   std::vector<std::unique_ptr<ColliderRec>> colliders;  // solid and trigger, in Body order
   std::unique_ptr<btCompoundShape> compound;  // several solid colliders or an offset one
@@ -71,6 +72,7 @@ struct PhysicsWorld::Impl {
 
   std::map<BodyKey, std::unique_ptr<BodyRec>> bodies;
   std::set<PairKey> overlapping;  // pairs that overlapped at the end of the previous step
+  std::uint64_t nextSerial = 0;
 
   Impl();
   ~Impl();

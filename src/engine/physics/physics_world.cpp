@@ -89,6 +89,7 @@ void PhysicsWorld::add(platform::ObjectId id, const Body& body, const Pose& pose
   remove(id);
   auto b = std::make_unique<BodyRec>();
   b->key = keyOf(id);
+  b->serial = impl_->nextSerial++;
   b->kind = body.kind;
   std::vector<const ColliderRec*> solids;
   for (std::size_t i = 0; i < body.colliders.size(); ++i) {

@@ -19,11 +19,13 @@
 // line); their pair state carries over. Disabled bodies take no part; their pair state is
 // forgotten, so they enter again when re-enabled inside a trigger.
 // Entries of one step are sorted by the time of first contact within the step (from the
-// sweep; 1 when only the end test saw it), then by trigger id, trigger collider, entrant id,
-// entrant collider: deterministic, and in physical order when several enter in one step.
+// sweep; 1 when only the end test saw it), then by the order in which the trigger's and the
+// entrant's bodies were added (scene order; ids reuse slots) and collider index: deterministic,
+// and in physical order when several enter in one step.
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "engine/physics/physics_impl.h"
 
@@ -89,10 +91,15 @@ bool swept(ColliderRec& trigger, ColliderRec& solid, btScalar& fraction) {
   return false;
 }
 
+// Contact times closer than this share of a step count as simultaneous, so numerical noise
+// between equal cases never decides the order.
+constexpr btScalar kTimeBuckets = 4096;
+
 struct Found {
-  btScalar fraction;
+  btScalar fraction;  // quantised by kTimeBuckets
+  std::tuple<std::uint64_t, int, std::uint64_t, int> order;  // serials and collider indices
   PairKey pair;
-  bool operator<(const Found& o) const { return std::tie(fraction, pair) < std::tie(o.fraction, o.pair); }
+  bool operator<(const Found& o) const { return std::tie(fraction, order) < std::tie(o.fraction, o.order); }
 };
 
 }  // namespace
@@ -132,7 +139,7 @@ void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
           if (touch.touching) now.insert(pair);
           if (overlapping.count(pair)) continue;
           btScalar fraction = 1;
-          if (swept(*tc, *ec, fraction) || touch.touching) found.push_back({fraction, pair});
+          if (swept(*tc, *ec, fraction) || touch.touching) found.push_back({std::floor(fraction * kTimeBuckets), {t->serial, tc->index, e->serial, ec->index}, pair});
         }
       }
     }
