@@ -20,7 +20,12 @@ bool isCorruption(int rc) {
          primary == SQLITE_CONSTRAINT;
 }
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 2);
+  out.append(1, '"').append(s).append(1, '"');
+  return out;
+}
 
 }  // namespace
 
@@ -40,9 +45,11 @@ Db::Db(const std::filesystem::path& path, bool isNew, const OnInt& onInt, const 
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   try {
     exec("PRAGMA locking_mode=EXCLUSIVE", "setting the lock mode");
-    if (isNew) {
+    if (sqlite3_db_readonly(db_, "main") == 1) throw StoreError(describe(path_, "cannot be written (read-only)"));
+    // Zero pages: a file we began to create and were killed in (its journal rolled back).
+    if (isNew || pragmaInt("PRAGMA page_count") == 0) {
       // Created in rollback-journal mode, schema and marker in one transaction: a kill leaves
-      // either an empty file (taken as new) or a whole one.
+      // either an empty database (taken as new) or a whole one.
       exec("BEGIN IMMEDIATE", "creating the database");
       exec(kSchema, "creating the database");
       exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str(), "creating the database");
@@ -114,15 +121,16 @@ void Db::step(sqlite3_stmt* s, const std::string& doing) {
 }
 
 // The marker, the schema version and the pages, before anything is read into memory.
+sqlite3_int64 Db::pragmaInt(const char* sql) {
+  sqlite3_stmt* s = prepare(sql);
+  const int rc = sqlite3_step(s);
+  const sqlite3_int64 v = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+  sqlite3_finalize(s);
+  if (rc != SQLITE_ROW) fail(std::string("reading ") + sql, rc);
+  return v;
+}
+
 void Db::check() {
-  auto pragmaInt = [this](const char* sql) {
-    sqlite3_stmt* s = prepare(sql);
-    const int rc = sqlite3_step(s);
-    const sqlite3_int64 v = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
-    sqlite3_finalize(s);
-    if (rc != SQLITE_ROW) fail(std::string("reading ") + sql, rc);
-    return v;
-  };
   if (pragmaInt("PRAGMA application_id") != static_cast<std::int32_t>(kApplicationId))
     throw UnusableFile(describe(path_, "not a saved game: an SQLite database of another program"));
   const auto version = pragmaInt("PRAGMA user_version");

@@ -46,6 +46,7 @@ class Db {
   void exec(const char* sql, const std::string& doing);
   sqlite3_stmt* prepare(const char* sql);
   void step(sqlite3_stmt* s, const std::string& doing);
+  sqlite3_int64 pragmaInt(const char* sql);
   void check();
   void load(const OnInt& onInt, const OnString& onString);
 
