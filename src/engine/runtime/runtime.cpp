@@ -1,1 +1,386 @@
-// placeholder until implemented
+#include "engine/runtime/runtime.h"
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/host/log_sink.h"
+#include "engine/runtime/runtime_impl.h"
+
+namespace engine {
+
+Runtime::Impl::Impl(Runtime& s, RuntimeOptions o)
+    : self(s),
+      options(std::move(o)),
+      registry(options.registry ? options.registry : &platform::Registry::global()),
+      store(options.store ? std::move(options.store) : Store::open(":memory:")),
+      mainThread(std::this_thread::get_id()),
+      random(options.seed) {}
+
+// ----- objects -----
+
+Node* Runtime::Impl::node(ObjectId id) const {
+  if (id.generation == 0 || id.index >= slots.size()) return nullptr;
+  if (generations[id.index] != id.generation) return nullptr;
+  return slots[id.index].get();
+}
+
+Node& Runtime::Impl::newNode(std::string_view name, ObjectId parentId) {
+  std::uint32_t index;
+  if (!freeSlots.empty()) {
+    index = freeSlots.back();
+    freeSlots.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(slots.size());
+    slots.emplace_back();
+    generations.push_back(1);
+  }
+  const ObjectId id{index, generations[index]};
+  slots[index] = std::make_unique<Node>(*this, id, std::string(name));
+  Node& n = *slots[index];
+  n.order_ = nextOrder++;
+  Node* p = node(parentId);
+  if (p) {
+    n.parent_ = parentId;
+    p->children_.push_back(id);
+    n.live_ = p->live_ && !p->destroyed_;
+  } else {
+    roots.push_back(id);
+  }
+  frameListDirty = true;
+  return n;
+}
+
+void Runtime::Impl::freeNode(Node& n) {
+  const std::uint32_t index = n.id_.index;
+  if (n.hasBody_) physics.remove(n.id_);
+  auto unlink = [&](std::vector<ObjectId>& list) { std::erase(list, n.id_); };
+  if (Node* p = node(n.parent_))
+    unlink(p->children_);
+  else
+    unlink(roots);
+  if (++generations[index] == 0) generations[index] = 1;
+  slots[index].reset();
+  freeSlots.push_back(index);
+  frameListDirty = true;
+}
+
+Object Runtime::Impl::findFirst(const std::function<bool(const Node&)>& match) const {
+  Object found;
+  walk(
+      [&](Node& n) {
+        if (!found && match(n)) found = n.handle();
+      },
+      true);
+  return found;
+}
+
+void Runtime::Impl::collectSubtree(Node& n, std::vector<Node*>& out) const {
+  std::vector<ObjectId> stack{n.id_};
+  while (!stack.empty()) {
+    Node* at = node(stack.back());
+    stack.pop_back();
+    if (!at) continue;
+    out.push_back(at);
+    stack.insert(stack.end(), at->children_.rbegin(), at->children_.rend());
+  }
+}
+
+// ----- steps -----
+
+namespace {
+ComponentSlot* slotOf(Node& n, const Component* c) {
+  for (ComponentSlot& s : n.slots_)
+    if (s.component.get() == c) return &s;
+  return nullptr;
+}
+}  // namespace
+
+void Runtime::Impl::logFault(const Component& c, std::string_view step, std::string_view field, std::string_view what) {
+  std::string cls = c.className().empty() ? std::string("unregistered component") : c.className();
+  Node* n = node(c.object());
+  std::string text = "scene fault";
+  if (!step.empty()) text += " in " + std::string(step);
+  text += ": " + cls + " on '" + (n ? n->path() : std::string("<gone>")) + "'";
+  text += field.empty() ? std::string(", a reference") : ", field '" + std::string(field) + "'";
+  text += ": " + std::string(what);
+  self.log(platform::LogLevel::Error, text);
+}
+
+bool Runtime::Impl::guarded(Component& c, std::string_view step, const std::function<void()>& f) {
+  try {
+    f();
+    return true;
+  } catch (const platform::SceneFault& e) {
+    logFault(c, step, e.field(), e.what());
+  } catch (const std::exception& e) {
+    logFault(c, step, "", e.what());
+  }
+  return false;
+}
+
+void Runtime::Impl::loadComponent(Node& n, Component& c, bool queueStart) {
+  ComponentSlot* s = slotOf(n, &c);
+  if (!s || s->loaded) return;
+  s->loaded = true;
+  if (queueStart) pendingStarts.emplace_back(n.id_, &c);
+  guarded(c, "load", [&c] { c.load(); });
+}
+
+void Runtime::Impl::becameLive(Node& root) {
+  std::vector<Node*> changed;
+  std::vector<Node*> stack{&root};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    if (n->destroyed_ || n->live_ || !n->active_) continue;
+    n->live_ = true;
+    changed.push_back(n);
+    for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
+      if (Node* ch = node(*it)) stack.push_back(ch);
+  }
+  frameListDirty = true;
+  for (Node* n : changed)
+    if (n->hasBody_) physics.setEnabled(n->id_, true);
+  for (Node* n : changed) {
+    const ObjectId id = n->id_;
+    std::vector<Component*> comps = n->view_;
+    for (Component* c : comps) {
+      if (!node(id) || !n->live_ || n->destroyed_) break;
+      loadComponent(*n, *c, true);
+      if (n->live_ && !n->destroyed_ && slotOf(*n, c)) guarded(*c, "activated", [c] { c->activated(); });
+    }
+  }
+}
+
+void Runtime::Impl::becameDormant(Node& root) {
+  std::vector<Node*> changed;
+  std::vector<Node*> stack{&root};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    if (!n->live_) continue;
+    if (n != &root && !n->active_) continue;
+    n->live_ = false;
+    changed.push_back(n);
+    for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
+      if (Node* ch = node(*it)) stack.push_back(ch);
+  }
+  frameListDirty = true;
+  for (Node* n : changed)
+    if (n->hasBody_) physics.setEnabled(n->id_, false);
+  for (Node* n : changed) {
+    std::vector<Component*> comps = n->view_;
+    for (Component* c : comps) {
+      ComponentSlot* s = slotOf(*n, c);
+      if (n->live_ || n->destroyed_) break;
+      if (s && s->loaded) guarded(*c, "deactivated", [c] { c->deactivated(); });
+    }
+  }
+}
+
+void Runtime::Impl::runPendingStarts() {
+  std::vector<std::pair<ObjectId, Component*>> pending;
+  pending.swap(pendingStarts);
+  std::vector<std::pair<ObjectId, Component*>> waiting;
+  for (auto [id, c] : pending) {
+    Node* n = node(id);
+    if (!n || n->destroyed_) continue;
+    if (!n->live_) {
+      waiting.emplace_back(id, c);
+      continue;
+    }
+    ComponentSlot* s = slotOf(*n, c);
+    if (!s || s->started) continue;
+    s->started = true;
+    frameListDirty = true;
+    guarded(*c, "scene start", [c] { c->sceneStart(); });
+  }
+  pendingStarts.insert(pendingStarts.begin(), waiting.begin(), waiting.end());
+}
+
+void Runtime::Impl::rebuildFrameList() {
+  frameList.clear();
+  walk(
+      [&](Node& n) {
+        for (ComponentSlot& s : n.slots_)
+          if (s.started && s.component->frameEnabled()) frameList.emplace_back(n.id_, s.component.get());
+      },
+      true);
+  frameListDirty = false;
+}
+
+void Runtime::Impl::frameSwitchChanged(Component&) { frameListDirty = true; }
+
+void Runtime::Impl::repeat(Component& c, float delay, float period, std::function<void()> op) {
+  if (!std::isfinite(delay) || !std::isfinite(period)) {
+    logFault(c, "repeat", "", "delay and period must be finite");
+    return;
+  }
+  repeats.push_back({c.object().id(), &c, scaledTime + std::max(0.0f, delay), period, std::move(op), false});
+}
+
+// ----- bodies -----
+
+void Runtime::Impl::addBody(Node& n, const physics::Body& body) {
+  if (n.hasBody_) physics.remove(n.id_);
+  physics::Pose world = n.worldPose();
+  if (body.kind == physics::BodyKind::Dynamic) {
+    // Its own stream per object, so game draws from the run's source never shift it.
+    std::seed_seq seq{static_cast<std::uint32_t>(options.seed), static_cast<std::uint32_t>(options.seed >> 32),
+                      n.order_, 0x6a17u};
+    std::mt19937_64 jitterSource(seq);
+    auto draw = [&](float j) {
+      j = std::fabs(j);
+      if (!(j > 0) || !std::isfinite(j)) return 0.0f;
+      return std::uniform_real_distribution<float>(-j, j)(jitterSource);
+    };
+    const platform::Vec3 offset{draw(body.jitter.x), draw(body.jitter.y), draw(body.jitter.z)};
+    world.position = world.position + offset;
+    n.setWorldPose(world);
+  }
+  physics.add(n.id_, body, world);
+  if (!n.live_) physics.setEnabled(n.id_, false);
+  n.hasBody_ = true;
+}
+
+void Runtime::Impl::syncBodies(Node& n) {
+  std::vector<Node*> subtree;
+  collectSubtree(n, subtree);
+  for (Node* s : subtree)
+    if (s->hasBody_ && !s->destroyed_) physics.setPose(s->id_, s->worldPose());
+}
+
+// ----- calls bound to controls and timers -----
+
+void Runtime::Impl::runCalls(Component& owner, std::string_view field, const std::vector<platform::BoundCall>& calls) {
+  const std::vector<platform::BoundCall> snapshot = calls;  // a call may change the list
+  for (std::size_t i = 0; i < snapshot.size(); ++i) {
+    const platform::BoundCall& call = snapshot[i];
+    const std::string at = std::string(field) + "[" + std::to_string(i) + "]";
+    Node* t = node(call.target.object());
+    if (!t || t->destroyed_) {
+      logFault(owner, "bound call", at + ".target", "target object is unset or gone");
+      continue;
+    }
+    Component* target = nullptr;
+    for (Component* c : t->view_)
+      if (c->className() == call.component) {
+        target = c;
+        break;
+      }
+    if (!target) {
+      logFault(owner, "bound call", at + ".component", "no component '" + call.component + "' on '" + t->path() + "'");
+      continue;
+    }
+    if (!self.invoke(*target, call.operation, call.argument))
+      logFault(owner, "bound call", at + ".operation",
+               "'" + call.component + "' has no operation '" + call.operation + "'");
+  }
+}
+
+// ----- Runtime -----
+
+Runtime::Runtime(RuntimeOptions options) : impl_(std::make_unique<Impl>(*this, std::move(options))) {
+  platform::installHost(this);
+}
+
+Runtime::~Runtime() {
+  // Every object leaves: destruction steps run while this is still the host.
+  Impl& m = *impl_;
+  std::vector<Node*> all;
+  m.walk([&](Node& n) { all.push_back(&n); }, false);
+  for (Node* n : all) {
+    n->destroyed_ = true;
+    std::vector<Component*> comps = n->view_;
+    for (Component* c : comps)
+      if (ComponentSlot* s = slotOf(*n, c); s && s->loaded) m.guarded(*c, "destruction", [c] { c->destruction(); });
+  }
+  m.repeats.clear();
+  m.frameHooks.clear();
+  for (auto& s : m.slots) s.reset();
+  if (platform::hasHost() && &platform::host() == this) platform::installHost(nullptr);
+}
+
+void Runtime::frame() { frames(1); }
+
+std::uint64_t Runtime::frameCount() const { return impl_->frameCount; }
+
+void Runtime::press(std::string_view controlName) { impl_->presses.emplace_back(controlName); }
+
+void Runtime::dispatchEntry(platform::Object trigger, platform::Object entrant) {
+  impl_->dispatchEntry(trigger.id(), entrant.id());
+}
+
+bool Runtime::invoke(platform::Component& c, std::string_view operation, const std::string& argument) {
+  const platform::ComponentType* type = impl_->registry->find(std::type_index(typeid(c)));
+  const platform::OpDesc* op = type ? type->op(operation) : nullptr;
+  if (!op) return false;
+  impl_->guarded(c, "operation " + op->name, [&] { op->call(c, argument); });
+  return true;
+}
+
+platform::Object Runtime::create(std::string_view name, platform::Object parent) {
+  return impl_->newNode(name, parent.id()).handle();
+}
+
+void Runtime::addBody(platform::Object o, const physics::Body& body) {
+  if (Node* n = impl_->node(o); n && !n->destroyed_) impl_->addBody(*n, body);
+}
+
+physics::PhysicsWorld& Runtime::physics() { return impl_->physics; }
+Store& Runtime::saveStore() { return *impl_->store; }
+platform::Registry& Runtime::registry() { return *impl_->registry; }
+platform::SaveStore& Runtime::store() { return *impl_->store; }
+
+float Runtime::deltaTime() const { return impl_->delta; }
+float Runtime::timeScale() const { return impl_->timeScale; }
+void Runtime::setTimeScale(float scale) {
+  if (!std::isfinite(scale) || scale < 0) {
+    log(platform::LogLevel::Warning, "time scale " + std::to_string(scale) + " ignored: it must be finite and >= 0");
+    return;
+  }
+  impl_->timeScale = scale;
+}
+double Runtime::realtimeSinceLaunch() const { return impl_->realTime; }
+double Runtime::realDeltaTime() const { return impl_->realDelta; }
+
+int Runtime::randomRange(int low, int high) {
+  if (low > high) std::swap(low, high);
+  return std::uniform_int_distribution<int>(low, high)(impl_->random);
+}
+
+std::string Runtime::activeSceneName() const { return impl_->activeScene; }
+
+platform::Object Runtime::findByName(std::string_view name) const {
+  return impl_->findFirst([name](const Node& n) { return n.name_ == name; });
+}
+platform::Object Runtime::findByTag(std::string_view tag) const {
+  return impl_->findFirst([tag](const Node& n) { return n.tag_ == tag; });
+}
+platform::Object Runtime::createObject(std::string_view name) { return create(name); }
+
+platform::SceneObject* Runtime::resolve(platform::ObjectId id) const { return impl_->node(id); }
+
+void Runtime::log(platform::LogLevel level, std::string_view text) {
+  std::lock_guard lock(impl_->logMutex);
+  if (impl_->options.log)
+    impl_->options.log(level, text);
+  else
+    writeStderrLine(level, text);
+}
+
+void Runtime::openLink(std::string_view url) {
+  if (!impl_->options.linkOpener) {
+    log(platform::LogLevel::Info, "open link: " + std::string(url));
+    return;
+  }
+  if (!impl_->options.linkOpener(url)) log(platform::LogLevel::Warning, "could not open link: " + std::string(url));
+}
+
+bool Runtime::onMainThread() const { return std::this_thread::get_id() == impl_->mainThread; }
+
+void Runtime::addFrameHook(std::function<void()> hook) { impl_->frameHooks.push_back(std::move(hook)); }
+
+}  // namespace engine

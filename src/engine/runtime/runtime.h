@@ -25,12 +25,12 @@
 
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_error.h"
+#include "engine/store/store.h"
 #include "platform/host.h"
 #include "platform/registry.h"
 
 namespace engine {
 
-class Store;
 
 using LogSink = std::function<void(platform::LogLevel, std::string_view)>;
 using LinkOpener = std::function<bool(std::string_view url)>;
@@ -100,6 +100,7 @@ class Runtime final : public platform::Host {
   void addFrameHook(std::function<void()> hook) override;
 
   struct Impl;
+  Impl& impl() { return *impl_; }  // engine internals only
 
  private:
   std::unique_ptr<Impl> impl_;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/registry.h"
+
+namespace engine {
+
+// A control: pressing it runs its bound calls in order. Each call finds its target component
+// at press time; a target that is unset or gone is a logged scene fault and the next call runs.
+class Button : public platform::Component {
+ public:
+  void press();
+
+  std::vector<platform::BoundCall> calls;  // scene field "calls"
+};
+
+}  // namespace engine

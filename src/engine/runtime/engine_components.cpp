@@ -1,0 +1,36 @@
+#include "engine/runtime/engine_components.h"
+
+#include "engine/runtime/button.h"
+#include "engine/runtime/runtime_impl.h"
+#include "engine/runtime/timer.h"
+#include "platform/ui.h"
+
+namespace engine {
+
+namespace {
+void runBound(platform::Component& owner, const std::vector<platform::BoundCall>& calls) {
+  if (auto* rt = dynamic_cast<Runtime*>(&platform::host())) rt->impl().runCalls(owner, "calls", calls);
+}
+}  // namespace
+
+void Button::press() { runBound(*this, calls); }
+
+void Timer::sceneStart() {
+  repeat(delay, period, [this] { fire(); });
+}
+
+void Timer::fire() { runBound(*this, calls); }
+
+void registerEngineComponents(platform::Registry& registry) {
+  using platform::Registrar;
+  Registrar<platform::Label>(registry, "Label").field("text", &platform::Label::text_);
+  Registrar<platform::Image>(registry, "Image").field("colour", &platform::Image::colour_);
+  Registrar<Button>(registry, "Button").field("calls", &Button::calls).op("press", &Button::press);
+  Registrar<Timer>(registry, "Timer")
+      .field("delay", &Timer::delay)
+      .field("period", &Timer::period)
+      .field("calls", &Timer::calls)
+      .op("fire", &Timer::fire);
+}
+
+}  // namespace engine

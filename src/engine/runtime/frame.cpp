@@ -1,0 +1,157 @@
+// The frame loop: every step of a frame, in its fixed order, written once here.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/runtime/button.h"
+#include "engine/runtime/runtime_impl.h"
+
+namespace engine {
+
+namespace {
+constexpr double kPhysicsStep = 1.0 / 60;
+constexpr int kMaxRunsPerRepeat = 64;  // a tiny period cannot stall a frame
+}  // namespace
+
+void Runtime::frames(int n) {
+  for (int i = 0; i < n; ++i) impl_->runFrame();
+}
+
+void Runtime::Impl::runFrame() {
+  ++frameCount;
+  realDelta = options.frameSeconds;
+  realTime += realDelta;
+  delta = static_cast<float>(realDelta * timeScale);
+  scaledTime += delta;
+
+  doSceneLoad();   // 1
+  stepPhysics();   // 2
+  runPresses();    // 3
+  runRepeats();    // 4
+  runFrameSteps(); // 5
+  sweep();         // 6
+  store->commit(); // 7
+}
+
+void Runtime::Impl::doSceneLoad() {
+  if (!scenePending) return;
+  scenePending = false;
+  loadNow(pendingScene);
+}
+
+void Runtime::Impl::stepPhysics() {
+  if (!(delta > 0)) return;
+  physicsAccumulator += delta;
+  std::vector<physics::TriggerEntry> entries;
+  for (int steps = 0; physicsAccumulator + 1e-9 >= kPhysicsStep; ++steps) {
+    if (steps == options.maxPhysicsStepsPerFrame) {
+      physicsAccumulator = 0;  // drop the backlog of a slow frame
+      break;
+    }
+    physicsAccumulator = std::max(0.0, physicsAccumulator - kPhysicsStep);
+    entries.clear();
+    physics.step(static_cast<float>(kPhysicsStep), entries);
+    for (const auto& [id, pose] : physics.movedDynamics())
+      if (Node* n = node(id); n && !n->destroyed_) n->setWorldPose(pose);
+    for (const physics::TriggerEntry& e : entries) dispatchEntry(e.trigger, e.entrant);
+  }
+}
+
+void Runtime::Impl::dispatchEntry(ObjectId trigger, ObjectId entrant) {
+  Node* t = node(trigger);
+  Node* e = node(entrant);
+  auto usable = [](const Node* n) { return n && n->live_ && !n->destroyed_; };
+  if (!usable(t) || !usable(e)) return;
+  const std::vector<Component*> comps = t->view_;
+  for (Component* c : comps) {
+    if (!usable(node(trigger))) break;
+    guarded(*c, "trigger entry", [c, entrant] { c->triggerEnter(Object(entrant)); });
+  }
+}
+
+void Runtime::Impl::runPresses() {
+  std::vector<std::string> now;
+  now.swap(presses);
+  for (const std::string& name : now) {
+    Node* n = node(self.findByName(name));
+    Button* button = n ? n->find<Button>() : nullptr;
+    if (!n)
+      self.log(platform::LogLevel::Error, "press: no active object named '" + name + "'");
+    else if (!button)
+      self.log(platform::LogLevel::Error, "press: '" + n->path() + "' has no Button");
+    else
+      button->press();
+  }
+}
+
+void Runtime::Impl::runRepeats() {
+  const std::size_t count = repeats.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    for (int runs = 0; runs < kMaxRunsPerRepeat; ++runs) {
+      Repeat& r = repeats[i];
+      if (r.dead) break;
+      Node* n = node(r.owner);
+      if (!n || n->destroyed_) {
+        r.dead = true;
+        break;
+      }
+      if (r.due > scaledTime + 1e-9 || !n->live_) break;  // inactive: waits until active again
+      if (r.period > 0)
+        r.due += r.period;
+      else
+        r.dead = true;
+      std::function<void()> op = r.op;  // the call may add repeats and move the list
+      Component* c = r.component;
+      guarded(*c, "repeat", op);
+    }
+    Repeat& r = repeats[i];
+    if (!r.dead && r.due <= scaledTime) r.due = scaledTime + r.period;  // skipped runs are dropped
+  }
+  std::erase_if(repeats, [](const Repeat& r) { return r.dead; });
+}
+
+void Runtime::Impl::runFrameSteps() {
+  const std::size_t hooks = frameHooks.size();
+  for (std::size_t i = 0; i < hooks; ++i) {
+    std::function<void()> hook = frameHooks[i];
+    try {
+      hook();
+    } catch (const std::exception& e) {
+      self.log(platform::LogLevel::Error, std::string("frame hook failed: ") + e.what());
+    }
+  }
+  runPendingStarts();
+  if (frameListDirty) rebuildFrameList();
+  const std::vector<std::pair<ObjectId, Component*>> list = frameList;
+  for (auto [id, c] : list) {
+    Node* n = node(id);
+    if (!n || !n->live_ || n->destroyed_ || !c->frameEnabled()) continue;
+    guarded(*c, "frame", [c] { c->frame(); });
+  }
+}
+
+void Runtime::Impl::sweep() {
+  while (!destroyQueue.empty()) {
+    std::vector<ObjectId> queue;
+    queue.swap(destroyQueue);
+    for (ObjectId id : queue) {
+      Node* root = node(id);
+      if (!root) continue;
+      std::vector<Node*> subtree;
+      collectSubtree(*root, subtree);
+      for (Node* n : subtree) {
+        const std::vector<Component*> comps = n->view_;
+        for (Component* c : comps) {
+          auto it = std::find_if(n->slots_.begin(), n->slots_.end(),
+                                 [c](const ComponentSlot& s) { return s.component.get() == c; });
+          if (it != n->slots_.end() && it->loaded) guarded(*c, "destruction", [c] { c->destruction(); });
+        }
+      }
+      std::vector<Node*> again;
+      if (Node* r = node(id)) collectSubtree(*r, again);
+      for (auto it = again.rbegin(); it != again.rend(); ++it) freeNode(**it);
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include <algorithm>
+
+#include "engine/runtime/pose_math.h"
+#include "engine/runtime/runtime_impl.h"
+
+namespace engine {
+
+std::string Node::path() const {
+  std::string out = name_;
+  for (Node* p = rt_.node(parent_); p; p = rt_.node(p->parent_)) out = p->name_ + "/" + out;
+  return out;
+}
+
+void Node::setActive(bool on) {
+  if (on == active_) return;
+  active_ = on;
+  Node* p = rt_.node(parent_);
+  const bool parentLive = !p || p->live_;
+  if (!parentLive || destroyed_) return;  // the hierarchy state does not change
+  if (on)
+    rt_.becameLive(*this);
+  else
+    rt_.becameDormant(*this);
+}
+
+physics::Pose Node::worldPose() const {
+  physics::Pose pose = local_;
+  for (Node* p = rt_.node(parent_); p; p = rt_.node(p->parent_)) pose = posemath::compose(p->local_, pose);
+  return pose;
+}
+
+void Node::setWorldPose(const physics::Pose& world) {
+  Node* p = rt_.node(parent_);
+  local_ = p ? posemath::relative(p->worldPose(), world) : world;
+}
+
+void Node::setPosition(platform::Vec3 world) {
+  physics::Pose pose = worldPose();
+  pose.position = world;
+  setWorldPose(pose);
+  rt_.syncBodies(*this);
+}
+
+Object Node::descendant(std::string_view path) const {
+  const Node* at = this;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const Node* next = nullptr;
+    for (ObjectId c : at->children_) {
+      const Node* n = rt_.node(c);
+      if (n && !n->destroyed_ && n->name_ == part) {
+        next = n;
+        break;
+      }
+    }
+    if (!next) return {};
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return at == this ? Object{} : at->handle();
+}
+
+void Node::destroy() {
+  if (destroyed_) return;
+  std::vector<Node*> subtree;
+  rt_.collectSubtree(*this, subtree);
+  for (Node* n : subtree) {
+    n->destroyed_ = true;
+    if (n->hasBody_) rt_.physics.remove(n->id_);
+    n->hasBody_ = false;
+  }
+  rt_.destroyQueue.push_back(id_);
+  rt_.frameListDirty = true;
+}
+
+Component& Node::attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  platform::ComponentAccess::setOwner(c, handle());
+  platform::ComponentAccess::setHooks(c, &rt_);
+  rt_.registry->nameFields(c);
+  slots_.push_back({std::move(component), false, false});
+  view_.push_back(&c);
+  rt_.frameListDirty = true;
+  if (live_ && !destroyed_ && !rt_.building) {
+    rt_.loadComponent(*this, c, true);
+    if (live_ && !destroyed_) rt_.guarded(c, "activated", [&c] { c.activated(); });
+  }
+  return c;
+}
+
+}  // namespace engine

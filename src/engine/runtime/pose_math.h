@@ -1,0 +1,54 @@
+#pragma once
+
+// Quaternion helpers for object poses: local pose relative to the parent, world pose through
+// the parent chain.
+
+#include <cmath>
+
+#include "engine/physics/physics_world.h"
+
+namespace engine::posemath {
+
+using physics::Pose;
+using physics::Quat;
+using platform::Vec3;
+
+inline Quat mul(Quat a, Quat b) {
+  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+inline Quat conj(Quat q) { return {-q.x, -q.y, -q.z, q.w}; }
+
+inline Vec3 rotate(Quat q, Vec3 v) {
+  Quat p{v.x, v.y, v.z, 0};
+  Quat r = mul(mul(q, p), conj(q));
+  return {r.x, r.y, r.z};
+}
+
+// World pose of a child whose local pose is `local` under a parent at `parent`.
+inline Pose compose(const Pose& parent, const Pose& local) {
+  return {parent.position + rotate(parent.rotation, local.position), mul(parent.rotation, local.rotation)};
+}
+
+// Local pose, relative to `parent`, of a world pose.
+inline Pose relative(const Pose& parent, const Pose& world) {
+  Quat inv = conj(parent.rotation);
+  return {rotate(inv, world.position - parent.position), mul(inv, world.rotation)};
+}
+
+// Euler angles in degrees, applied about z, then x, then y.
+inline Quat fromEulerDegrees(Vec3 deg) {
+  constexpr float toRad = 3.14159265358979f / 180.0f;
+  auto axis = [](float angle, Vec3 a) {
+    float h = angle * 0.5f;
+    float s = std::sin(h);
+    return Quat{a.x * s, a.y * s, a.z * s, std::cos(h)};
+  };
+  Quat qx = axis(deg.x * toRad, {1, 0, 0});
+  Quat qy = axis(deg.y * toRad, {0, 1, 0});
+  Quat qz = axis(deg.z * toRad, {0, 0, 1});
+  return mul(qy, mul(qx, qz));
+}
+
+}  // namespace engine::posemath

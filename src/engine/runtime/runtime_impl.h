@@ -1,0 +1,189 @@
+#pragma once
+
+// Internals of the runtime. Objects live in slots addressed by (index, generation); a handle
+// whose generation no longer matches reads absent. Scene order is the depth-first order of
+// the root list and each object's children. Lists are never changed while being walked: steps
+// walk snapshots and re-check each entry before calling it.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <memory>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/physics/physics_world.h"
+#include "engine/runtime/runtime.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/store/store.h"
+#include "platform/component.h"
+#include "platform/object.h"
+
+namespace engine {
+
+using platform::Component;
+using platform::Object;
+using platform::ObjectId;
+
+struct ComponentSlot {
+  std::unique_ptr<Component> component;
+  bool loaded = false;
+  bool started = false;
+};
+
+class Node final : public platform::SceneObject {
+ public:
+  Node(Runtime::Impl& rt, ObjectId id, std::string name) : rt_(rt), id_(id), name_(std::move(name)) {}
+
+  Object handle() const override { return Object(id_); }
+  const std::string& name() const override { return name_; }
+  std::string path() const override;
+  const std::string& tag() const override { return tag_; }
+  void setTag(std::string_view tag) override { tag_ = tag; }
+  bool activeSelf() const override { return active_; }
+  bool activeInHierarchy() const override { return live_; }
+  void setActive(bool on) override;
+  platform::Vec3 position() const override { return worldPose().position; }
+  void setPosition(platform::Vec3 world) override;
+  Object parent() const override { return Object(parent_); }
+  Object descendant(std::string_view path) const override;
+  void destroy() override;
+  bool destroyed() const override { return destroyed_; }
+  void keepAcrossLoads() override { keep_ = true; }
+  std::span<Component* const> components() const override { return view_; }
+  Component& attach(std::unique_ptr<Component> component) override;
+
+  physics::Pose worldPose() const;
+  void setWorldPose(const physics::Pose& world);  // from physics: no write back to the body
+
+  Runtime::Impl& rt_;
+  ObjectId id_;
+  std::string name_;
+  std::string tag_;
+  bool active_ = true;
+  bool live_ = true;  // active in the hierarchy
+  bool destroyed_ = false;
+  bool keep_ = false;
+  bool hasBody_ = false;
+  std::uint32_t order_ = 0;  // creation order within its scene, seeds its start jitter
+  physics::Pose local_;
+  ObjectId parent_;
+  std::vector<ObjectId> children_;
+  std::vector<ComponentSlot> slots_;
+  std::vector<Component*> view_;
+};
+
+struct Repeat {
+  ObjectId owner;
+  Component* component = nullptr;
+  double due = 0;
+  double period = 0;
+  std::function<void()> op;
+  bool dead = false;
+};
+
+struct Runtime::Impl final : platform::ComponentHooks {
+  Impl(Runtime& self, RuntimeOptions o);
+
+  // ----- objects -----
+  Node* node(ObjectId id) const;
+  Node* node(Object o) const { return node(o.id()); }
+  Node& newNode(std::string_view name, ObjectId parent);
+  void freeNode(Node& n);
+  template <class F>
+  void walk(F&& f, bool liveOnly) const;  // scene order; f(Node&)
+  Object findFirst(const std::function<bool(const Node&)>& match) const;
+  void collectSubtree(Node& n, std::vector<Node*>& out) const;
+
+  // ----- steps -----
+  // Runs f as a step of c; a SceneFault or std::exception is logged and contained.
+  bool guarded(Component& c, std::string_view step, const std::function<void()>& f);
+  void logFault(const Component& c, std::string_view step, std::string_view field, std::string_view what);
+  void becameLive(Node& n);
+  void becameDormant(Node& n);
+  void loadComponent(Node& n, Component& c, bool queueStart);  // once in c's life
+  void runPendingStarts();
+  void rebuildFrameList();
+
+  // ----- frame phases -----
+  void doSceneLoad();
+  void stepPhysics();
+  void dispatchEntry(ObjectId trigger, ObjectId entrant);
+  void runPresses();
+  void runRepeats();
+  void runFrameSteps();
+  void sweep();
+  void runFrame();
+
+  // ----- scenes -----
+  bool readScene(std::string_view name, std::string& text, std::string& file) const;
+  bool loadNow(std::string_view name);
+  void unloadScene();
+  void build(scene::StagedScene& staged);
+
+  // ----- bodies -----
+  void addBody(Node& n, const physics::Body& body);
+  void syncBodies(Node& n);
+
+  void runCalls(Component& owner, std::string_view field, const std::vector<platform::BoundCall>& calls);
+
+  // ComponentHooks
+  void frameSwitchChanged(Component& c) override;
+  void repeat(Component& c, float delay, float period, std::function<void()> op) override;
+
+  Runtime& self;
+  RuntimeOptions options;
+  platform::Registry* registry;
+  std::unique_ptr<Store> store;
+  physics::PhysicsWorld physics;
+  std::thread::id mainThread;
+
+  std::vector<std::unique_ptr<Node>> slots;
+  std::vector<std::uint32_t> generations;
+  std::vector<std::uint32_t> freeSlots;
+  std::vector<ObjectId> roots;
+  std::uint32_t nextOrder = 0;
+  bool building = false;  // a scene is being built: attach runs no steps yet
+
+  std::map<std::string, std::string, std::less<>> addedScenes;  // name -> text
+  std::string activeScene;
+  std::string pendingScene;
+  bool scenePending = false;
+
+  std::vector<std::pair<ObjectId, Component*>> frameList;
+  bool frameListDirty = true;
+  std::vector<std::pair<ObjectId, Component*>> pendingStarts;
+  std::vector<Repeat> repeats;
+  std::vector<std::function<void()>> frameHooks;
+  std::vector<ObjectId> destroyQueue;
+  std::vector<std::string> presses;
+
+  std::uint64_t frameCount = 0;
+  float timeScale = 1;
+  float delta = 0;
+  double realDelta = 0;
+  double realTime = 0;
+  double scaledTime = 0;
+  double physicsAccumulator = 0;
+  std::mt19937_64 random;
+  std::mutex logMutex;
+};
+
+template <class F>
+void Runtime::Impl::walk(F&& f, bool liveOnly) const {
+  std::vector<ObjectId> stack(roots.rbegin(), roots.rend());
+  while (!stack.empty()) {
+    Node* n = node(stack.back());
+    stack.pop_back();
+    if (!n || (liveOnly && (!n->live_ || n->destroyed_))) continue;
+    f(*n);
+    stack.insert(stack.end(), n->children_.rbegin(), n->children_.rend());
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+// The scene catalogue and scene loading: names resolve against the catalogue, never as paths.
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/runtime/runtime_impl.h"
+
+namespace engine {
+
+namespace {
+bool plainName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+}  // namespace
+
+bool Runtime::Impl::readScene(std::string_view name, std::string& text, std::string& file) const {
+  if (auto it = addedScenes.find(name); it != addedScenes.end()) {
+    text = it->second;
+    file = std::string(name) + ".json";
+    return true;
+  }
+  if (!plainName(name) || options.scenesDir.empty()) return false;
+  const std::filesystem::path p = options.scenesDir / (std::string(name) + ".json");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(p, ec)) return false;
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  text = buf.str();
+  file = p.string();
+  return true;
+}
+
+void Runtime::addScene(std::string name, std::string json) { impl_->addedScenes[std::move(name)] = std::move(json); }
+
+std::vector<std::string> Runtime::sceneNames() const {
+  std::set<std::string> names;
+  for (const auto& [n, t] : impl_->addedScenes) names.insert(n);
+  std::error_code ec;
+  if (!impl_->options.scenesDir.empty())
+    for (const auto& e : std::filesystem::directory_iterator(impl_->options.scenesDir, ec))
+      if (e.is_regular_file(ec) && e.path().extension() == ".json") names.insert(e.path().stem().string());
+  return {names.begin(), names.end()};
+}
+
+SceneErrors Runtime::check(std::string_view name) const {
+  std::string text, file;
+  if (!impl_->readScene(name, text, file)) return {{std::string(name), "", "", "no scene of that name", false}};
+  SceneErrors errors;
+  scene::stageScene(text, file, *impl_->registry, errors);
+  return errors;
+}
+
+bool Runtime::start(std::string_view name) {
+  impl_->scenePending = false;
+  return impl_->loadNow(name);
+}
+
+void Runtime::loadScene(std::string_view name) {
+  std::string text, file;
+  if (!impl_->readScene(name, text, file)) {
+    log(platform::LogLevel::Error, "load scene: no scene named '" + std::string(name) + "'");
+    return;
+  }
+  impl_->pendingScene = std::string(name);
+  impl_->scenePending = true;
+}
+
+bool Runtime::Impl::loadNow(std::string_view name) {
+  std::string text, file;
+  if (!readScene(name, text, file)) {
+    self.log(platform::LogLevel::Error, "load scene: no scene named '" + std::string(name) + "'");
+    return false;
+  }
+  SceneErrors errors;
+  scene::StagedScene staged = scene::stageScene(text, file, *registry, errors);
+  if (scene::hasErrors(errors)) {
+    for (const SceneError& e : errors)
+      if (!e.warning) self.log(platform::LogLevel::Error, e.text());
+    self.log(platform::LogLevel::Error, "scene '" + std::string(name) + "' not loaded: it has errors");
+    return false;
+  }
+  unloadScene();
+  activeScene = std::string(name);
+  build(staged);
+  return true;
+}
+
+void Runtime::Impl::unloadScene() {
+  std::vector<Node*> leaving;
+  for (ObjectId r : std::vector<ObjectId>(roots)) {
+    Node* root = node(r);
+    if (!root) continue;
+    std::vector<Node*> tree;
+    collectSubtree(*root, tree);
+    bool keep = false;
+    for (Node* n : tree) keep = keep || n->keep_;
+    if (!keep) leaving.insert(leaving.end(), tree.begin(), tree.end());
+  }
+  for (Node* n : leaving) {
+    n->destroyed_ = true;
+    if (n->hasBody_) physics.remove(n->id_);
+    n->hasBody_ = false;
+  }
+  for (Node* n : leaving) {
+    const std::vector<Component*> comps = n->view_;
+    for (Component* c : comps)
+      for (ComponentSlot& s : n->slots_)
+        if (s.component.get() == c && s.loaded) {
+          guarded(*c, "destruction", [c] { c->destruction(); });
+          break;
+        }
+  }
+  for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) freeNode(**it);
+}
+
+void Runtime::Impl::build(scene::StagedScene& staged) {
+  building = true;
+  nextOrder = 0;
+  std::vector<Node*> made;
+  made.reserve(staged.objects.size());
+  for (scene::StagedObject& o : staged.objects) {
+    const ObjectId parent = o.parent >= 0 ? made[static_cast<std::size_t>(o.parent)]->id_ : ObjectId{};
+    Node& n = newNode(o.name, parent);
+    n.tag_ = o.tag;
+    n.active_ = o.active;
+    n.live_ = n.live_ && o.active;
+    n.local_ = o.local;
+    made.push_back(&n);
+  }
+  // Raw pointers first: the components move onto their objects but stay where they are.
+  std::vector<std::vector<Component*>> comps(staged.objects.size());
+  for (std::size_t i = 0; i < staged.objects.size(); ++i)
+    for (auto& c : staged.objects[i].components) comps[i].push_back(c.get());
+  for (std::size_t i = 0; i < staged.objects.size(); ++i)
+    for (auto& c : staged.objects[i].components) made[i]->attach(std::move(c));
+  for (std::size_t i = 0; i < staged.objects.size(); ++i)
+    if (staged.objects[i].body) addBody(*made[i], *staged.objects[i].body);
+  for (const scene::StagedRef& r : staged.refs) {
+    const Object target = made[static_cast<std::size_t>(r.object)]->handle();
+    if (r.component < 0)
+      *static_cast<platform::ObjectRef*>(r.member) = target;
+    else
+      r.field->bindComponent(r.member, target, comps[static_cast<std::size_t>(r.object)][static_cast<std::size_t>(r.component)]);
+  }
+  building = false;
+
+  for (Node* n : made) {
+    const ObjectId id = n->id_;
+    const std::vector<Component*> list = n->view_;
+    for (Component* c : list) {
+      if (!node(id) || !n->live_ || n->destroyed_) break;
+      loadComponent(*n, *c, true);
+      if (n->live_ && !n->destroyed_) guarded(*c, "activated", [c] { c->activated(); });
+    }
+  }
+  runPendingStarts();
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include <gmock/gmock.h>
+
+#include "runtime_fixture.h"
+
+namespace runtimetest {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+// parent "p" (spy "p") with child "c" (spy "c"); writes are applied in order within one step.
+struct Write {
+  char who;  // 'p' or 'c'
+  bool on;
+};
+struct ActivationCase {
+  const char* what;
+  bool parentStarts, childStarts;
+  std::vector<Write> writes;
+  std::vector<std::string> expected;
+};
+
+TEST_F(RuntimeTest, ActiveFlagWritesRunHandlingOnlyOnRealChange) {
+  const ActivationCase cases[] = {
+      {"writing the current value does nothing", true, true, {{'p', true}, {'c', true}}, {}},
+      {"off reaches active descendants", true, true, {{'p', false}}, {"p:off", "c:off"}},
+      {"off and on in one step runs both again", true, true, {{'p', false}, {'p', true}},
+       {"p:off", "c:off", "p:on", "c:on"}},
+      {"an inactive child stays out of it", true, false, {{'p', false}, {'p', true}}, {"p:off", "p:on"}},
+      {"a child under an inactive parent changes nothing yet", false, true, {{'c', false}, {'c', true}}, {}},
+      {"the child's own off while the parent is on", true, true, {{'c', false}, {'c', false}}, {"c:off"}},
+  };
+  for (const ActivationCase& k : cases) {
+    rt.reset();
+    rt = std::make_unique<engine::Runtime>(testsupport::captureOptions(logs, &registry));
+    platform::Object p = rt->create("p");
+    platform::Object c = rt->create("c", p);
+    spyOn(p, "p");
+    spyOn(c, "c");
+    c->setActive(k.childStarts);
+    p->setActive(k.parentStarts);
+    takeJournal();
+    for (const Write& w : k.writes) (w.who == 'p' ? p : c)->setActive(w.on);
+    std::vector<std::string> got = takeJournal();
+    std::erase_if(got, [](const std::string& s) { return s.ends_with(":load"); });
+    EXPECT_THAT(got, ElementsAreArray(k.expected)) << k.what;
+  }
+}
+
+TEST_F(RuntimeTest, HierarchyDecidesWhoRunsFrameSteps) {
+  platform::Object p = rt->create("p");
+  platform::Object c = rt->create("c", p);
+  spyOn(p, "p");
+  spyOn(c, "c");
+  rt->frame();
+  takeJournal();
+  p->setActive(false);
+  takeJournal();
+  rt->frame();
+  EXPECT_TRUE(takeJournal().empty());
+  EXPECT_FALSE(c->activeInHierarchy());
+  EXPECT_TRUE(c->activeSelf());
+  p->setActive(true);
+  takeJournal();
+  rt->frame();
+  EXPECT_THAT(takeJournal(), ElementsAre("p:frame", "c:frame"));
+}
+
+TEST_F(RuntimeTest, FindSeesActiveObjectsFirstInSceneOrderAndPathsSeeInactiveOnes) {
+  startScene("Find", R"({"objects": [
+    {"name": "box", "tag": "first", "active": false},
+    {"name": "root", "children": [
+      {"name": "check", "active": false, "children": [{"name": "finish", "tag": "first"}]},
+      {"name": "box", "tag": "first"}]},
+    {"name": "box", "tag": "zero"}]})");
+  platform::Object byName = rt->findByName("box");
+  ASSERT_TRUE(byName);
+  EXPECT_EQ(byName->path(), "root/box");
+  platform::Object byTag = rt->findByTag("first");
+  ASSERT_TRUE(byTag);
+  EXPECT_EQ(byTag->path(), "root/box");
+  EXPECT_FALSE(rt->findByName("finish"));  // under an inactive parent
+  platform::Object root = rt->findByName("root");
+  platform::Object finish = root->descendant("check/finish");
+  ASSERT_TRUE(finish);
+  EXPECT_EQ(finish->path(), "root/check/finish");
+  EXPECT_FALSE(root->descendant("check/nothing"));
+  EXPECT_FALSE(root->descendant(""));
+  EXPECT_FALSE(rt->findByTag("none"));
+}
+
+}  // namespace
+}  // namespace runtimetest

@@ -1,0 +1,127 @@
+#include <gmock/gmock.h>
+
+#include "runtime_fixture.h"
+
+namespace runtimetest {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+// Two spies and a control: a's repeat, b destroys itself, the control calls a's "mark".
+const char* kOrderScene = R"({"objects": [
+  {"name": "a", "components": [{"class": "Spy", "fields": {"id": "a", "repeatEvery": 0}}]},
+  {"name": "b", "components": [{"class": "Spy", "fields": {"id": "b", "destroySelf": true}}]},
+  {"name": "btn", "components": [{"class": "Button", "fields": {"calls": [
+     {"target": "a", "component": "Spy", "operation": "mark"},
+     {"target": "a", "component": "Spy", "operation": "say", "argument": "hi"}]}}]}
+]})";
+
+TEST_F(RuntimeTest, SceneLoadRunsLoadStepsThenSceneStartsInSceneOrder) {
+  startScene("Order", kOrderScene);
+  EXPECT_THAT(takeJournal(), ElementsAre("a:load", "a:on", "b:load", "b:on", "a:start", "b:start"));
+}
+
+TEST_F(RuntimeTest, FrameRunsInputThenRepeatsThenFrameStepsThenDestructions) {
+  startScene("Order", kOrderScene);
+  takeJournal();
+  rt->press("btn");
+  rt->frame();
+  EXPECT_THAT(takeJournal(),
+              ElementsAre("a:mark", "a:say hi", "a:repeat", "a:frame", "b:frame", "b:gone"));
+  rt->frame();  // b has left; a's one-shot repeat is spent
+  EXPECT_THAT(takeJournal(), ElementsAre("a:frame"));
+  EXPECT_EQ(errors(), 0) << dumpLogs();
+}
+
+TEST_F(RuntimeTest, InactiveObjectRunsNoStepUntilActiveThenLoadsOnceAndStartsBeforeFirstFrame) {
+  startScene("Sleepers", R"({"objects": [
+    {"name": "holder", "components": [{"class": "Spy", "fields": {"id": "h", "other": "p"}}]},
+    {"name": "p", "active": false, "children": [
+      {"name": "c", "components": [{"class": "Spy", "fields": {"id": "c"}}]}]}]})");
+  Spy* holder = rt->findByName("holder")->find<Spy>();
+  ASSERT_NE(holder, nullptr);
+  holder->setFrameEnabled(false);
+  rt->frames(2);
+  takeJournal();
+  EXPECT_FALSE(rt->findByName("p"));  // inactive: not found by name
+  platform::Object p = holder->other.object();
+  ASSERT_TRUE(p->descendant("c"));  // but found by path
+  p->setActive(true);
+  EXPECT_THAT(takeJournal(), ElementsAre("c:load", "c:on"));
+  rt->frame();
+  EXPECT_THAT(takeJournal(), ElementsAre("c:start", "c:frame"));
+  p->setActive(false);
+  p->setActive(true);
+  rt->frame();
+  EXPECT_THAT(takeJournal(), ElementsAre("c:off", "c:on", "c:frame"));  // no second load or start
+}
+
+TEST_F(RuntimeTest, AttachToActiveObjectLoadsAtOnceAndStartsBeforeItsFirstFrame) {
+  Spy& s = spy("late", "s");
+  EXPECT_THAT(takeJournal(), ElementsAre("s:load", "s:on"));
+  rt->frame();
+  rt->frame();
+  EXPECT_THAT(takeJournal(), ElementsAre("s:start", "s:frame", "s:frame"));
+  s.setFrameEnabled(false);
+  rt->frame();
+  EXPECT_TRUE(takeJournal().empty());
+  s.setFrameEnabled(true);
+  rt->frame();
+  EXPECT_THAT(takeJournal(), ElementsAre("s:frame"));
+}
+
+TEST_F(RuntimeTest, FrameHooksRunBeforePerFrameSteps) {
+  spy("x", "x");
+  rt->addFrameHook([] { journal().push_back("hook"); });
+  takeJournal();
+  rt->frames(2);
+  EXPECT_THAT(takeJournal(), ElementsAre("hook", "x:start", "x:frame", "hook", "x:frame"));
+}
+
+TEST_F(RuntimeTest, RepeatRunsAfterDelayThenAtPeriodInScaledTime) {
+  struct Case {
+    float delay, period;
+    int frames;
+    int expectedRuns;
+  };
+  // dt = 1/60: frame k ends at k/60 s.
+  const Case cases[] = {
+      {0.0f, 0.0f, 10, 1},       // once, in the first frame
+      {0.1f, 0.0f, 5, 0},        // not yet due
+      {0.1f, 0.0f, 7, 1},        // due at frame 6
+      {0.0f, 0.05f, 12, 5},      // 0, .05, .10, .15, .20 within 12/60 = .2 s
+      {0.5f, 1.0f, 60, 1},       // .5 only
+  };
+  for (const Case& c : cases) {
+    rt.reset();
+    rt = std::make_unique<engine::Runtime>(testsupport::captureOptions(logs, &registry));
+    int runs = 0;
+    Spy& s = spy("r", "r");
+    s.repeat(c.delay, c.period, [&runs] { ++runs; });
+    rt->frames(c.frames);
+    EXPECT_EQ(runs, c.expectedRuns) << "delay " << c.delay << " period " << c.period << " frames " << c.frames;
+  }
+}
+
+TEST_F(RuntimeTest, TriggerEntryReachesEveryComponentOfTheTriggerObject) {
+  platform::Object gate = rt->create("gate");
+  spyOn(gate, "g1");
+  spyOn(gate, "g2");
+  platform::Object marble = rt->create("cze");
+  takeJournal();
+  rt->dispatchEntry(gate, marble);
+  EXPECT_THAT(takeJournal(), ElementsAre("g1:enter cze", "g2:enter cze"));
+  marble->setActive(false);
+  rt->dispatchEntry(gate, marble);  // an inactive entrant is skipped
+  EXPECT_TRUE(takeJournal().empty());
+}
+
+TEST_F(RuntimeTest, RegistryNamesReferenceFieldsOfComponentsAttachedInCode) {
+  Spy& s = spy("named", "n");
+  EXPECT_EQ(s.className(), "Spy");
+  EXPECT_EQ(s.other.fieldName(), "other");
+}
+
+}  // namespace
+}  // namespace runtimetest
