@@ -1,0 +1,17 @@
+#include "displays/finish_slot_display.h"
+
+#include "platform/host.h"
+#include "state/keys.h"
+
+namespace marbles {
+
+void FinishSlotDisplay::readSlot() { a = platform::store().GetString(FinishSlotKey(place_)); }
+
+void FinishSlotDisplay::getts() { readSlot(); }
+
+void FinishSlotDisplay::frame() {
+  if (reads_ == Reads::EveryFrame) readSlot();
+  selector().Select(a);
+}
+
+}  // namespace marbles

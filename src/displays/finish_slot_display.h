@@ -1,0 +1,51 @@
+#pragma once
+
+// A flag display that watches one finish slot ("x1".."x4"). The podium places read their slot
+// only when refreshed (getts); the panel places re-read it every frame before selecting. Both
+// re-apply the selection of `a` on every frame, so the flags follow from the next frame on.
+
+#include <string>
+
+#include "displays/flag_selector.h"
+#include "platform/component.h"
+
+namespace marbles {
+
+class FinishSlotDisplay : public platform::Component {
+ public:
+  FlagBank bank;  // fields cze..swe
+  std::string a;  // the code shown: the slot as last read
+
+  void frame() override;
+  // Reads the slot into a. Podium places extend it with their side effects.
+  virtual void getts();
+
+  int place() const { return place_; }
+
+ protected:
+  enum class Reads { OnRefresh, EveryFrame };
+  FinishSlotDisplay(int place, Reads reads) : place_(place), reads_(reads) {}
+  void readSlot();
+  virtual const FlagSelector& selector() const { return selector_; }
+
+ private:
+  int place_;  // 1..4
+  Reads reads_;
+  FlagSelector selector_{&bank};
+};
+
+// A podium place: selects every frame from `a`, which only getts refreshes.
+template <int Place>
+class PodiumPlace : public FinishSlotDisplay {
+ protected:
+  PodiumPlace() : FinishSlotDisplay(Place, Reads::OnRefresh) {}
+};
+
+// A panel place: re-reads its slot every frame, then selects.
+template <int Place>
+class PanelPlace : public FinishSlotDisplay {
+ protected:
+  PanelPlace() : FinishSlotDisplay(Place, Reads::EveryFrame) {}
+};
+
+}  // namespace marbles

@@ -1,0 +1,10 @@
+#include "displays/poradi.h"
+
+namespace marbles {
+
+void poradi::getts() {
+  readSlot();
+  confet->setActive(true);
+}
+
+}  // namespace marbles
