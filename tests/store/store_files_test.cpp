@@ -252,6 +252,26 @@ TEST(StoreFiles, OneStoreAtATimePerFile) {
   EXPECT_EQ(Store::open(path.string())->GetInt("cze"), 6);
 }
 
+// A store path is a file name, never an SQLite URI with options.
+TEST(StoreFiles, APathThatLooksLikeAUriIsAPlainFileName) {
+  TempDir dir;
+  struct Cwd {
+    fs::path old = fs::current_path();
+    ~Cwd() { fs::current_path(old); }
+  } restore;
+  fs::current_path(dir.path());
+  for (const char* name : {"file:save.db", "file:x.db?mode=memory&cache=shared", "file::memory:"}) {
+    SCOPED_TRACE(name);
+    {
+      auto s = Store::open(name);
+      s->SetInt("cze", 4);
+      s->commit();
+    }
+    EXPECT_TRUE(fs::is_regular_file(dir / name));
+    EXPECT_EQ(Store::open(name)->GetInt("cze"), 4);
+  }
+}
+
 TEST(StoreFiles, CreatedOwnerOnlyWhateverTheUmask) {
   TempDir dir;
   const fs::path path = dir / "a" / "b" / "save.db";

@@ -49,10 +49,12 @@ struct Store::Impl {
 
 namespace {
 
-std::unique_ptr<Store::Impl> openFile(const std::string& path) {
+std::unique_ptr<Store::Impl> openFile(const std::string& given) {
   auto impl = std::make_unique<Store::Impl>();
-  impl->path = path;
-  if (path == kMemory) return impl;
+  impl->path = given;
+  if (given == kMemory) return impl;
+  // Absolute, so that SQLite never reads a name such as "file:x?vfs=..." as a URI with options.
+  const auto path = std::filesystem::absolute(given);
   const auto state = storefile::inspect(path);
   if (state == storefile::State::Missing) storefile::createOwnerOnly(path);
   impl->db.emplace(
@@ -70,7 +72,7 @@ std::unique_ptr<Store> Store::open(const std::string& path, bool fresh) {
     impl = openFile(path);
   } catch (const storefile::UnusableFile&) {
     if (!fresh) throw;
-    auto backup = storefile::moveAside(path);
+    auto backup = storefile::moveAside(std::filesystem::absolute(path));
     impl = openFile(path);
     impl->backup = std::move(backup);
   }
