@@ -29,9 +29,11 @@ class Store final : public platform::SaveStore {
   // is, unless fresh: then it is moved aside to PATH.bak-N (its -wal/-shm with it; see
   // backupPath()) and a new one started. A file in use by another process always throws.
   static std::unique_ptr<Store> open(const std::string& path, bool fresh = false);
-  static std::filesystem::path defaultPath();  // $XDG_DATA_HOME/marbles/save.db or ~/.local/share/marbles/save.db
+  // $XDG_DATA_HOME/marbles/save.db (an absolute XDG_DATA_HOME), else
+  // $HOME/.local/share/marbles/save.db; StoreError when neither is set.
+  static std::filesystem::path defaultPath();
 
-  ~Store() override;
+  ~Store() override;  // writes not yet committed are dropped, as a kill would drop them
 
   std::int32_t GetInt(std::string_view key) const override;
   void SetInt(std::string_view key, std::int32_t value) override;
