@@ -1,1 +1,117 @@
-int main() { return 0; }
+// The `marbles` player: parses the command line, runs the game's scenes headless, and reports
+// through the engine log on stderr.
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/host/log_sink.h"
+#include "engine/runtime/runtime.h"
+#include "engine/store/store.h"
+#include "game/register_game.h"
+#include "options.h"
+
+#ifndef MARBLES_DEFAULT_SCENES
+#define MARBLES_DEFAULT_SCENES "scenes"
+#endif
+
+namespace {
+
+using platform::LogLevel;
+
+constexpr int kBadOptions = 2;
+constexpr int kFailed = 1;
+
+void say(LogLevel level, const std::string& text) { engine::writeStderrLine(level, text); }
+
+// Every scene of the catalogue: its errors, and its unset references as warnings.
+int checkScenes(engine::Runtime& rt) {
+  const std::vector<std::string> names = rt.sceneNames();
+  int errors = 0, warnings = 0;
+  for (const std::string& name : names)
+    for (const engine::SceneError& e : rt.check(name)) {
+      say(e.warning ? LogLevel::Warning : LogLevel::Error, e.text());
+      ++(e.warning ? warnings : errors);
+    }
+  say(LogLevel::Info, "checked " + std::to_string(names.size()) + " scene(s): " + std::to_string(errors) +
+                          " error(s), " + std::to_string(warnings) + " warning(s)");
+  return errors == 0 ? 0 : kFailed;
+}
+
+std::unique_ptr<engine::Store> openStore(const player::Options& o) {
+  std::string path = o.store;
+  if (path.empty()) {
+    const std::filesystem::path p = engine::Store::defaultPath();
+    std::error_code ec;
+    if (!std::filesystem::exists(p.parent_path(), ec)) {
+      std::filesystem::create_directories(p.parent_path(), ec);
+      std::filesystem::permissions(p.parent_path(), std::filesystem::perms::owner_all, ec);
+    }
+    path = p.string();
+  }
+  return engine::Store::open(path, o.freshStore);
+}
+
+void dumpStore(const engine::Store& store) {
+  for (const engine::Store::Entry& e : store.entries()) std::cout << e.key << '\t' << e.type << '\t' << e.value << '\n';
+  std::cout.flush();
+}
+
+int run(const player::Options& o) {
+  platform::Registry registry;
+  marbles::registerGame(registry);
+
+  engine::RuntimeOptions ro;
+  ro.scenesDir = o.scenesDir;
+  ro.frameSeconds = o.dt;
+  ro.seed = o.seed;
+  ro.registry = &registry;
+  if (o.check) {
+    engine::Runtime rt(std::move(ro));
+    return checkScenes(rt);
+  }
+  try {
+    ro.store = openStore(o);
+  } catch (const std::exception& e) {  // StoreError names the file
+    say(LogLevel::Error, e.what());
+    return kFailed;
+  }
+  engine::Runtime rt(std::move(ro));
+  if (!rt.start(o.scene)) return kFailed;
+
+  std::multimap<std::uint64_t, std::string> presses;
+  for (const player::Press& p : o.presses) presses.emplace(p.frame, p.control);
+  for (std::uint64_t f = 1; f <= o.frames; ++f) {
+    auto [from, to] = presses.equal_range(f);
+    for (auto it = from; it != to; ++it) rt.press(it->second);
+    rt.frame();
+  }
+  if (o.dumpStore) dumpStore(rt.saveStore());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  const std::optional<player::Options> options = player::parseOptions(args, MARBLES_DEFAULT_SCENES, error);
+  if (!options) {
+    std::cerr << "marbles: " << error << "\n" << player::usage();
+    return kBadOptions;
+  }
+  if (options->help) {
+    std::cout << player::usage();
+    return 0;
+  }
+  try {
+    return run(*options);
+  } catch (const std::exception& e) {
+    say(LogLevel::Error, e.what());
+    return kFailed;
+  }
+}
