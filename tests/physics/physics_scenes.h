@@ -3,6 +3,7 @@
 // Bodies and small worlds shared by the physics tests and the physics benchmark.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/physics/physics_world.h"
@@ -52,31 +53,45 @@ inline Body marble(float radius = 0.25f) {
   return b;
 }
 
-// A straight track for racing marbles: a walled ramp, a flat run-out with walls and a finish
-// trigger across it.
+// A body placed in a scene, with the object name it goes by.
+struct Placed {
+  std::string name;
+  Body body;
+  Pose pose;
+};
+
+// A straight track for racing marbles: a walled ramp, a flat walled run-out and a finish
+// trigger 0.05 thick across it.
 struct Track {
   static constexpr float kLength = 30;
   static constexpr float kDrop = 6;
   static constexpr float kFinishZ = 40;
 };
 
-inline void addTrack(engine::physics::PhysicsWorld& w, std::uint32_t firstId) {
+inline std::vector<Placed> trackBodies() {
   Body ramp = body(BodyKind::Static, {engine::physics::rampCollider({Track::kLength, 6, Track::kDrop, 1})});
   ramp.friction = 0.6f;
-  w.add(id(firstId), ramp, at({0, 0, 0}));
   Body runout = body(BodyKind::Static, {box({6, 0.5f, 40}), box({0.5f, 2, 40}, false, {-3.25f, 1, 0}),
                                         box({0.5f, 2, 40}, false, {3.25f, 1, 0})});
-  w.add(id(firstId + 1), runout, at({0, -Track::kDrop - 0.25f, Track::kLength + 20}));
-  w.add(id(firstId + 2), body(BodyKind::Static, {box({6, 4, 0.05f}, true)}),
-        at({0, -Track::kDrop + 2, Track::kFinishZ}));
+  return {{"ramp", ramp, at({0, 0, 0})},
+          {"runout", runout, at({0, -Track::kDrop - 0.25f, Track::kLength + 20})},
+          {"finish", body(BodyKind::Static, {box({6, 4, 0.05f}, true)}), at({0, -Track::kDrop + 2, Track::kFinishZ})}};
 }
 
-// Sixteen marbles in a 4 x 4 block at the top of the track.
-inline void addMarbles(engine::physics::PhysicsWorld& w, std::uint32_t firstId, Vec3 jitter = {}) {
+// Sixteen marbles in a 4 x 4 block at the top of the track, each moved by offset.
+inline std::vector<Placed> marbleBodies(Vec3 offset = {}, Vec3 jitter = {}) {
+  std::vector<Placed> out;
   for (std::uint32_t i = 0; i < 16; ++i) {
     const Vec3 p{-1.5f + float(i % 4), 0.5f + 0.6f * float(i / 4), 0.5f + 0.6f * float(i / 4)};
-    w.add(id(firstId + i), marble(), at(p + jitter));
+    Body m = marble();
+    m.jitter = jitter;
+    out.push_back({"m" + std::to_string(i), m, at(p + offset)});
   }
+  return out;
+}
+
+inline void addAll(engine::physics::PhysicsWorld& w, const std::vector<Placed>& bodies, std::uint32_t firstId) {
+  for (std::uint32_t i = 0; i < bodies.size(); ++i) w.add(id(firstId + i), bodies[i].body, bodies[i].pose);
 }
 
 }  // namespace physicsscenes

@@ -279,10 +279,10 @@ struct RaceResult {
   friend bool operator==(const RaceResult&, const RaceResult&) = default;
 };
 
-RaceResult race(Vec3 jitter) {
+RaceResult race(Vec3 offset) {
   PhysicsWorld w;
-  addTrack(w, 1);
-  addMarbles(w, 10, jitter);
+  addAll(w, trackBodies(), 1);
+  addAll(w, marbleBodies(offset), 10);
   std::vector<TriggerEntry> entries;
   for (int s = 0; s < 60 * 12; ++s) w.step(kStep, entries);
   RaceResult r;
