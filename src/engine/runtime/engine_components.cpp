@@ -1,5 +1,6 @@
 #include "engine/runtime/engine_components.h"
 
+#include "engine/physics/physics_components.h"
 #include "engine/runtime/button.h"
 #include "engine/runtime/runtime_impl.h"
 #include "engine/runtime/timer.h"
@@ -31,6 +32,7 @@ void registerEngineComponents(platform::Registry& registry) {
       .field("period", &Timer::period)
       .field("calls", &Timer::calls)
       .op("fire", &Timer::fire);
+  registerPhysicsComponents(registry);
 }
 
 }  // namespace engine
