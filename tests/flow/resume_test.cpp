@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "flow/SceneAndURLLoader.h"
+#include "flow/leftTournament.h"
+#include "flow/tournament.h"
+#include "flow/transfer_data.h"
+#include "flow_fixture.h"
+#include "flow_scenes.h"
+
+namespace {
+
+using flowtest::componentOn;
+using flowtest::FlowTest;
+using marbles::leftTournament;
+
+class Resume : public FlowTest {
+ protected:
+  void play(std::string_view scene) {
+    flowtest::addFlowScenes(*rt);
+    ASSERT_TRUE(rt->start(scene));
+    rt->frame();
+  }
+  leftTournament* prompt() { return componentOn<leftTournament>(*rt, "panel"); }
+};
+
+TEST_F(Resume, ContiGoesBackToTheSavedTrack) {
+  store().SetInt("t_", 1);
+  store().SetString("track", "Race2");
+  play("Track1");
+  ASSERT_EQ(rt->timeScale(), 0);
+  ASSERT_NE(prompt(), nullptr);
+  store().SetString("track", "Menu");  // rewritten after the prompt's scene start
+  ASSERT_TRUE(rt->invoke(*prompt(), "conti"));
+  EXPECT_EQ(rt->timeScale(), 1);
+  EXPECT_EQ(store().GetInt("t_"), 1);
+  rt->frame();
+  EXPECT_EQ(rt->activeSceneName(), "Race2");
+  EXPECT_EQ(errors(), 0);
+}
+
+// An unusable saved name continues the tournament where the player is; the engine logs it.
+TEST_F(Resume, ContiWithASavedNameOfNoScene) {
+  for (const char* saved : {"", "Nope", "../Race2", "Race2.json", "/etc/passwd"}) {
+    SCOPED_TRACE(saved);
+    replaceRuntime();
+    store().SetInt("t_", 1);
+    store().SetString("track", saved);
+    play("Track1");
+    ASSERT_EQ(rt->timeScale(), 0);
+    const int before = errors();
+    ASSERT_TRUE(rt->invoke(*prompt(), "conti"));
+    rt->frames(2);
+    EXPECT_EQ(rt->activeSceneName(), "Track1");
+    EXPECT_EQ(rt->timeScale(), 1);
+    EXPECT_EQ(store().GetInt("t_"), 1);
+    EXPECT_GE(errors() - before, 1);
+  }
+}
+
+// "t_" lives in the saved state, the suppression flag only in the process: a game closed during
+// a tournament meets the prompt again after a restart, until datatransfer runs.
+TEST_F(Resume, PromptReturnsAfterAProcessRestart) {
+  const std::string path = ::testing::TempDir() + "resume_restart.db";
+  std::remove(path.c_str());
+  restartProcess(path);
+  play("Menu");
+  rt->press("go");  // starts the tournament and moves on to Race2
+  rt->frames(2);
+  store().SetInt("cze", 5);
+  auto& carrier = rt->create("carrier")->add<marbles::transfer_data>();
+  rt->frame();
+  ASSERT_TRUE(rt->invoke(carrier, "datatransfer"));
+  ASSERT_TRUE(rt->invoke(*componentOn<marbles::SceneAndURLLoader>(*rt, "loader"), "SceneLoad", "Track1"));
+  rt->frames(2);
+  ASSERT_EQ(rt->activeSceneName(), "Track1");
+  EXPECT_EQ(rt->timeScale(), 1);  // suppressed in this process
+  EXPECT_FALSE(rt->findByName("panel"));
+
+  restartProcess(path);
+  EXPECT_EQ(marbles::transfer_data::a, 0);
+  play("Track1");
+  EXPECT_EQ(rt->timeScale(), 0);
+  ASSERT_NE(prompt(), nullptr);
+  EXPECT_TRUE(prompt()->self().activeSelf());
+  EXPECT_EQ(prompt()->t_, 1);
+  EXPECT_EQ(prompt()->sceneNamestring, "Track1");
+  EXPECT_EQ(store().GetInt("cze"), 5);
+
+  ASSERT_TRUE(rt->invoke(*prompt(), "conti"));  // "Track1" is where the player already is
+  rt->frames(2);
+  EXPECT_EQ(rt->activeSceneName(), "Track1");
+  EXPECT_EQ(rt->timeScale(), 1);
+  EXPECT_EQ(errors(), 0);
+  std::remove(path.c_str());
+}
+
+}  // namespace
