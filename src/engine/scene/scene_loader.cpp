@@ -118,6 +118,7 @@ class Stager {
   void component(const json& c, int objectIndex, const Where& w);
   void fields(const std::vector<FieldDesc>& descs, void* base, const json& values, const Where& w,
               const std::string& className);
+  void warnUnset(const FieldDesc& d, const Where& w);  // d is absent from the file
   void value(const FieldDesc& f, void* member, const json& v, const Where& w);
   void componentRef(const FieldDesc& f, void* member, const json& v, const Where& w);
   void calls(const FieldDesc& f, void* member, const json& v, const Where& w);
@@ -331,10 +332,14 @@ void Stager::fields(const std::vector<FieldDesc>& descs, void* base, const json&
     }
     value(*f, f->address(base), v, {w.object, w.field + "." + key});
   }
-  for (const FieldDesc& d : descs) {
-    const bool isRef = d.kind == FieldKind::Object || d.kind == FieldKind::Component;
-    if (isRef && !values.contains(d.name)) warning({w.object, w.field + "." + d.name}, "reference is unset");
-  }
+  for (const FieldDesc& d : descs)
+    if (!values.contains(d.name)) warnUnset(d, {w.object, w.field + "." + d.name});
+}
+
+void Stager::warnUnset(const FieldDesc& d, const Where& w) {
+  if (d.kind == FieldKind::Object || d.kind == FieldKind::Component) warning(w, "reference is unset");
+  if (d.kind == FieldKind::Record && d.record)
+    for (const FieldDesc& inner : d.record->fields) warnUnset(inner, {w.object, w.field + "." + inner.name});
 }
 
 void Stager::value(const FieldDesc& f, void* member, const json& v, const Where& w) {
