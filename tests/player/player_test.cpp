@@ -1,0 +1,181 @@
+// Runs the built `marbles` player as a child process and checks its exit codes and output.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct Result {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class PlayerTest : public ::testing::Test {
+ protected:
+  PlayerTest() {
+    dir = fs::temp_directory_path() / ("marbles_player_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+  }
+  ~PlayerTest() override { fs::remove_all(dir); }
+
+  void scene(const std::string& name, const std::string& json) { std::ofstream(dir / "scenes" / (name + ".json")) << json; }
+
+  Result run(std::vector<std::string> args) {
+    const std::string binary = MARBLES_BINARY_DIR "/app/marbles";
+    const std::string outPath = (dir / "stdout").string(), errPath = (dir / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    args.insert(args.begin(), binary);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    Result r;
+    if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+      ADD_FAILURE() << "cannot start " << binary;
+      return r;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = readFile(outPath);
+    r.err = readFile(errPath);
+    return r;
+  }
+
+  std::vector<std::string> withScenes(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--scenes", (dir / "scenes").string()});
+    return args;
+  }
+
+  fs::path dir;
+};
+
+// Two controls: "flag" sets the int key "news"; a recorder stores the string key "track".
+const char* kRun = R"({"objects": [
+  {"name": "recorder", "components": [{"class": "save_track", "fields": {"trackname": "Run"}}]},
+  {"name": "board", "components": [{"class": "news"}]},
+  {"name": "flag", "components": [{"class": "Button", "fields": {"calls": [
+     {"target": "board", "component": "news", "operation": "newss"}]}}]}]})";
+
+TEST_F(PlayerTest, PressAndDumpStoreAndASecondRunSeesTheFirstRunsValues) {
+  scene("Run", kRun);
+  scene("Empty", R"({"objects": []})");
+  const std::string store = (dir / "save.db").string();
+  Result first = run(withScenes({"--scene", "Run", "--frames", "5", "--press", "flag@2", "--store", store, "--dump-store"}));
+  ASSERT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(first.out, "news\tint\t1\ntrack\tstring\tRun\n");
+
+  Result second = run(withScenes({"--scene", "Empty", "--frames", "1", "--store", store, "--dump-store"}));
+  ASSERT_EQ(second.code, 0) << second.err;
+  EXPECT_EQ(second.out, first.out);
+}
+
+TEST_F(PlayerTest, PressOfAnUnknownControlIsLogged) {
+  scene("Run", kRun);
+  Result r = run(withScenes({"--scene", "Run", "--frames", "3", "--press", "ghost@1", "--store", ":memory:", "--dump-store"}));
+  EXPECT_EQ(r.code, 0);
+  EXPECT_THAT(r.err, HasSubstr("[error] press: no active object named 'ghost'"));
+  EXPECT_EQ(r.out, "track\tstring\tRun\n");
+}
+
+TEST_F(PlayerTest, CheckNamesFileObjectAndFieldOfEveryError) {
+  scene("Bad", R"({"objects": [
+    {"name": "a", "components": [{"class": "NoSuchThing"}]},
+    {"name": "b", "components": [{"class": "Label", "fields": {"txt": "x"}}]},
+    {"name": "c", "components": [{"class": "Label", "fields": {"text": 12}}]}]})");
+  scene("Good", R"({"objects": [{"name": "go", "components": [{"class": "Button", "fields": {"calls": [
+     {"target": null, "component": "news", "operation": "newss"}]}}]}]})");
+  Result r = run(withScenes({"--check"}));
+  EXPECT_NE(r.code, 0);
+  const std::string file = (dir / "scenes" / "Bad.json").string();
+  EXPECT_THAT(r.err, HasSubstr("[error] " + file + ": object 'a': field 'components[0].class'"));
+  EXPECT_THAT(r.err, HasSubstr("[error] " + file + ": object 'b': field 'components[0].fields.txt'"));
+  EXPECT_THAT(r.err, HasSubstr("[error] " + file + ": object 'c': field 'components[0].fields.text'"));
+  EXPECT_THAT(r.err, HasSubstr("[warning] " + (dir / "scenes" / "Good.json").string() +
+                               ": object 'go': field 'components[0].fields.calls[0].target'"));
+
+  fs::remove(dir / "scenes" / "Bad.json");
+  Result clean = run(withScenes({"--check"}));
+  EXPECT_EQ(clean.code, 0) << clean.err;
+  EXPECT_THAT(clean.err, HasSubstr("[warning]"));
+}
+
+TEST_F(PlayerTest, SceneThatFailsToLoadExitsOneWithItsErrors) {
+  scene("Bad", R"({"objects": [{"name": "a", "components": [{"class": "NoSuchThing"}]}]})");
+  Result bad = run(withScenes({"--scene", "Bad", "--store", ":memory:"}));
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_THAT(bad.err, HasSubstr("unknown component class 'NoSuchThing'"));
+  Result missing = run(withScenes({"--scene", "../scenes/Bad", "--store", ":memory:"}));
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_THAT(missing.err, HasSubstr("no scene named '../scenes/Bad'"));
+}
+
+TEST_F(PlayerTest, UnreadableStoreExitsOneNamingTheFileAndIsLeftAlone) {
+  scene("Empty", R"({"objects": []})");
+  const fs::path store = dir / "junk.db";
+  const std::string junk(4096, 'x');
+  std::ofstream(store, std::ios::binary) << junk;
+  Result r = run(withScenes({"--scene", "Empty", "--frames", "1", "--store", store.string()}));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_THAT(r.err, HasSubstr(store.string()));
+  EXPECT_EQ(readFile(store), junk);
+}
+
+TEST_F(PlayerTest, BadOptionsExitTwoWithAMessage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--nope"},          {"--frames"},           {"--frames", "ten"}, {"--frames", "-1"},
+      {"--dt", "0"},       {"--dt", "nan"},        {"--dt", "1e9"},     {"--seed", "-3"},
+      {"--press", "go"},   {"--press", "go@0"},    {"--press", "@3"},   {"--press", "go@x"},
+      {"--check=1"},       {"--scene", ""},        {"stray"},
+  };
+  for (const auto& args : cases) {
+    Result r = run(args);
+    std::string shown;
+    for (const auto& a : args) shown += a + " ";
+    EXPECT_EQ(r.code, 2) << shown;
+    EXPECT_THAT(r.err, HasSubstr("marbles: ")) << shown;
+    EXPECT_THAT(r.err, HasSubstr("usage: marbles")) << shown;
+  }
+  Result help = run({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_THAT(help.out, HasSubstr("--dump-store"));
+}
+
+TEST_F(PlayerTest, DefaultSceneCatalogueRunsAndChecksClean) {
+  Result r = run({"--frames", "30", "--store", ":memory:"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_THAT(r.err, Not(HasSubstr("[error]")));
+  Result check = run({"--check"});
+  EXPECT_EQ(check.code, 0) << check.err;
+}
+
+}  // namespace
