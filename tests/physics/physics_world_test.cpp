@@ -158,6 +158,30 @@ TEST_F(World, SimultaneousEntriesGoByCreationOrder) {
   EXPECT_EQ(entrants(), (std::vector<std::uint32_t>{20, 11, 15, 3}));
 }
 
+// A marble rolling along a trigger face that is flush with what it rolls on enters once: solver
+// noise at the face is no leaving and re-entering.
+TEST(PhysicsFlush, RollingAlongAFlushTriggerFaceEntersOnce) {
+  struct Case {
+    const char* name;
+    float triggerCentreY;  // the floor's top is y = 0; the trigger box is 1 high
+  };
+  const Case cases[] = {{"trigger top flush with the floor", -0.5f}, {"trigger bottom on the marble's top", 1.0f}};
+  for (const Case& c : cases) {
+    for (float push : {0.5f, 2.0f, 5.0f}) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", push " << push);
+      PhysicsWorld w;
+      w.setGravity({0, -9.81f, push});
+      w.add(id(1), body(BodyKind::Static, {box({10, 1, 200})}), at({0, -0.5f, 0}));
+      w.add(id(2), body(BodyKind::Static, {box({10, 1, 200}, true)}), at({0, c.triggerCentreY, 0}));
+      w.add(id(3), marble(0.25f), at({0, 0.25f, -40}));
+      std::vector<TriggerEntry> entries;
+      for (int s = 0; s < 600 && w.pose(id(3)).position.z < 90; ++s) w.step(kStep, entries);
+      EXPECT_GT(w.pose(id(3)).position.z, -39) << "it rolled";
+      EXPECT_EQ(entries.size(), 1u);
+    }
+  }
+}
+
 // Sixteen marbles dropped from different heights onto a trigger enter in height order.
 TEST_F(World, DroppedMarblesEnterInHeightOrder) {
   w.add(id(1), body(BodyKind::Static, {box({40, 0.05f, 4}, true)}), at({0, 0, 0}));

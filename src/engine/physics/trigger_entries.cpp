@@ -13,8 +13,9 @@
 //    trigger sweeping resting objects is caught the same way as an object crossing a resting
 //    trigger. When the solid collider is a triangle mesh the trigger is cast instead; two
 //    meshes never meet.
-// Overlap state is kept per collider pair, so an object with several colliders can enter
-// several times and leaving then re-entering counts again. Two static bodies that code did
+// A pair leaves only once it is kLeaveDistance apart. Overlap state is kept per collider
+// pair, so an object with several colliders can enter several times and leaving then
+// re-entering counts again. Two static bodies that code did
 // not move since the last step are not tested (the track floor does not enter the finish
 // line); their pair state carries over. Disabled bodies take no part; their pair state is
 // forgotten, so they enter again when re-enabled inside a trigger.
@@ -33,15 +34,21 @@ namespace engine::physics {
 
 namespace {
 
-constexpr btScalar kAabbSlack = 1e-3f;
+// A pair that overlaps stays overlapping until it is this far apart, so a marble rolling along
+// a trigger face that is flush with the floor does not flicker in and out on solver noise.
+constexpr btScalar kLeaveDistance = 0.01f;
+constexpr btScalar kAabbSlack = kLeaveDistance + 1e-3f;
 
 struct Touch : btCollisionWorld::ContactResultCallback {
-  bool touching = false;
+  btScalar distance = BT_LARGE_FLOAT;  // smallest signed distance between the shapes found
+  Touch() { m_closestDistanceThreshold = kLeaveDistance; }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
                            const btCollisionObjectWrapper*, int, int) override {
-    if (cp.getDistance() <= 0) touching = true;
+    distance = std::min(distance, cp.getDistance());
     return 0;
   }
+  bool touching() const { return distance <= 0; }
+  bool near() const { return distance <= kLeaveDistance; }
 };
 
 struct FirstHit : btCollisionWorld::ConvexResultCallback {
@@ -136,10 +143,14 @@ void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
           const PairKey pair{tkey, tc->index, ekey, ec->index};
           Touch touch;
           world.contactPairTest(&tc->probe, &ec->probe, touch);
-          if (touch.touching) now.insert(pair);
-          if (overlapping.count(pair)) continue;
+          if (overlapping.count(pair)) {
+            if (touch.near()) now.insert(pair);
+            continue;
+          }
           btScalar fraction = 1;
-          if (swept(*tc, *ec, fraction) || touch.touching) found.push_back({std::floor(fraction * kTimeBuckets), {t->serial, tc->index, e->serial, ec->index}, pair});
+          if (!swept(*tc, *ec, fraction) && !touch.touching()) continue;
+          found.push_back({std::floor(fraction * kTimeBuckets), {t->serial, tc->index, e->serial, ec->index}, pair});
+          if (touch.near()) now.insert(pair);  // entered, and not yet clear of it
         }
       }
     }
