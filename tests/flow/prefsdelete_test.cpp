@@ -60,10 +60,10 @@ TEST_F(Prefsdelete, CarriesExactlyThePointsTheFlagAndTheNotice) {
     prefsdelete& p = arm();
     rt->frame();
     rt->dispatchEntry(prefs, racer);
+    EXPECT_EQ(p.t_, c.t);  // the copies, before the component leaves with its object
+    EXPECT_EQ(p.a_, c.news);
     rt->frame();
     EXPECT_EQ(storeDump(*rt), carried(c.points, c.news, c.t));
-    EXPECT_EQ(p.t_, c.t);
-    EXPECT_EQ(p.a_, c.news);
     EXPECT_FALSE(prefs);  // destroyed itself
   }
 }
