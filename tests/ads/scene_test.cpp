@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/ThreadSaveExecutor.h"
+#include "ads/register.h"
+#include "ads_fixture.h"
+#include "engine/ads_sdk/register.h"
+#include "engine/runtime/engine_components.h"
+#include "engine/runtime/runtime.h"
+#include "engine/store/store.h"
+#include "platform/host.h"
+
+namespace {
+
+using marbles::ThreadSaveExecutor;
+
+struct Stamped {
+  std::uint64_t frame;
+  platform::LogLevel level;
+  std::string text;
+};
+
+// The demo scene from the game's scene files, with the network it configures itself.
+class AdsSceneTest : public ::testing::Test {
+ protected:
+  AdsSceneTest() {
+    adstest::resetAds();
+    engine::registerEngineComponents(registry_);
+    marbles::registerAds(registry_);
+    engine::registerAdsSdkComponents(registry_);
+    engine::RuntimeOptions o;
+    o.scenesDir = std::string(MARBLES_SOURCE_DIR) + "/scenes";
+    o.registry = &registry_;
+    o.log = [this](platform::LogLevel l, std::string_view t) {
+      lines_.push_back({runtime_ ? runtime_->frameCount() : 0, l, std::string(t)});
+    };
+    runtime_ = std::make_unique<engine::Runtime>(std::move(o));
+  }
+  ~AdsSceneTest() override {
+    runtime_.reset();
+    adstest::resetAds();
+  }
+  std::uint64_t frameOf(const std::string& text) const {
+    for (const Stamped& s : lines_)
+      if (s.text == text) return s.frame;
+    return 0;
+  }
+
+  platform::Registry registry_;
+  std::vector<Stamped> lines_;
+  std::unique_ptr<engine::Runtime> runtime_;
+};
+
+TEST_F(AdsSceneTest, DemoSceneShowsEveryKindWithTheNetworksDelays) {
+  ASSERT_TRUE(runtime_->start("AdsDemo"));
+  runtime_->frames(900);
+  std::vector<std::string> texts;
+  for (const Stamped& s : lines_) {
+    EXPECT_NE(s.level, platform::LogLevel::Error) << s.text;
+    texts.push_back(s.text);
+  }
+  const std::vector<std::string> expected = {
+      "AdManager.Initialize",
+      "AdapterAdMob.Initialize",
+      "AdapterAdMob.OnInitialized",
+      "AdapterAdMob.AdapterReady: Adapter=SimulatedMediationA",
+      "AdapterAdMob.AdapterNotReady: Adapter=SimulatedMediationB",
+      "AdapterAdMob.OnBannerLoaded: MediationAdapter=SimulatedMediationB",
+      "AdapterAdMob.OnInterstitialLoaded: MediationAdapter=SimulatedMediationA",
+      "AdapterAdMob.OnRewardedAdLoaded: MediationAdapter=SimulatedMediationA",
+      "AdapterAdMob.OnAppOpenAdLoaded",
+      "AdManager.ShowInterstitial: Provider=AdMob",
+      "AdapterAdMob.ShowInterstitial",
+      "AdapterAdMob.OnInterstitialOpened",
+      "AdapterAdMob.OnInterstitialClosed",
+      "AdapterAdMob.OnInterstitialLoaded: MediationAdapter=SimulatedMediationA",
+      "AdManager.ShowRewarded: Provider=AdMob",
+      "AdapterAdMob.ShowRewarded",
+      "AdapterAdMob.OnRewardedAdUserEarnedReward: coins / 25.",
+      "Reward callback!",
+      "AdapterAdMob.OnRewardedAdClosed",
+      "AdManager.ShowBanner: Provider=AdMob",
+      "AdapterAdMob.ShowBanner",
+      "AdapterAdMob.OnRewardedAdLoaded: MediationAdapter=SimulatedMediationA",
+      "AdapterAdMob.ShowAppOpen",
+      "AdapterAdMob.OnAdDidPresentFullScreenContent",
+      "AdapterAdMob.OnAdDidRecordImpression",
+      "AdapterAdMob.OnPaidEvent",
+      "AdapterAdMob.OnAdDidDismissFullScreenContent",
+      "AdapterAdMob.HideBanner",
+      "AdapterAdMob.OnAppOpenAdLoaded",
+  };
+  EXPECT_EQ(texts, expected);
+  // The scene's network answers initialization after 0.5 s and the banner 0.8 s later
+  // (60 frames a second, plus a frame or two for the queue's drain).
+  const struct {
+    const char* line;
+    std::uint64_t notBefore;
+  } stages[] = {
+      {"AdapterAdMob.OnInitialized", 30},
+      {"AdapterAdMob.OnBannerLoaded: MediationAdapter=SimulatedMediationB", 78},
+      {"AdapterAdMob.OnRewardedAdUserEarnedReward: coins / 25.", 6 * 60 + 102},
+  };
+  for (const auto& s : stages) {
+    SCOPED_TRACE(s.line);
+    EXPECT_GE(frameOf(s.line), s.notBefore);
+    EXPECT_LE(frameOf(s.line), s.notBefore + 4);
+  }
+}
+
+TEST_F(AdsSceneTest, TasksQueuedBeforeASceneLoadRunAfterIt) {
+  runtime_->addScene("Empty", R"({"objects": [{"name": "floor"}]})");
+  ASSERT_TRUE(runtime_->start("Empty"));
+  std::vector<std::string> ran;
+  ThreadSaveExecutor::Execute([&] { ran.push_back("main"); });
+  const platform::Object before = ThreadSaveExecutor::Instance()->object();
+  std::thread([&] { ThreadSaveExecutor::Execute([&] { ran.push_back("foreign"); }); }).join();
+  runtime_->loadScene("Empty");  // takes effect at the next frame, before any drain
+  runtime_->frames(2);
+  EXPECT_EQ(ran, (std::vector<std::string>{"main", "foreign"}));
+  ASSERT_NE(ThreadSaveExecutor::Instance(), nullptr);
+  EXPECT_FALSE(before) << "the old executor went with its scene";
+}
+
+}  // namespace
