@@ -18,7 +18,7 @@ using engine::physics::TriggerEntry;
 
 constexpr float kStep = 1.0f / 60;
 
-struct World : ::testing::Test {
+struct PhysicsWorldSteps : ::testing::Test {
   PhysicsWorld w;
   std::vector<TriggerEntry> entries;
 
@@ -69,7 +69,7 @@ TEST(PhysicsFast, ThinTriggerCatchesFastMarbleOnceAndWallsHold) {
 // Code moving a collider in and out of a trigger: entry steps by how it moves. A driven
 // (kinematic) body is swept, so crossing the trigger within one step counts; a teleported
 // static body is only seen where it lands.
-TEST_F(World, PositionWritesEnterWhenTheyArriveAndEveryReentryCounts) {
+TEST_F(PhysicsWorldSteps, PositionWritesEnterWhenTheyArriveAndEveryReentryCounts) {
   struct Case {
     const char* name;
     BodyKind kind;
@@ -147,7 +147,7 @@ TEST(PhysicsSweep, MovingTriggerReportsRestingMarkersInOrderOfPosition) {
 
 // Markers at the same depth reach the sweep together: creation order breaks the tie, not the
 // id's slot (slots are reused).
-TEST_F(World, SimultaneousEntriesGoByCreationOrder) {
+TEST_F(PhysicsWorldSteps, SimultaneousEntriesGoByCreationOrder) {
   const std::uint32_t created[] = {20, 11, 15, 3};
   for (std::uint32_t i = 0; i < std::size(created); ++i)
     w.add(id(created[i]), body(BodyKind::Static, {sphere(0.3f)}), at({float(i), 0, 0}));
@@ -183,7 +183,7 @@ TEST(PhysicsFlush, RollingAlongAFlushTriggerFaceEntersOnce) {
 }
 
 // Sixteen marbles dropped from different heights onto a trigger enter in height order.
-TEST_F(World, DroppedMarblesEnterInHeightOrder) {
+TEST_F(PhysicsWorldSteps, DroppedMarblesEnterInHeightOrder) {
   w.add(id(1), body(BodyKind::Static, {box({40, 0.05f, 4}, true)}), at({0, 0, 0}));
   std::vector<std::uint32_t> want;
   for (std::uint32_t i = 0; i < 16; ++i) {
@@ -199,7 +199,7 @@ TEST_F(World, DroppedMarblesEnterInHeightOrder) {
 
 // Entries are per collider pair: each solid collider of an object enters on its own, a
 // trigger's own object never enters it, and a trigger on a moving object reports what it meets.
-TEST_F(World, EachColliderEntersOnItsOwn) {
+TEST_F(PhysicsWorldSteps, EachColliderEntersOnItsOwn) {
   // Trigger object: a solid floor with a trigger slab above it.
   w.add(id(1), body(BodyKind::Static, {box({10, 0.5f, 10}), box({10, 0.05f, 10}, true, {0, 1.5f, 0})}), at({0, 0, 0}));
   // A dumbbell of two solid spheres with a trigger sphere between them.
@@ -231,7 +231,7 @@ TEST_F(World, EachColliderEntersOnItsOwn) {
   EXPECT_GT(w.pose(id(2)).position.y, 0.2f);
 }
 
-TEST_F(World, StaticOverlapsAtLoadAreNotEntriesButSpawningInsideIs) {
+TEST_F(PhysicsWorldSteps, StaticOverlapsAtLoadAreNotEntriesButSpawningInsideIs) {
   w.add(id(1), body(BodyKind::Static, {box({4, 4, 4}, true)}), at({0, 0, 0}));
   w.add(id(2), body(BodyKind::Static, {box({10, 0.5f, 10})}), at({0, 0, 0}));  // floor through it
   w.add(id(3), body(BodyKind::Kinematic, {sphere(0.3f)}), at({1, 1, 0}));
@@ -241,7 +241,7 @@ TEST_F(World, StaticOverlapsAtLoadAreNotEntriesButSpawningInsideIs) {
 
 // An inactive object takes no part; back again inside a trigger it enters again, and a
 // disabled gate releases the marble resting against it.
-TEST_F(World, DisabledBodiesTakeNoPartAndComeBack) {
+TEST_F(PhysicsWorldSteps, DisabledBodiesTakeNoPartAndComeBack) {
   w.add(id(1), body(BodyKind::Static, {box({20, 0.5f, 40}, false)}), at({0, -0.25f, 0}));  // floor
   w.add(id(2), body(BodyKind::Static, {box({20, 4, 6}, true)}), at({0, 2, -3}));          // zone before the gate
   w.add(id(3), body(BodyKind::Static, {box({20, 4, 0.2f})}), at({0, 2, 0}));              // gate
@@ -267,7 +267,7 @@ TEST_F(World, DisabledBodiesTakeNoPartAndComeBack) {
   EXPECT_EQ(entrants(), (std::vector<std::uint32_t>{4, 4, 4})) << "back inside the zone, it entered again";
 }
 
-TEST_F(World, RemovedBodiesReportNothingMore) {
+TEST_F(PhysicsWorldSteps, RemovedBodiesReportNothingMore) {
   w.add(id(1), body(BodyKind::Static, {box({4, 0.05f, 4}, true)}), at({0, 0, 0}));
   w.add(id(2), marble(), at({0, 0.3f, 0}));
   w.add(id(3), marble(), at({0, 3, 0}));
@@ -282,7 +282,7 @@ TEST_F(World, RemovedBodiesReportNothingMore) {
   EXPECT_EQ(w.bodyCount(), 2u);
 }
 
-TEST_F(World, NoStepNoMotionNoEntries) {
+TEST_F(PhysicsWorldSteps, NoStepNoMotionNoEntries) {
   w.add(id(1), body(BodyKind::Static, {box({4, 0.05f, 4}, true)}), at({0, 0, 0}));
   w.add(id(2), marble(), at({0, 0.1f, 0}));
   const float dts[] = {0.0f, -kStep, std::nanf("")};
@@ -363,7 +363,7 @@ TEST(PhysicsTrackMeshes, PiecesStartAtTheOriginAndEndWhereDescribed) {
 }
 
 // A marble rolls down a generated ramp, round a walled chute and into a trigger, once.
-TEST_F(World, MarbleRollsDownRampAndChuteIntoTriggerOnce) {
+TEST_F(PhysicsWorldSteps, MarbleRollsDownRampAndChuteIntoTriggerOnce) {
   w.add(id(1), body(BodyKind::Static, {engine::physics::rampCollider({8, 3, 3, 1})}), at({0, 0, 0}));
   w.add(id(2), body(BodyKind::Static, {engine::physics::chuteCollider({6, 90, 3, 0.5f, 1.5f, 0})}), at({0, -3, 8}));
   // The chute ends at (6, -3.5, 14) heading +x; a trigger across it just after its end.
