@@ -182,6 +182,70 @@ TEST(PhysicsFlush, RollingAlongAFlushTriggerFaceEntersOnce) {
   }
 }
 
+Collider shaped(Shape shape, float radius, float height, Vec3 size = {1, 1, 1}, bool trigger = false) {
+  Collider c;
+  c.shape = shape;
+  c.radius = radius;
+  c.height = height;
+  c.size = size;
+  c.trigger = trigger;
+  return c;
+}
+
+// Each shape, dropped upright onto a floor, comes to rest with its centre at half its height
+// (a capsule's height includes its caps).
+TEST(PhysicsShapes, EveryShapeRestsAtHalfItsHeight) {
+  struct Case {
+    const char* name;
+    Collider collider;
+    float restY;
+  };
+  const Case cases[] = {
+      {"sphere", shaped(Shape::Sphere, 0.4f, 0), 0.4f},
+      {"box", shaped(Shape::Box, 0, 0, {0.5f, 0.6f, 0.7f}), 0.3f},
+      {"capsule", shaped(Shape::Capsule, 0.2f, 1.0f), 0.5f},
+      {"cylinder", shaped(Shape::Cylinder, 0.3f, 0.8f), 0.4f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld w;
+    w.add(id(1), body(BodyKind::Static, {box({10, 1, 10})}), at({0, -0.5f, 0}));
+    Body b = body(BodyKind::Dynamic, {c.collider});
+    w.add(id(2), b, at({0, c.restY + 0.05f, 0}));
+    std::vector<TriggerEntry> entries;
+    for (int s = 0; s < 120; ++s) w.step(kStep, entries);
+    EXPECT_NEAR(w.pose(id(2)).position.y, c.restY, 0.02f);
+  }
+}
+
+// Each shape, a mesh included, can be a trigger that a falling marble enters once.
+TEST(PhysicsShapes, EveryShapeCanBeATrigger) {
+  struct Case {
+    const char* name;
+    Collider trigger;
+  };
+  const Case cases[] = {
+      {"sphere", shaped(Shape::Sphere, 0.5f, 0, {}, true)},
+      {"box", shaped(Shape::Box, 0, 0, {2, 0.05f, 2}, true)},
+      {"capsule", shaped(Shape::Capsule, 0.3f, 2, {}, true)},
+      {"cylinder", shaped(Shape::Cylinder, 1, 0.05f, {}, true)},
+      {"ramp mesh", engine::physics::rampCollider({2, 2, 0, 0})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld w;
+    Collider t = c.trigger;
+    t.trigger = true;
+    if (t.shape == Shape::Mesh) t.offset.position = {0, 0, -1};  // centre the ramp on the drop
+    w.add(id(1), body(BodyKind::Static, {t}), at({0, 0, 0}));
+    w.add(id(2), marble(0.25f), at({0, 3, 0}));
+    std::vector<TriggerEntry> entries;
+    for (int s = 0; s < 90; ++s) w.step(kStep, entries);
+    EXPECT_EQ(entries.size(), 1u);
+    EXPECT_LT(w.pose(id(2)).position.y, -3) << "a trigger does not stop it";
+  }
+}
+
 // Sixteen marbles dropped from different heights onto a trigger enter in height order.
 TEST_F(PhysicsWorldSteps, DroppedMarblesEnterInHeightOrder) {
   w.add(id(1), body(BodyKind::Static, {box({40, 0.05f, 4}, true)}), at({0, 0, 0}));
