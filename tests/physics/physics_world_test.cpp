@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -358,6 +359,23 @@ TEST_F(PhysicsWorldSteps, NoStepNoMotionNoEntries) {
   EXPECT_EQ(entries.size(), 1u);
   ASSERT_EQ(w.movedDynamics().size(), 1u);
   EXPECT_EQ(w.movedDynamics()[0].first, id(2));
+}
+
+TEST_F(PhysicsWorldSteps, NonFiniteWritesAreIgnored) {
+  const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+  w.add(id(1), body(BodyKind::Static, {box({4, 0.05f, 4}, true)}), at({0, 0, 0}));
+  w.add(id(2), marble(), at({0, 1, 0}));
+  w.add(id(3), body(BodyKind::Kinematic, {sphere(0.2f)}), at({3, 3, 3}));
+  w.add(id(4), marble(), at({nan, 0, 0}));  // starts at the origin instead
+  w.setPosition(id(2), {nan, 1, 0});
+  w.setPose(id(3), {{1, 2, 3}, {nan, 0, 0, 1}});
+  w.setLinearVelocity(id(2), {0, inf, 0});
+  w.setGravity({0, nan, 0});
+  run(60);
+  EXPECT_LT(w.pose(id(2)).position.y, 0) << "still falling under the old gravity";
+  EXPECT_EQ(w.pose(id(3)).position, (Vec3{3, 3, 3}));
+  EXPECT_TRUE(std::isfinite(w.pose(id(4)).position.y));
+  EXPECT_EQ(entrants(), (std::vector<std::uint32_t>{4, 2}));
 }
 
 // Final state of a marble race on the track, for determinism checks.

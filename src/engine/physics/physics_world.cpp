@@ -19,6 +19,12 @@ bool sameTransform(const btTransform& a, const btTransform& b) {
 
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
+bool finite(platform::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Pose& p) {
+  const Quat& q = p.rotation;
+  return finite(p.position) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 // The rigid body's shape and local inertia, built from the solid colliders.
 btCollisionShape* bodyShape(BodyRec& b, const std::vector<const ColliderRec*>& solids) {
   if (solids.empty()) {
@@ -110,7 +116,7 @@ void PhysicsWorld::add(platform::ObjectId id, const Body& body, const Pose& pose
       shape->calculateLocalInertia(mass, inertia);
   }
   btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-  info.m_startWorldTransform = toBt(pose);
+  info.m_startWorldTransform = finite(pose) ? toBt(pose) : btTransform::getIdentity();
   info.m_friction = finiteOr(body.friction, 0.5f);
   info.m_rollingFriction = finiteOr(body.rollingFriction, 0.0f);
   info.m_restitution = finiteOr(body.restitution, 0.0f);
@@ -155,7 +161,7 @@ void PhysicsWorld::setEnabled(platform::ObjectId id, bool enabled) {
 
 void PhysicsWorld::setPose(platform::ObjectId id, const Pose& pose) {
   BodyRec* b = impl_->find(id);
-  if (!b) return;
+  if (!b || !finite(pose)) return;  // a broken write must not poison the world
   const btTransform t = toBt(pose);
   if (b->kind == BodyKind::Kinematic && b->enabled) {
     // Driven: the next step moves it there, with the velocity that takes, swept for triggers.
@@ -198,7 +204,7 @@ platform::Vec3 PhysicsWorld::linearVelocity(platform::ObjectId id) const {
 
 void PhysicsWorld::setLinearVelocity(platform::ObjectId id, platform::Vec3 velocity) {
   BodyRec* b = impl_->find(id);
-  if (!b || b->kind != BodyKind::Dynamic) return;
+  if (!b || b->kind != BodyKind::Dynamic || !finite(velocity)) return;
   b->rigid->setLinearVelocity(toBt(velocity));
   b->rigid->activate(true);
 }
@@ -227,6 +233,7 @@ std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
 
 platform::Vec3 PhysicsWorld::gravity() const { return fromBt(impl_->world.getGravity()); }
 void PhysicsWorld::setGravity(platform::Vec3 g) {
+  if (!finite(g)) return;
   impl_->world.setGravity(toBt(g));
   impl_->wakeDynamics();
 }

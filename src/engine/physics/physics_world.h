@@ -73,6 +73,7 @@ class PhysicsWorld {
   // An object inactive in the hierarchy takes no part: no collisions, no entries.
   void setEnabled(platform::ObjectId id, bool enabled);
   // Code moved the object: teleports static/dynamic bodies, drives kinematic ones (swept).
+  // A pose with a non-finite number is ignored.
   void setPose(platform::ObjectId id, const Pose& pose);
   // As setPose, keeping the body's rotation (for position writes of game code).
   void setPosition(platform::ObjectId id, platform::Vec3 position);
