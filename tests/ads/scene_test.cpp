@@ -125,3 +125,30 @@ TEST_F(AdsSceneTest, TasksQueuedBeforeASceneLoadRunAfterIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdsSceneTest, NetworkFromASceneReportsItsStatusMapAndLeavesOutBadEntries) {
+  runtime_->addScene("Net", R"({"objects": [
+    {"name": "net", "components": [{"class": "SimulatedAdNetwork", "fields": {
+      "initDelay": 0, "adapters": ["A=Ready", "bad", "B=NotReady", "C=Maybe", "=Ready"]}}]},
+    {"name": "ads", "components": [{"class": "AdapterAdMob", "fields": {
+      "AndroidPlacements": {"LoadInterstitial": false, "LoadRewarded": false, "LoadBanner": false}}}]},
+    {"name": "go", "components": [{"class": "Timer", "fields": {
+      "calls": [{"target": "ads", "component": "AdapterAdMob", "operation": "Initialize"}]}}]}
+  ]})");
+  ASSERT_TRUE(runtime_->start("Net"));
+  runtime_->frames(5);
+  std::vector<std::string> info;
+  int errors = 0;
+  for (const Stamped& s : lines_) {
+    if (s.level == platform::LogLevel::Info) info.push_back(s.text);
+    if (s.level == platform::LogLevel::Error) ++errors;
+  }
+  EXPECT_EQ(errors, 3);
+  EXPECT_EQ(info, (std::vector<std::string>{"AdapterAdMob.Initialize", "AdapterAdMob.OnInitialized",
+                                            "AdapterAdMob.AdapterReady: Adapter=A",
+                                            "AdapterAdMob.AdapterNotReady: Adapter=B"}));
+}
+
+}  // namespace

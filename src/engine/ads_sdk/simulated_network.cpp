@@ -472,6 +472,8 @@ void SimulatedNetwork::setOutcome(AdKind kind, std::string placement, Outcome ou
 void SimulatedNetwork::advance(double seconds) {
   Core& c = *core_;
   std::unique_lock lock(c.m);
+  assert(std::find(c.workerIds.begin(), c.workerIds.end(), std::this_thread::get_id()) == c.workerIds.end() &&
+         "advance() from a callback would wait for itself");
   if (c.stopping) return;
   c.now += std::max(0.0, seconds);
   // Callbacks may schedule more that are due at once (a zero delay); a bound on the rounds
