@@ -44,6 +44,27 @@ TEST_F(ExecutorTest, EmptyTaskCreatesTheExecutorButQueuesAndArmsNothing) {
   EXPECT_TRUE(e->frameEnabled());
 }
 
+// Records, in its per-frame step, whether the executor is switched on at that point of the
+// frame (after the frame hooks, before the executor's own step).
+struct ArmedSpy : platform::Component {
+  std::vector<bool> seen;
+  void frame() override {
+    if (ThreadSaveExecutor* e = ThreadSaveExecutor::Instance()) seen.push_back(e->frameEnabled());
+  }
+};
+
+TEST_F(ExecutorTest, IdleExecutorStaysSwitchedOffFrameAfterFrame) {
+  auto& spy = make<ArmedSpy>("spy");  // before the executor in scene order
+  runtime_->frame();
+  ThreadSaveExecutor::Execute([] {});
+  runtime_->frames(4);
+  EXPECT_EQ(spy.seen, (std::vector<bool>{true, false, false, false}));
+  std::thread([] { ThreadSaveExecutor::Execute([] {}); }).join();
+  spy.seen.clear();
+  runtime_->frames(3);
+  EXPECT_EQ(spy.seen, (std::vector<bool>{true, false, false})) << "armed by the hook for one drain only";
+}
+
 // Tasks run in arrival order within one drain; a task queued by a running task runs last.
 TEST_F(ExecutorTest, DrainRunsTasksInArrivalOrderIncludingTasksQueuedWhileDraining) {
   struct Case {
