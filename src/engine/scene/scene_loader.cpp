@@ -22,7 +22,14 @@ using nlohmann::json;
 using platform::FieldDesc;
 using platform::FieldKind;
 
-std::string inQuotes(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string inQuotes(std::string_view s) {
+  std::string out;  // appended, not "'" + s: g++ 12 warns falsely (-Wrestrict) on that form at -O3
+  out.reserve(s.size() + 2);
+  out += '\'';
+  out += s;
+  out += '\'';
+  return out;
+}
 
 const char* kindText(FieldKind k) {
   switch (k) {
