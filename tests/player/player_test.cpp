@@ -99,6 +99,15 @@ TEST_F(PlayerTest, PressAndDumpStoreAndASecondRunSeesTheFirstRunsValues) {
   EXPECT_EQ(second.out, first.out);
 }
 
+TEST_F(PlayerTest, WritesOfTheSceneStartReachTheFileEvenWithNoFrames) {
+  scene("Run", kRun);
+  scene("Empty", R"({"objects": []})");
+  const std::string store = (dir / "save.db").string();
+  ASSERT_EQ(run(withScenes({"--scene", "Run", "--frames", "0", "--store", store})).code, 0);
+  Result r = run(withScenes({"--scene", "Empty", "--frames", "0", "--store", store, "--dump-store"}));
+  EXPECT_EQ(r.out, "track\tstring\tRun\n") << r.err;
+}
+
 TEST_F(PlayerTest, PressOfAnUnknownControlIsLogged) {
   scene("Run", kRun);
   Result r = run(withScenes({"--scene", "Run", "--frames", "3", "--press", "ghost@1", "--store", ":memory:", "--dump-store"}));

@@ -30,7 +30,7 @@ void Runtime::Impl::runFrame() {
   runRepeats();    // 4
   runFrameSteps(); // 5
   sweep();         // 6
-  store->commit(); // 7
+  commitStore();   // 7
 }
 
 void Runtime::Impl::doSceneLoad() {

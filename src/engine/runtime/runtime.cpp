@@ -280,6 +280,14 @@ void Runtime::Impl::runCalls(Component& owner, std::string_view field, const std
   }
 }
 
+void Runtime::Impl::commitStore() {
+  try {
+    store->commit();
+  } catch (const std::exception& e) {  // the store keeps the writes for the next commit
+    self.log(platform::LogLevel::Error, std::string("saved state not written: ") + e.what());
+  }
+}
+
 // ----- Runtime -----
 
 Runtime::Runtime(RuntimeOptions options) : impl_(std::make_unique<Impl>(*this, std::move(options))) {
@@ -297,6 +305,7 @@ Runtime::~Runtime() {
     for (Component* c : comps)
       if (ComponentSlot* s = slotOf(*n, c); s && s->loaded) m.guarded(*c, "destruction", [c] { c->destruction(); });
   }
+  m.commitStore();  // writes made since the last frame, e.g. by those destruction steps
   m.repeats.clear();
   m.frameHooks.clear();
   for (auto& s : m.slots) s.reset();

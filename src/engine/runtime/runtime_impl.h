@@ -119,6 +119,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   void runFrameSteps();
   void sweep();
   void runFrame();
+  void commitStore();  // a failed commit is logged; the writes wait for the next one
 
   // ----- scenes -----
   bool readScene(std::string_view name, std::string& text, std::string& file) const;

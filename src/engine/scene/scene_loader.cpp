@@ -350,6 +350,7 @@ void Stager::warnUnset(const FieldDesc& d, const Where& w) {
 }
 
 void Stager::value(const FieldDesc& f, void* member, const json& v, const Where& w) {
+  if (f.nameRef) f.nameRef(member, f.name);  // also reaches references inside records
   auto wrong = [&] { error(w, std::string("expected ") + kindText(f.kind)); };
   switch (f.kind) {
     case FieldKind::Int: {
