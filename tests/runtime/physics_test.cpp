@@ -71,6 +71,20 @@ TEST_F(RuntimeTest, StartJitterDependsOnTheSeedOnlyNotOnGameDraws) {
   EXPECT_LE(std::abs(a.z), 0.5f);
 }
 
+TEST_F(RuntimeTest, SameSeedGivesTheSameRace) {
+  auto finalPosition = [&](std::uint64_t seed) {
+    engine::RuntimeOptions o = testsupport::captureOptions(logs, &registry);
+    o.seed = seed;
+    rt.reset();
+    rt = std::make_unique<engine::Runtime>(std::move(o));
+    rt->addScene("Drop", kDrop);
+    EXPECT_TRUE(rt->start("Drop"));
+    rt->frames(90);
+    return rt->findByName("cze")->position();
+  };
+  EXPECT_EQ(finalPosition(11), finalPosition(11));
+}
+
 TEST_F(RuntimeTest, PositionWritesMoveTheBody) {
   startScene("Drop", kDrop);
   platform::Object marble = rt->findByName("cze");

@@ -14,6 +14,15 @@
 //  5. frame hooks, then per-frame steps of every enabled component on an active object;
 //  6. deferred destructions;
 //  7. the store commits the frame's writes.
+//
+// When an object becomes active in the hierarchy (at scene load, at creation, or by a real
+// change of an active flag) each of its components runs load() if it never did, then
+// activated(); scene start runs once, before the component's first per-frame step. Becoming
+// inactive runs deactivated(). Writing an active flag to its current value does nothing.
+// Destroy marks the object and its descendants at once (no further steps, gone from finds and
+// from physics); destruction() runs and every handle reads absent after step 6.
+// A step that throws platform::SceneFault or std::exception ends there; one error is logged
+// naming the component's class, its object's path and the field.
 
 #include <cstdint>
 #include <filesystem>
