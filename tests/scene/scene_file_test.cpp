@@ -93,14 +93,29 @@ std::string component(const std::string& fields, const std::string& cls = "All")
 struct Malformed {
   const char* what;
   std::string text;
-  const char* object;   // expected object path
+  std::string object;   // expected object path
   const char* field;    // expected field
   const char* message;  // expected part of the message
 };
 
+std::string nested(int levels) {
+  std::string s = R"({"objects": [)";
+  for (int i = 0; i < levels; ++i) s += R"({"name": "n", "children": [)";
+  for (int i = 0; i < levels; ++i) s += "]}";
+  return s + "]}";
+}
+
+// "n/n/.../n", levels names long.
+std::string deepPath(int levels) {
+  std::string p = "n";
+  for (int i = 1; i < levels; ++i) p += "/n";
+  return p;
+}
+
 TEST_F(SceneFileTest, MalformedFilesAreRejectedNamingFileObjectAndField) {
   const Malformed cases[] = {
       {"not JSON", "{\"objects\": [", "", "", "not valid JSON"},
+      {"nested too deep", nested(100), deepPath(64) + "/children[0]", "", "nested deeper than 64"},
       {"not an object", "[]", "", "", "must hold a JSON object"},
       {"no objects", "{}", "", "objects", "must be an array"},
       {"unknown top-level key", R"({"objects": [], "extra": 1})", "", "extra", "unknown key 'extra'"},

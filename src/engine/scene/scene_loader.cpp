@@ -22,6 +22,8 @@ using nlohmann::json;
 using platform::FieldDesc;
 using platform::FieldKind;
 
+constexpr int kMaxDepth = 64;  // of objects in objects; keeps the reader's stack bounded
+
 std::string inQuotes(std::string_view s) {
   std::string out;  // appended, not "'" + s: g++ 12 warns falsely (-Wrestrict) on that form at -O3
   out.reserve(s.size() + 2);
@@ -120,7 +122,7 @@ class Stager {
   void warning(const Where& w, std::string message) { errors_.push_back({file_, w.object, w.field, std::move(message), true}); }
 
   bool onlyKeys(const json& obj, const Where& w, std::initializer_list<std::string_view> allowed);
-  void object(const json& j, int parent, const std::string& parentPath, const std::string& label);
+  void object(const json& j, int parent, const std::string& parentPath, const std::string& label, int depth);
   void visual(const json& v, const Where& w);
   void component(const json& c, int objectIndex, const Where& w);
   void fields(const std::vector<FieldDesc>& descs, void* base, const json& values, const Where& w,
@@ -171,13 +173,17 @@ StagedScene Stager::run(std::string_view text) {
     return {};
   }
   const json& roots = doc["objects"];
-  for (std::size_t i = 0; i < roots.size(); ++i) object(roots[i], -1, "", "objects[" + std::to_string(i) + "]");
+  for (std::size_t i = 0; i < roots.size(); ++i) object(roots[i], -1, "", "objects[" + std::to_string(i) + "]", 1);
   resolve();
   return std::move(out_);
 }
 
-void Stager::object(const json& j, int parent, const std::string& parentPath, const std::string& label) {
+void Stager::object(const json& j, int parent, const std::string& parentPath, const std::string& label, int depth) {
   const std::string fallback = parentPath.empty() ? label : parentPath + "/" + label;
+  if (depth > kMaxDepth) {
+    error({fallback, ""}, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    return;
+  }
   if (!j.is_object()) {
     error({fallback, ""}, "an object must be a JSON object");
     return;
@@ -241,7 +247,7 @@ void Stager::object(const json& j, int parent, const std::string& parentPath, co
     if (!ch.is_array()) {
       error({path, "children"}, "must be an array");
     } else {
-      for (std::size_t i = 0; i < ch.size(); ++i) object(ch[i], index, path, "children[" + std::to_string(i) + "]");
+      for (std::size_t i = 0; i < ch.size(); ++i) object(ch[i], index, path, "children[" + std::to_string(i) + "]", depth + 1);
     }
   }
 }
