@@ -23,8 +23,9 @@ class FlagSelector {
   FlagSelector(std::initializer_list<FlagBank*> banks) : banks_(banks) {}
 
   // Shows code's flags in every bank, first bank first, in roster order. No match: writes
-  // nothing and returns false. An unset flag reference throws a SceneFault at that flag, so
-  // the flags before it have been written and the rest of the application is abandoned.
+  // nothing and returns false. An unset flag reference (or one whose object is gone) throws a
+  // SceneFault at that flag, so the flags before it have been written and the rest of the
+  // application, later banks included, is abandoned.
   bool Select(std::string_view code) const;
 
  private:
