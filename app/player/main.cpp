@@ -62,6 +62,15 @@ void dumpStore(const engine::Store& store) {
 }
 
 int run(const player::Options& o) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(o.scenesDir, ec)) {
+    say(LogLevel::Error, "scenes directory '" + o.scenesDir + "' not found");
+    return kFailed;
+  }
+  for (const player::Press& p : o.presses)
+    if (p.frame > o.frames)
+      say(LogLevel::Warning, "press " + p.control + "@" + std::to_string(p.frame) + " comes after the last frame (" +
+                                 std::to_string(o.frames) + ")");
   platform::Registry registry;
   marbles::registerGame(registry);
 

@@ -143,6 +143,9 @@ TEST_F(PlayerTest, SceneThatFailsToLoadExitsOneWithItsErrors) {
   Result bad = run(withScenes({"--scene", "Bad", "--store", ":memory:"}));
   EXPECT_EQ(bad.code, 1);
   EXPECT_THAT(bad.err, HasSubstr("unknown component class 'NoSuchThing'"));
+  Result noDir = run({"--scenes", (dir / "nowhere").string(), "--check"});
+  EXPECT_EQ(noDir.code, 1);
+  EXPECT_THAT(noDir.err, HasSubstr("nowhere' not found"));
   Result missing = run(withScenes({"--scene", "../scenes/Bad", "--store", ":memory:"}));
   EXPECT_EQ(missing.code, 1);
   EXPECT_THAT(missing.err, HasSubstr("no scene named '../scenes/Bad'"));
