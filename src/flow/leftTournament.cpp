@@ -25,19 +25,17 @@ void leftTournament::sceneStart() {
   }
 }
 
-// The panel is hidden once the player has answered; a scene load would remove it anyway.
+// Neither answer hides the panel: the scene's controls do that, or a scene load removes it.
 void leftTournament::left() {
   platform::Host& h = platform::host();
   h.setTimeScale(1);
   h.store().SetInt(kTournamentKey, 0);
-  self().setActive(false);
 }
 
 void leftTournament::conti() {
   platform::Host& h = platform::host();
   h.setTimeScale(1);
   h.store().SetInt(kTournamentKey, 1);
-  self().setActive(false);
   // The saved name is outside input: the engine resolves it against the scene catalogue only,
   // and an empty or unknown name loads nothing and is logged there.
   if (sceneNamestring != kFirstTrack) h.loadScene(sceneNamestring);

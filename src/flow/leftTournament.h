@@ -15,7 +15,7 @@ class leftTournament : public platform::Component {
   std::string sceneNamestring;  // "track" as read at scene start
 
   void sceneStart() override;
-  void left();   // time scale 1, "t_" := 0, panel hidden
+  void left();   // time scale 1, "t_" := 0
   void conti();  // time scale 1, "t_" := 1, loads the saved track unless it is "Track1"
 };
 

@@ -182,7 +182,7 @@ TEST_F(Tournament, LeftAnswersThePromptAndTheSceneGoesOn) {
   ASSERT_TRUE(rt->invoke(prompt, "left"));
   EXPECT_EQ(rt->timeScale(), 1);
   EXPECT_EQ(store().GetInt("t_"), 0);
-  EXPECT_FALSE(prompt.self().activeSelf());
+  EXPECT_TRUE(prompt.self().activeSelf());  // hiding it is the scene's business
 }
 
 // Continuing on "Track1" stays in the running scene, which is the first track.
@@ -199,7 +199,7 @@ TEST_F(Tournament, ContiOnTheFirstTrackLoadsNothing) {
   EXPECT_EQ(rt->timeScale(), 1);
   EXPECT_EQ(store().GetInt("t_"), 1);
   EXPECT_TRUE(prompt.object());  // the same scene goes on
-  EXPECT_FALSE(prompt.self().activeSelf());  // answered: the panel is hidden
+  EXPECT_TRUE(prompt.self().activeSelf());  // stays until the scene hides it
   EXPECT_EQ(errors(), 0);
 }
 
