@@ -32,6 +32,24 @@ TEST_F(RuntimeTest, FallingMarbleMovesItsObjectAndEntersTheTriggerOnce) {
   EXPECT_THAT(entries(takeJournal()), ElementsAre("pad:enter cze"));
 }
 
+TEST_F(RuntimeTest, TriggerEntriesRunBeforeTheFramesInputAndPerFrameSteps) {
+  std::string scene = kDrop;
+  scene.insert(scene.rfind(']'), R"(,
+    {"name": "btn", "components": [{"class": "Button", "fields": {"calls": [
+      {"target": "pad", "component": "Spy", "operation": "mark"}]}}]})");
+  startScene("Drop", scene);
+  takeJournal();
+  for (int f = 0; f < 120; ++f) {
+    rt->press("btn");
+    rt->frame();
+    const std::vector<std::string> j = takeJournal();
+    if (std::find(j.begin(), j.end(), "pad:enter cze") == j.end()) continue;
+    EXPECT_THAT(j, ElementsAre("pad:enter cze", "pad:mark", "pad:frame"));
+    return;
+  }
+  ADD_FAILURE() << "the marble never entered the pad";
+}
+
 TEST_F(RuntimeTest, NoPhysicsStepsAtTimeScaleZero) {
   startScene("Drop", kDrop);
   platform::Object marble = rt->findByName("cze");

@@ -1,9 +1,6 @@
 #include "engine/runtime/runtime.h"
 
 #include <cmath>
-#include <fstream>
-#include <set>
-#include <sstream>
 
 #include "engine/host/log_sink.h"
 #include "engine/runtime/runtime_impl.h"
