@@ -18,11 +18,11 @@ class Sweep : public StandingsTest {
 
   Slots slots() {
     Slots s;
-    for (std::size_t k = 0; k < s.size(); ++k) s[k] = store().GetString("y" + std::to_string(k + 1));
+    for (std::size_t k = 0; k < s.size(); ++k) s[k] = store().GetString(standingstest::kStandingSlots[k]);
     return s;
   }
   void setSlots(const Slots& s) {
-    for (std::size_t k = 0; k < s.size(); ++k) store().SetString("y" + std::to_string(k + 1), s[k]);
+    for (std::size_t k = 0; k < s.size(); ++k) store().SetString(standingstest::kStandingSlots[k], s[k]);
   }
   // An entrant named name; "!" in front tags it "reset".
   void enter(std::string name) {

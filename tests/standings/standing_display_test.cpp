@@ -28,12 +28,12 @@ class Board : public StandingsTest {
   std::string shownFlags(const StandingDisplay& d) const {
     std::string out;
     for (std::size_t i = 0; i < kRoster.size(); ++i)
-      if (d.bank[i]->activeSelf()) out += (out.empty() ? "" : ",") + std::string(kRoster[i]);
+      if (d.bank[i]->activeSelf()) standingstest::appendListed(out, kRoster[i]);
     return out;
   }
   std::string allFlags() const {
     std::string out;
-    for (std::string_view c : kRoster) out += (out.empty() ? "" : ",") + std::string(c);
+    for (std::string_view c : kRoster) standingstest::appendListed(out, c);
     return out;
   }
   platform::Label* label = nullptr;
@@ -44,7 +44,7 @@ TEST_F(Board, EachPlaceShowsTheRacerOfItsSlot) {
   const char* const inSlot[] = {"cze", "bra", "swe", "ita", "belg"};
   const std::int32_t points[] = {30, 8, 0, 12, 2147483647};
   for (std::size_t k = 0; k < 5; ++k) {
-    store().SetString("y" + std::to_string(k + 1), inSlot[k]);
+    store().SetString(standingstest::kStandingSlots[k], inSlot[k]);
     store().SetInt(inSlot[k], points[k]);
   }
   struct Shown {

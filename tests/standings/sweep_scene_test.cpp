@@ -67,7 +67,7 @@ TEST_F(StandingsScene, SweepRecordsTheFiveHighestAndTheBoardShowsThem) {
   for (int k = 1; k <= 5; ++k) {
     SCOPED_TRACE(k);
     const std::string code = expected[k - 1];
-    EXPECT_EQ(store().GetString("y" + std::to_string(k)), code);
+    EXPECT_EQ(store().GetString(standingstest::kStandingSlots[k - 1]), code);
 
     platform::Object place = rt->findByName("place" + std::to_string(k));
     ASSERT_TRUE(place);
