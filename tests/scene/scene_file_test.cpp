@@ -115,6 +115,10 @@ std::string deepPath(int levels) {
 TEST_F(SceneFileTest, MalformedFilesAreRejectedNamingFileObjectAndField) {
   const Malformed cases[] = {
       {"not JSON", "{\"objects\": [", "", "", "not valid JSON"},
+      {"number beyond a double", R"({"objects": [{"name": "x", "position": [1e400, 0, 0]}]})", "", "",
+       "not valid JSON"},
+      {"position beyond a float", withTargets(R"({"name": "x", "position": [1e39, 0, 0]})"), "x", "position",
+       "3 numbers"},
       {"nested too deep", nested(100), deepPath(64) + "/children[0]", "", "nested deeper than 64"},
       {"not an object", "[]", "", "", "must hold a JSON object"},
       {"no objects", "{}", "", "objects", "must be an array"},
@@ -145,6 +149,8 @@ TEST_F(SceneFileTest, MalformedFilesAreRejectedNamingFileObjectAndField) {
       {"int beyond 32 bits", component(R"("i": 3000000000)"), "x", "components[0].fields.i", "32-bit range"},
       {"int below 32 bits", component(R"("i": -3000000000)"), "x", "components[0].fields.i", "32-bit range"},
       {"float given a string", component(R"("f": "1")"), "x", "components[0].fields.f", "expected a number"},
+      {"float beyond a float", component(R"("f": -1e39)"), "x", "components[0].fields.f", "expected a number"},
+      {"colour channel beyond a float", component(R"("c": [0, 0, 1e39])"), "x", "components[0].fields.c", "colour"},
       {"bool given a number", component(R"("b": 1)"), "x", "components[0].fields.b", "true or false"},
       {"string given a number", component(R"("s": 1)"), "x", "components[0].fields.s", "expected a string"},
       {"vec3 too short", component(R"("v": [1, 2])"), "x", "components[0].fields.v", "3 numbers"},

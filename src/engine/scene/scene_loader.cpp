@@ -52,14 +52,20 @@ const char* kindText(FieldKind k) {
   return "a value";
 }
 
+// A JSON number that fits a float; converting a larger double would be undefined.
+bool readFloat(const json& v, float& out) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 bool readVec3(const json& v, platform::Vec3& out) {
   if (!v.is_array() || v.size() != 3) return false;
   float c[3];
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (!v[i].is_number()) return false;
-    c[i] = v[i].get<float>();
-    if (!std::isfinite(c[i])) return false;
-  }
+  for (std::size_t i = 0; i < 3; ++i)
+    if (!readFloat(v[i], c[i])) return false;
   out = {c[0], c[1], c[2]};
   return true;
 }
@@ -87,9 +93,7 @@ bool readColour(const json& v, platform::Colour& out) {
   if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
   float ch[4] = {1, 1, 1, 1};
   for (std::size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) return false;
-    ch[i] = v[i].get<float>();
-    if (!(ch[i] >= 0 && ch[i] <= 1)) return false;
+    if (!readFloat(v[i], ch[i]) || !(ch[i] >= 0 && ch[i] <= 1)) return false;
   }
   out = {ch[0], ch[1], ch[2], ch[3]};
   return true;
@@ -159,7 +163,7 @@ StagedScene Stager::run(std::string_view text) {
   json doc;
   try {
     doc = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // also a number too large for a double (out_of_range)
     error({}, std::string("not valid JSON: ") + e.what());
     return {};
   }
@@ -375,8 +379,7 @@ void Stager::value(const FieldDesc& f, void* member, const json& v, const Where&
       return;
     }
     case FieldKind::Float:
-      if (!v.is_number() || !std::isfinite(v.get<float>())) return wrong();
-      *static_cast<float*>(member) = v.get<float>();
+      if (!readFloat(v, *static_cast<float*>(member))) return wrong();
       return;
     case FieldKind::Bool:
       if (!v.is_boolean()) return wrong();
