@@ -47,6 +47,29 @@ TEST_F(RuntimeTest, ActiveFlagWritesRunHandlingOnlyOnRealChange) {
   }
 }
 
+// Its load step switches its target off and on again.
+class Waker : public platform::Component {
+ public:
+  void load() override {
+    target->setActive(false);
+    target->setActive(true);
+  }
+  platform::ObjectRef target;
+};
+
+TEST_F(RuntimeTest, AnObjectSwitchedOnByAnEarlierLoadStepActivatesOnceAtSceneLoad) {
+  platform::Registrar<Waker>(registry, "Waker").field("target", &Waker::target);
+  for (const char* startsActive : {"true", "false"}) {
+    rt.reset();
+    rt = std::make_unique<engine::Runtime>(testsupport::captureOptions(logs, &registry));
+    takeJournal();
+    startScene("Wake", std::string(R"({"objects": [
+      {"name": "w", "components": [{"class": "Waker", "fields": {"target": "s"}}]},
+      {"name": "s", "active": )") + startsActive + R"(, "components": [{"class": "Spy", "fields": {"id": "s"}}]}]})");
+    EXPECT_THAT(takeJournal(), ElementsAre("s:load", "s:on", "s:start")) << "s starts active: " << startsActive;
+  }
+}
+
 TEST_F(RuntimeTest, HierarchyDecidesWhoRunsFrameSteps) {
   platform::Object p = rt->create("p");
   platform::Object c = rt->create("c", p);

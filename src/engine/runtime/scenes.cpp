@@ -153,6 +153,11 @@ void Runtime::Impl::build(scene::StagedScene& staged) {
     const std::vector<Component*> list = n->view_;
     for (Component* c : list) {
       if (!node(id) || !n->live_ || n->destroyed_) break;
+      // An earlier load step may have switched this object on, which loaded and activated it.
+      bool loadedEarlier = false;
+      for (const ComponentSlot& s : n->slots_)
+        if (s.component.get() == c) loadedEarlier = s.loaded;
+      if (loadedEarlier) continue;
       loadComponent(*n, *c, true);
       if (n->live_ && !n->destroyed_) guarded(*c, "activated", [c] { c->activated(); });
     }
