@@ -22,6 +22,12 @@ Registry& Registry::global() {
 void Registry::add(ComponentType type) {
   auto owned = std::make_unique<ComponentType>(std::move(type));
   const ComponentType* p = owned.get();
+  if (auto old = byName_.find(p->name); old != byName_.end()) {
+    // A class registered under this name before, and under no other, is no longer registered.
+    if (auto t = byType_.find(old->second->type); t != byType_.end() && t->second == old->second.get())
+      byType_.erase(t);
+    replaced_.push_back(std::move(old->second));
+  }
   byType_[p->type] = p;
   byName_[p->name] = std::move(owned);
 }

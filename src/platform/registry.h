@@ -91,7 +91,9 @@ class Registry {
  public:
   static Registry& global();
 
-  void add(ComponentType type);  // a second registration of a name replaces the first
+  // A second registration of a name replaces the first; the first stays allocated, since the
+  // field names of components made from it point into it.
+  void add(ComponentType type);
   const ComponentType* find(std::string_view name) const;
   const ComponentType* find(std::type_index type) const;
   // Gives every ObjectRef / ComponentRef field of c its field name, and c its class name.
@@ -101,6 +103,7 @@ class Registry {
  private:
   std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
   std::map<std::type_index, const ComponentType*> byType_;
+  std::vector<std::unique_ptr<ComponentType>> replaced_;
 };
 
 namespace detail {

@@ -110,6 +110,24 @@ TEST(Registry, ComponentFieldRejectsAWrongType) {
   EXPECT_TRUE(f->bindComponent(member, {}, &other));
 }
 
+struct Replacement : platform::Component {
+  ObjectRef where;
+};
+
+TEST(Registry, ReplacingANameKeepsEarlierFieldNamesValidAndForgetsTheOldClass) {
+  platform::Registry reg = makeRegistry();
+  Probe named;
+  reg.nameFields(named);
+  platform::Registrar<Probe>(reg, "Probe").field("target", &Probe::target);  // the same class again
+  EXPECT_EQ(named.target.fieldName(), "target");  // still readable: points into the first registration
+  EXPECT_EQ(reg.find(std::type_index(typeid(Probe)))->fields.size(), 1u);
+
+  platform::Registrar<Replacement>(reg, "Probe").field("where", &Replacement::where);  // another class
+  EXPECT_EQ(reg.find(std::type_index(typeid(Probe))), nullptr);
+  EXPECT_EQ(reg.find("Probe")->type, std::type_index(typeid(Replacement)));
+  EXPECT_EQ(named.target.fieldName(), "target");
+}
+
 TEST(ObjectRef, UnsetReferenceThrowsASceneFaultNamingTheField) {
   ObjectRef r;
   r.setFieldName("finish");
