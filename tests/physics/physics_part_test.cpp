@@ -6,7 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/physics/euler.h"
 #include "engine/physics/physics_part.h"
+#include "engine/runtime/pose_math.h"
+#include "engine/scene/scene_loader.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -143,6 +147,40 @@ TEST(PhysicsPart, ReportsEveryProblemOfAPart) {
   EXPECT_EQ(errors[0].field, "physics.mass");
   EXPECT_EQ(errors[1].field, "physics.colliders[0].radius");
   EXPECT_EQ(errors[2].field, "physics.colliders[1].size[2]");
+}
+
+// A collider's rotation reads as an object's does: about z, then x, then y.
+TEST(PhysicsPart, ColliderAndObjectRotationsAgree) {
+  using engine::physics::Quat;
+  using engine::posemath::mul;
+  const platform::Vec3 angles[] = {{0, 90, 0}, {30, 40, 50}, {-120, 15, 200}, {90, 90, 0}};
+  for (const platform::Vec3 deg : angles) {
+    const std::string triple = "[" + std::to_string(deg.x) + ", " + std::to_string(deg.y) + ", " + std::to_string(deg.z) + "]";
+    SceneErrors errors;
+    platform::Registry registry;
+    const auto staged = engine::scene::stageScene(R"({"objects": [{"name": "o", "rotation": )" + triple +
+                                                      R"(, "physics": {"colliders": [{"shape": "box", "rotation": )" +
+                                                      triple + "}]}}]}",
+                                                  "t.json", registry, errors);
+    ASSERT_TRUE(errors.empty()) << errors[0].text();
+    ASSERT_EQ(staged.objects.size(), 1u);
+    ASSERT_TRUE(staged.objects[0].body);
+    const Quat object = staged.objects[0].local.rotation;
+    const Quat collider = staged.objects[0].body->colliders[0].offset.rotation;
+    const Quat qx = engine::physics::fromEulerDegrees({deg.x, 0, 0});
+    const Quat qy = engine::physics::fromEulerDegrees({0, deg.y, 0});
+    const Quat qz = engine::physics::fromEulerDegrees({0, 0, deg.z});
+    const Quat composed = mul(qy, mul(qx, qz));
+    for (const Quat& q : {object, collider}) {
+      EXPECT_NEAR(q.x, composed.x, 1e-5) << triple;
+      EXPECT_NEAR(q.y, composed.y, 1e-5) << triple;
+      EXPECT_NEAR(q.z, composed.z, 1e-5) << triple;
+      EXPECT_NEAR(q.w, composed.w, 1e-5) << triple;
+    }
+  }
+  const Quat aboutY = engine::physics::fromEulerDegrees({0, 90, 0});
+  EXPECT_NEAR(aboutY.y, std::sqrt(0.5f), 1e-6);
+  EXPECT_NEAR(aboutY.w, std::sqrt(0.5f), 1e-6);
 }
 
 }  // namespace

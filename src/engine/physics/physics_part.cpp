@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "engine/physics/euler.h"
 #include "engine/physics/track_meshes.h"
 
 namespace engine::physics {
@@ -136,17 +137,6 @@ class Reader {
   SceneErrors& errors_;
   bool ok_ = true;
 };
-
-// Rotation from [x, y, z] degrees, applied about x, then y, then z.
-Quat fromEulerDegrees(platform::Vec3 deg) {
-  constexpr float kHalfRad = 3.14159265358979f / 360;
-  const float cx = std::cos(deg.x * kHalfRad), sx = std::sin(deg.x * kHalfRad);
-  const float cy = std::cos(deg.y * kHalfRad), sy = std::sin(deg.y * kHalfRad);
-  const float cz = std::cos(deg.z * kHalfRad), sz = std::sin(deg.z * kHalfRad);
-  // q = qz * qy * qx
-  return {sx * cy * cz - cx * sy * sz, cx * sy * cz + sx * cy * sz, cx * cy * sz - sx * sy * cz,
-          cx * cy * cz + sx * sy * sz};
-}
 
 void readMesh(Reader& r, const json& c, const std::string& path, Collider& out) {
   const auto v = c.find("vertices");

@@ -37,18 +37,4 @@ inline Pose relative(const Pose& parent, const Pose& world) {
   return {rotate(inv, world.position - parent.position), mul(inv, world.rotation)};
 }
 
-// Euler angles in degrees, applied about z, then x, then y.
-inline Quat fromEulerDegrees(Vec3 deg) {
-  constexpr float toRad = 3.14159265358979f / 180.0f;
-  auto axis = [](float angle, Vec3 a) {
-    float h = angle * 0.5f;
-    float s = std::sin(h);
-    return Quat{a.x * s, a.y * s, a.z * s, std::cos(h)};
-  };
-  Quat qx = axis(deg.x * toRad, {1, 0, 0});
-  Quat qy = axis(deg.y * toRad, {0, 1, 0});
-  Quat qz = axis(deg.z * toRad, {0, 0, 1});
-  return mul(qy, mul(qx, qz));
-}
-
 }  // namespace engine::posemath

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/physics_part.h"
-#include "engine/runtime/pose_math.h"
+#include "engine/physics/euler.h"
 
 namespace engine::scene {
 
@@ -229,7 +229,7 @@ void Stager::object(const json& j, int parent, const std::string& parentPath, co
   if (j.contains("rotation")) {
     platform::Vec3 deg;
     if (readVec3(j["rotation"], deg))
-      o.local.rotation = posemath::fromEulerDegrees(deg);
+      o.local.rotation = physics::fromEulerDegrees(deg);
     else
       error({path, "rotation"}, "must be an array of 3 numbers (degrees)");
   }
