@@ -2,9 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "displays/standings/nacist_body.h"
+#include "displays/standings/poradi_T.h"
 #include "displays/standings/standing_display.h"
 #include "standings_fixture.h"
 #include "state/roster.h"
@@ -79,6 +84,63 @@ TEST_F(StandingsScene, SweepRecordsTheFiveHighestAndTheBoardShowsThem) {
   EXPECT_EQ(marker->position().z, -30);  // unpinned marker never moved
   EXPECT_EQ(rt->findByName("bra")->position().z, 17);
   EXPECT_EQ(rt->findByName("pol")->position().z, -12.46f);  // no points stored
+  EXPECT_EQ(errors(), 0);
+}
+
+// Tied markers stand at one depth, so the sweep reaches them in one physics step; each entry
+// re-reads the slots, so every one of them gets a slot of its own.
+TEST_F(StandingsScene, TiedMarkersEnteringInOneStepEachTakeTheirOwnSlot) {
+  for (const char* code : {"bra", "nem", "usa"}) store().SetInt(code, 20);
+  store().SetInt("ita", 5);  // the twelve others have no points and tie at the back
+  rt->addScene("Standings", standingsScene());
+  ASSERT_TRUE(rt->start("Standings"));
+  rt->frames(5 * 60);
+
+  std::vector<std::string> tied;
+  for (int k = 0; k < 3; ++k) tied.push_back(store().GetString(standingstest::kStandingSlots[k]));
+  std::sort(tied.begin(), tied.end());
+  EXPECT_EQ(tied, (std::vector<std::string>{"bra", "nem", "usa"}));
+  EXPECT_EQ(store().GetString(standingstest::kStandingSlots[3]), "ita");
+  const std::string fifth = store().GetString(standingstest::kStandingSlots[4]);
+  EXPECT_TRUE(marbles::isRacerCode(fifth)) << fifth;
+  EXPECT_EQ(store().GetInt(fifth), 0);
+  EXPECT_EQ(errors(), 0);
+}
+
+// Every standings field and operation is reached by its name in a scene file: the sweep's five
+// copies land in slot order, the marker's and the places' own fields, and a control binding
+// each place's getts.
+TEST_F(StandingsScene, EveryFieldAndOperationLoadsByName) {
+  json scene = json::parse(standingsScene());
+  json calls = json::array();
+  for (json& o : scene["objects"]) {
+    json& component = o["components"][0];
+    if (o["name"] == "sweep") {
+      component["fields"] = {{"x1", "a"}, {"x2", "b"}, {"x3", "c"}, {"x4", "d"}, {"x5", "e"}};
+    } else if (o["name"] == "cze") {
+      component["fields"]["body"] = 7;
+    } else if (o["name"].get<std::string>().starts_with("place")) {
+      component["fields"]["a"] = "from the scene";
+      calls.push_back({{"target", o["name"]}, {"component", component["class"]}, {"operation", "getts"}});
+    }
+  }
+  ASSERT_EQ(calls.size(), 5u);
+  scene["objects"].push_back({{"name", "refresh"}, {"components", {{{"class", "Button"}, {"fields", {{"calls", calls}}}}}}});
+  rt->addScene("Fields", scene.dump());
+  for (const engine::SceneError& e : rt->check("Fields")) ADD_FAILURE() << e.text();
+  ASSERT_TRUE(rt->start("Fields"));
+
+  const auto* sweep = rt->findByName("sweep")->find<marbles::poradi_T>();
+  EXPECT_EQ(sweep->x, (std::array<std::string, 5>{"a", "b", "c", "d", "e"}));
+  EXPECT_EQ(rt->findByName("cze")->find<marbles::nacist_body>()->body, 7);
+  for (int k = 1; k <= 5; ++k) {
+    SCOPED_TRACE(k);
+    const auto* place = rt->findByName("place" + std::to_string(k))->find<marbles::StandingDisplay>();
+    EXPECT_EQ(place->a, "from the scene");
+    EXPECT_EQ(place->place(), k);
+  }
+  rt->press("refresh");
+  rt->frame();
   EXPECT_EQ(errors(), 0);
 }
 
