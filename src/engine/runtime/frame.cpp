@@ -130,6 +130,15 @@ void Runtime::Impl::runFrameSteps() {
   }
 }
 
+void Runtime::Impl::runDestructionSteps(Node& n) {
+  const std::vector<Component*> comps = n.view_;
+  for (Component* c : comps) {
+    auto it = std::find_if(n.slots_.begin(), n.slots_.end(),
+                           [c](const ComponentSlot& s) { return s.component.get() == c; });
+    if (it != n.slots_.end() && it->loaded) guarded(*c, "destruction", [c] { c->destruction(); });
+  }
+}
+
 void Runtime::Impl::sweep() {
   while (!destroyQueue.empty()) {
     std::vector<ObjectId> queue;
@@ -139,14 +148,7 @@ void Runtime::Impl::sweep() {
       if (!root) continue;
       std::vector<Node*> subtree;
       collectSubtree(*root, subtree);
-      for (Node* n : subtree) {
-        const std::vector<Component*> comps = n->view_;
-        for (Component* c : comps) {
-          auto it = std::find_if(n->slots_.begin(), n->slots_.end(),
-                                 [c](const ComponentSlot& s) { return s.component.get() == c; });
-          if (it != n->slots_.end() && it->loaded) guarded(*c, "destruction", [c] { c->destruction(); });
-        }
-      }
+      for (Node* n : subtree) runDestructionSteps(*n);
       std::vector<Node*> again;
       if (Node* r = node(id)) collectSubtree(*r, again);
       for (auto it = again.rbegin(); it != again.rend(); ++it) freeNode(**it);

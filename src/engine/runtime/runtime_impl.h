@@ -118,6 +118,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   void runRepeats();
   void runFrameSteps();
   void sweep();
+  void runDestructionSteps(Node& n);  // of n's components that loaded, in order
   void runFrame();
   void commitStore();  // a failed commit is logged; the writes wait for the next one
 

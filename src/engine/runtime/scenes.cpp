@@ -105,15 +105,7 @@ void Runtime::Impl::unloadScene() {
     if (n->hasBody_) physics.remove(n->id_);
     n->hasBody_ = false;
   }
-  for (Node* n : leaving) {
-    const std::vector<Component*> comps = n->view_;
-    for (Component* c : comps)
-      for (ComponentSlot& s : n->slots_)
-        if (s.component.get() == c && s.loaded) {
-          guarded(*c, "destruction", [c] { c->destruction(); });
-          break;
-        }
-  }
+  for (Node* n : leaving) runDestructionSteps(*n);
   for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) freeNode(**it);
 }
 
