@@ -146,6 +146,10 @@ void describe(FieldDesc& d) {
   } else if constexpr (IsComponentList<M>::value) {
     using T = typename IsComponentList<M>::Target;
     d.componentType = typeid(T);
+    // Every element faults under the list's name; elements added after naming stay unnamed.
+    d.nameRef = [](void* m, std::string_view n) {
+      for (ComponentRef<T>& e : *static_cast<M*>(m)) e.setFieldName(n);
+    };
     d.resize = [](void* l, std::size_t n) { static_cast<M*>(l)->resize(n); };
     d.element = [](void* l, std::size_t i) -> void* { return &(*static_cast<M*>(l))[i]; };
     d.bindComponent = [](void* m, Object owner, Component* target) {

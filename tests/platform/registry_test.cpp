@@ -128,6 +128,27 @@ TEST(Registry, ReplacingANameKeepsEarlierFieldNamesValidAndForgetsTheOldClass) {
   EXPECT_EQ(named.target.fieldName(), "target");
 }
 
+struct Lister : platform::Component {
+  std::vector<ComponentRef<Probe>> peers;
+};
+
+TEST(Registry, ElementsOfAComponentListFaultUnderTheListsName) {
+  platform::Registry reg;
+  platform::Registrar<Lister>(reg, "Lister").field("peers", &Lister::peers);
+  Lister l;
+  l.peers.resize(2);
+  reg.nameFields(l);
+  for (const ComponentRef<Probe>& p : l.peers) {
+    EXPECT_EQ(p.fieldName(), "peers");
+    try {
+      (void)p->count;
+      ADD_FAILURE() << "no fault";
+    } catch (const platform::SceneFault& f) {
+      EXPECT_EQ(f.field(), "peers");
+    }
+  }
+}
+
 TEST(ObjectRef, UnsetReferenceThrowsASceneFaultNamingTheField) {
   ObjectRef r;
   r.setFieldName("finish");

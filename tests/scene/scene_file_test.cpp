@@ -249,6 +249,7 @@ TEST_F(SceneFileTest, EveryFieldKindLoadsIntoTheComponent) {
   EXPECT_EQ(k->calls[0].target->name(), "a");
   EXPECT_EQ(k->calls[0].argument, "hi");
   EXPECT_EQ(k->obj.fieldName(), "obj");  // named for scene-fault messages
+  EXPECT_EQ(k->labels[1].fieldName(), "labels");
 }
 
 TEST_F(SceneFileTest, TransformTagAndActiveFlagLoad) {
