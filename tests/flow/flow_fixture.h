@@ -13,6 +13,7 @@
 #include "flow/neznicit.h"
 #include "flow/register.h"
 #include "flow/transfer_data.h"
+#include "flow_scenes.h"
 #include "support/fixture.h"
 
 namespace flowtest {
@@ -59,6 +60,13 @@ class FlowTest : public ::testing::Test {
     rt.reset();
     resetProcessStatics();
     rt = newRuntime(engine::Store::open(path));
+  }
+
+  // Starts scene from the tiny catalogue of flow_scenes.h and runs its first frame.
+  void play(std::string_view scene) {
+    addFlowScenes(*rt);
+    ASSERT_TRUE(rt->start(scene));
+    rt->frame();
   }
 
   platform::SaveStore& store() { return rt->store(); }

@@ -15,11 +15,6 @@ using marbles::SceneAndURLLoader;
 
 class Navigation : public FlowTest {
  protected:
-  void play(std::string_view scene) {
-    flowtest::addFlowScenes(*rt);
-    ASSERT_TRUE(rt->start(scene));
-    rt->frame();
-  }
   SceneAndURLLoader& loader() { return *componentOn<SceneAndURLLoader>(*rt, "loader"); }
 };
 

@@ -17,11 +17,6 @@ using marbles::leftTournament;
 
 class Resume : public FlowTest {
  protected:
-  void play(std::string_view scene) {
-    flowtest::addFlowScenes(*rt);
-    ASSERT_TRUE(rt->start(scene));
-    rt->frame();
-  }
   leftTournament* prompt() { return componentOn<leftTournament>(*rt, "panel"); }
 };
 

@@ -28,7 +28,30 @@ void plant(platform::SaveStore& s, const Seed& seed) {
   for (const auto& [k, v] : seed.strings) s.SetString(k, v);
 }
 
-class Tournament : public FlowTest {};
+// The five controls a tournament swaps.
+struct Layout {
+  platform::Object Menu, ownADS, reset, exit, position;
+};
+
+class Tournament : public FlowTest {
+ protected:
+  // The five controls in a free-play menu's layout (exit and position hidden), wired into a
+  // new tournament_set; the reset control is left unset when asked.
+  marbles::tournament_set& controls(bool withReset = true) {
+    layout = {rt->create("Menu"), rt->create("ownADS"), withReset ? rt->create("reset") : platform::Object{},
+              rt->create("exit"), rt->create("position")};
+    layout.exit->setActive(false);
+    layout.position->setActive(false);
+    auto& set = add<marbles::tournament_set>("controls");
+    set.Menu = layout.Menu;
+    set.ownADS = layout.ownADS;
+    set.reset = layout.reset;
+    set.exit = layout.exit;
+    set.position = layout.position;
+    return set;
+  }
+  Layout layout;
+};
 
 TEST_F(Tournament, StartTournamentLeavesOnlyTheFlag) {
   const struct {
@@ -56,11 +79,6 @@ TEST_F(Tournament, StartTournamentLeavesOnlyTheFlag) {
   }
 }
 
-// The five controls a tournament swaps, created in the layout of a free-play menu.
-struct Layout {
-  platform::Object Menu, ownADS, reset, exit, position;
-};
-
 TEST_F(Tournament, ControlsSwapOnlyWhileTheFlagIsOne) {
   const struct {
     const char* name;
@@ -76,16 +94,9 @@ TEST_F(Tournament, ControlsSwapOnlyWhileTheFlagIsOne) {
     SCOPED_TRACE(c.name);
     replaceRuntime();
     if (c.flag) store().SetInt("t_", *c.flag);
-    Layout l{rt->create("Menu"), rt->create("ownADS"), rt->create("reset"), rt->create("exit"), rt->create("position")};
-    l.exit->setActive(false);
-    l.position->setActive(false);
-    auto& set = add<marbles::tournament_set>("controls");
-    set.Menu = l.Menu;
-    set.ownADS = l.ownADS;
-    set.reset = l.reset;
-    set.exit = l.exit;
-    set.position = l.position;
+    auto& set = controls();
     rt->frame();
+    const Layout& l = layout;
     EXPECT_EQ(set.t_, c.flag.value_or(0));
     EXPECT_EQ(l.Menu->activeSelf(), !c.swapped);
     EXPECT_EQ(l.ownADS->activeSelf(), !c.swapped);
@@ -98,21 +109,30 @@ TEST_F(Tournament, ControlsSwapOnlyWhileTheFlagIsOne) {
 
 TEST_F(Tournament, UnsetControlEndsTheSwapThereAndIsReported) {
   store().SetInt("t_", 1);
-  Layout l{rt->create("Menu"), rt->create("ownADS"), {}, rt->create("exit"), rt->create("position")};
-  l.exit->setActive(false);
-  l.position->setActive(false);
-  auto& set = add<marbles::tournament_set>("controls");
-  set.Menu = l.Menu;
-  set.ownADS = l.ownADS;
-  set.exit = l.exit;
-  set.position = l.position;
+  controls(false);
   rt->frame();
+  const Layout& l = layout;
   // Hidden before the fault, the controls after it untouched.
   EXPECT_FALSE(l.Menu->activeSelf());
   EXPECT_FALSE(l.ownADS->activeSelf());
   EXPECT_FALSE(l.exit->activeSelf());
   EXPECT_FALSE(l.position->activeSelf());
   EXPECT_EQ(errors("reset"), 1);
+}
+
+// Clearing the flag leaves the scene's controls as they are: the layout follows the flag only at scene start.
+TEST_F(Tournament, HideT_ClearsTheFlagAndChangesNoControl) {
+  store().SetInt("t_", 1);
+  auto& set = controls();
+  rt->frame();
+  ASSERT_TRUE(rt->invoke(set, "hideT_"));
+  rt->frames(2);
+  EXPECT_EQ(store().GetInt("t_"), 0);
+  EXPECT_FALSE(layout.Menu->activeSelf());
+  EXPECT_FALSE(layout.ownADS->activeSelf());
+  EXPECT_FALSE(layout.reset->activeSelf());
+  EXPECT_TRUE(layout.exit->activeSelf());
+  EXPECT_TRUE(layout.position->activeSelf());
 }
 
 // Resume prompt at scene start: the stored flag, the process-wide a and the time scale before.
