@@ -1,6 +1,8 @@
 #include "race/ScoreManagerfinale.h"
 
 #include <limits>
+#include <string_view>
+#include <utility>
 
 #include "displays/podium_root.h"
 #include "platform/host.h"
@@ -21,12 +23,24 @@ std::int32_t addPoints(std::int32_t stored, std::int32_t points) {
 
 void ScoreManagerfinale::sceneStart() { preparePodiumRoot({finish, finish_start, finish_p}); }
 
-FinishSlotDisplay& ScoreManagerfinale::podium(std::size_t place) const {
-  switch (place) {
-    case 0: return *getts;
-    case 1: return *getts2;
-    case 2: return *getts3;
-    default: return *getts4;
+// The engine reports a fault under the step's component, here the finish line. A fault inside
+// the podium's own refresh is about one of the podium's fields, so the report names that
+// component and field too; the award still ends there.
+void ScoreManagerfinale::refresh(std::size_t place) const {
+  auto [display, field] = [&]() -> std::pair<FinishSlotDisplay&, std::string_view> {
+    switch (place) {
+      case 0: return {*getts, getts.fieldName()};
+      case 1: return {*getts2, getts2.fieldName()};
+      case 2: return {*getts3, getts3.fieldName()};
+      default: return {*getts4, getts4.fieldName()};
+    }
+  }();
+  try {
+    display.getts();
+  } catch (const platform::SceneFault& e) {
+    throw platform::SceneFault(std::string(field), "its getts met a fault: " + display.className() + " on '" +
+                                                       display.self().path() + "', field '" + e.field() +
+                                                       "': " + e.what());
   }
 }
 
@@ -53,7 +67,7 @@ void ScoreManagerfinale::award(std::size_t place, const std::string& name) {
     store.SetInt(name, addPoints(score[place], kPoints[place]));
     score[place] = store.GetInt(name);
   }
-  podium(place).getts();
+  refresh(place);
   if (place == kShowsFinish) finish->setActive(true);
 }
 

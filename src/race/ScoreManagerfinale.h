@@ -38,7 +38,7 @@ class ScoreManagerfinale final : public platform::Component {
 
  private:
   void award(std::size_t place, const std::string& name);
-  FinishSlotDisplay& podium(std::size_t place) const;  // 0-based; throws SceneFault when unset
+  void refresh(std::size_t place) const;  // 0-based; throws SceneFault when unset
 };
 
 // stored + points, held at INT32_MAX instead of overflowing (points only ever grow).

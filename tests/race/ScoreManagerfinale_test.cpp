@@ -194,5 +194,35 @@ TEST_F(FinishLineTest, AnUnsetReferenceEndsTheAwardWhereItIsUsed) {
   }
 }
 
+// A fault inside a podium's refresh is reported with the podium's own field, so the scene
+// author is sent to the podium and not the finish line; the award ends there as for any fault.
+TEST_F(FinishLineTest, AFaultInsideAPodiumRefreshNamesThePodiumField) {
+  const struct {
+    int place;
+    const char* reported;  // the whole location of the fault
+  } cases[] = {
+      {1, "ScoreManagerfinale on 'finishline', field 'getts': its getts met a fault: poradi on 'place1', field 'confet'"},
+      {3, "ScoreManagerfinale on 'finishline', field 'getts3': its getts met a fault: poradi3 on 'place3', field "
+          "'finishbutton'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.place);
+    logs.clear();
+    store().DeleteAll();
+    for (int k = 1; k < c.place; ++k) store().SetString(marbles::FinishSlotKey(k), "earlier");
+    Podium p = buildPodium();
+    p.first->confet = platform::Object{};
+    p.third->finishbutton = platform::Object{};
+    enter(p, "can");
+    EXPECT_EQ(errors(c.reported), 1) << dumpLogs();
+    EXPECT_EQ(errors(), 1) << dumpLogs();
+    const auto k = static_cast<std::size_t>(c.place - 1);
+    EXPECT_EQ(p.places()[k]->a, "can");  // the refresh read its slot before the fault
+    EXPECT_EQ(store().GetInt("can"), c.place == 1 ? 5 : 1);
+    EXPECT_FALSE(p.finish->activeSelf());  // the step that met the fault goes no further
+    destroyPodium(p);
+  }
+}
+
 }  // namespace
 }  // namespace gametest
