@@ -16,8 +16,13 @@ class FinishSlotDisplay : public platform::Component {
   FlagBank bank;  // fields cze..swe
   std::string a;  // the code shown: the slot as last read
 
+  // The selector points into this object's banks, so a copy would select the original's flags.
+  FinishSlotDisplay(const FinishSlotDisplay&) = delete;
+  FinishSlotDisplay& operator=(const FinishSlotDisplay&) = delete;
+
   void frame() override;
-  // Reads the slot into a. Podium places extend it with their side effects.
+  // Reads the slot into a. Podium places extend it with their side effects. The panel places
+  // all read theirs here too: the next frame would read it anyway, and one rule serves three.
   virtual void getts();
 
   int place() const { return place_; }
