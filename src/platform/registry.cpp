@@ -42,14 +42,21 @@ const ComponentType* Registry::find(std::type_index type) const {
   return it == byType_.end() ? nullptr : it->second;
 }
 
+namespace {
+// References inside records too: an unset one is the likeliest to fault.
+void nameIn(const std::vector<FieldDesc>& fields, void* base) {
+  for (const FieldDesc& f : fields) {
+    if (f.nameRef) f.nameRef(f.address(base), f.name);
+    if (f.kind == FieldKind::Record && f.record) nameIn(f.record->fields, f.address(base));
+  }
+}
+}  // namespace
+
 void Registry::nameFields(Component& c) const {
   const ComponentType* t = find(std::type_index(typeid(c)));
   if (!t) return;
   ComponentAccess::setClassName(c, t->name);
-  void* base = static_cast<void*>(&c);
-  for (const FieldDesc& f : t->fields) {
-    if (f.nameRef) f.nameRef(f.address(base), f.name);
-  }
+  nameIn(t->fields, static_cast<void*>(&c));
 }
 
 std::vector<std::string> Registry::names() const {

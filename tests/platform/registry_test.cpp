@@ -128,6 +128,22 @@ TEST(Registry, ReplacingANameKeepsEarlierFieldNamesValidAndForgetsTheOldClass) {
   EXPECT_EQ(named.target.fieldName(), "target");
 }
 
+struct Spot {
+  ObjectRef where;
+};
+struct Spotter : platform::Component {
+  Spot spot;
+};
+
+TEST(Registry, NamesReferencesInsideRecords) {
+  static const platform::RecordType spotType = platform::RecordBuilder<Spot>("Spot").field("where", &Spot::where).build();
+  platform::Registry reg;
+  platform::Registrar<Spotter>(reg, "Spotter").record("spot", &Spotter::spot, spotType);
+  Spotter s;
+  reg.nameFields(s);
+  EXPECT_EQ(s.spot.where.fieldName(), "where");
+}
+
 struct Lister : platform::Component {
   std::vector<ComponentRef<Probe>> peers;
 };
