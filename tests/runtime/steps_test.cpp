@@ -125,3 +125,62 @@ TEST_F(RuntimeTest, RegistryNamesReferenceFieldsOfComponentsAttachedInCode) {
 
 }  // namespace
 }  // namespace runtimetest
+
+namespace runtimetest {
+namespace {
+
+std::string timerScene(float delay, float period) {
+  return R"({"objects": [
+    {"name": "a", "components": [{"class": "Spy", "fields": {"id": "a"}}]},
+    {"name": "clock", "components": [{"class": "Timer", "fields": {"delay": )" +
+         std::to_string(delay) + R"(, "period": )" + std::to_string(period) + R"(, "calls": [
+       {"target": "gone", "component": "Spy", "operation": "mark"},
+       {"target": "a", "component": "Spy", "operation": "mark"}]}}]},
+    {"name": "gone", "components": [{"class": "Spy", "fields": {"id": "g"}}]}]})";
+}
+
+// A Timer counts scaled time from its scene start; a target that is gone is a fault and the
+// next call still runs.
+TEST_F(RuntimeTest, TimerRunsItsCallsAfterItsDelayThenAtItsPeriod) {
+  struct Case {
+    float delay, period, timeScale;
+    int frames;
+    int marks;
+  };
+  const Case cases[] = {
+      {0.1f, 0, 1, 5, 0},        // not yet: frame 6 ends at 0.1 s
+      {0.1f, 0, 1, 6, 1},
+      {0.1f, 0, 1, 60, 1},       // once
+      {0.1f, 0.05f, 1, 12, 3},   // 0.1, 0.15, 0.2
+      {0, 0.5f, 1, 60, 3},       // 0, 0.5, 1.0
+      {0.1f, 0.5f, 0, 60, 0},    // a frozen game holds it
+      {0.1f, 0, 2, 3, 1},        // scaled time runs twice as fast
+  };
+  for (const Case& c : cases) {
+    rt.reset();
+    rt = std::make_unique<engine::Runtime>(testsupport::captureOptions(logs, &registry));
+    logs.clear();
+    rt->setTimeScale(c.timeScale);
+    startScene("Clock", timerScene(c.delay, c.period));
+    rt->findByName("gone")->destroy();
+    rt->frames(c.frames);
+    const std::vector<std::string> j = takeJournal();
+    const auto marks = std::count(j.begin(), j.end(), "a:mark");
+    EXPECT_EQ(marks, c.marks) << "delay " << c.delay << " period " << c.period << " scale " << c.timeScale
+                              << " frames " << c.frames;
+    EXPECT_EQ(errors("Timer on 'clock', field 'calls[0].target'"), c.marks) << dumpLogs();
+  }
+}
+
+TEST_F(RuntimeTest, TimerStopsWithItsObject) {
+  startScene("Clock", timerScene(0, 0.05f));
+  rt->frames(3);
+  rt->findByName("clock")->destroy();
+  takeJournal();
+  rt->frames(30);
+  const std::vector<std::string> j = takeJournal();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "a:mark"), 0);
+}
+
+}  // namespace
+}  // namespace runtimetest
