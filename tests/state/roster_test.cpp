@@ -20,7 +20,7 @@ TEST(Roster, CodesAreMatchedWholeAndCaseSensitive) {
       {"cze1", -1}, {"x1", -1},    {"first", -1}, {"t_", -1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string("'") + std::string(c.value) + "'");
+    SCOPED_TRACE(::testing::Message() << "'" << c.value << "'");
     EXPECT_EQ(marbles::rosterIndex(c.value), c.index);
     EXPECT_EQ(marbles::isRacerCode(c.value), c.index >= 0);
   }
