@@ -1,6 +1,7 @@
 // The `marbles` player: parses the command line, runs the game's scenes headless, and reports
 // through the engine log on stderr.
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay_report.h"
 #include "engine/host/log_sink.h"
 #include "engine/runtime/runtime.h"
 #include "engine/store/store.h"
@@ -61,6 +63,39 @@ void dumpStore(const engine::Store& store) {
   std::cout.flush();
 }
 
+// Autoplay gives up when the tournament has not ended after this much of the run's clock
+// (seconds of game time at time scale 1; a frozen prompt counts too).
+constexpr double kAutoplayBoundSeconds = 600;
+
+std::uint64_t clockSeed() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) % 1000000000;
+}
+
+int autoplay(engine::Runtime& rt, const player::Options& o) {
+  player::AutoplayReport report(std::cout);
+  report.observe(rt);
+  std::multimap<std::uint64_t, std::string> presses;  // a player's own presses still count
+  for (const player::Press& p : o.presses) presses.emplace(p.frame, p.control);
+  while (!report.finished()) {
+    if (rt.realtimeSinceLaunch() >= kAutoplayBoundSeconds) {
+      std::cout.flush();
+      say(LogLevel::Error, "autoplay gave up: the tournament did not end within " +
+                               std::to_string(int(kAutoplayBoundSeconds)) + " s of game time (scene '" +
+                               rt.activeSceneName() + "', " + std::to_string(report.races()) + " race(s) done)");
+      return kFailed;
+    }
+    auto [from, to] = presses.equal_range(rt.frameCount() + 1);
+    for (auto it = from; it != to; ++it) rt.press(it->second);
+    rt.frame();
+    report.observe(rt);
+  }
+  std::cout << "tournament complete: " << report.races() << " race(s), " << rt.frameCount() << " frames, "
+            << rt.realtimeSinceLaunch() << " s of game time, seed " << o.seed << "\n";
+  if (o.dumpStore) dumpStore(rt.saveStore());
+  return 0;
+}
+
 int run(const player::Options& o) {
   std::error_code ec;
   if (!std::filesystem::is_directory(o.scenesDir, ec)) {
@@ -68,29 +103,37 @@ int run(const player::Options& o) {
     return kFailed;
   }
   for (const player::Press& p : o.presses)
-    if (p.frame > o.frames)
+    if (!o.autoplay && p.frame > o.frames)
       say(LogLevel::Warning, "press " + p.control + "@" + std::to_string(p.frame) + " comes after the last frame (" +
                                  std::to_string(o.frames) + ")");
   platform::Registry registry;
   marbles::registerGame(registry);
 
+  player::Options opts = o;
+  if (opts.autoplay && !opts.check) {
+    if (!opts.seedGiven) opts.seed = clockSeed();
+    if (opts.store.empty()) opts.store = ":memory:";  // never the player's saved game
+    std::cout << "seed " << opts.seed << "\n";
+  }
   engine::RuntimeOptions ro;
-  ro.scenesDir = o.scenesDir;
-  ro.frameSeconds = o.dt;
-  ro.seed = o.seed;
+  ro.scenesDir = opts.scenesDir;
+  ro.frameSeconds = opts.dt;
+  ro.seed = opts.seed;
+  ro.autoplay = opts.autoplay;
   ro.registry = &registry;
   if (o.check) {
     engine::Runtime rt(std::move(ro));
     return checkScenes(rt);
   }
   try {
-    ro.store = openStore(o);
+    ro.store = openStore(opts);
   } catch (const std::exception& e) {  // StoreError names the file
     say(LogLevel::Error, e.what());
     return kFailed;
   }
   engine::Runtime rt(std::move(ro));
-  if (!rt.start(o.scene)) return kFailed;
+  if (!rt.start(opts.scene)) return kFailed;
+  if (opts.autoplay) return autoplay(rt, opts);
 
   std::multimap<std::uint64_t, std::string> presses;
   for (const player::Press& p : o.presses) presses.emplace(p.frame, p.control);

@@ -37,6 +37,10 @@ const char* usage() {
          "  --press NAME@F    press the control object NAME at frame F (1 = first); repeatable\n"
          "  --dump-store      at exit print every stored key as key<TAB>int|string<TAB>value\n"
          "  --check           check every scene, list errors and unset references, and exit\n"
+         "  --autoplay        play a whole tournament, pressing the controls the scenes mark, and\n"
+         "                    print it; the default when none of --frames, --press, --scene and\n"
+         "                    --dump-store is given (seed from the clock unless --seed; saved state\n"
+         "                    in a temporary store unless --store)\n"
          "  --help            this text\n";
 }
 
@@ -44,6 +48,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, const 
                                     std::string& error) {
   Options o;
   o.scenesDir = defaultScenes;
+  bool fixedRun = false;  // options that ask for a run of fixed frames
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;
@@ -81,6 +86,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, const 
       ok = flag(o.dumpStore);
     } else if (arg == "--check") {
       ok = flag(o.check);
+    } else if (arg == "--autoplay") {
+      ok = flag(o.autoplay);
     } else if (arg == "--scenes") {
       ok = takeValue() && !value.empty();
       if (ok) o.scenesDir = value;
@@ -98,6 +105,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, const 
       if (!ok && error.empty()) error = "--frames needs a whole number >= 0, not '" + value + "'";
     } else if (arg == "--seed") {
       ok = takeValue() && parseUnsigned(value, o.seed);
+      o.seedGiven = ok;
       if (!ok && error.empty()) error = "--seed needs a whole number >= 0, not '" + value + "'";
     } else if (arg == "--dt") {
       ok = takeValue() && parseSeconds(value, o.dt);
@@ -118,7 +126,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, const 
       ok = false;
     }
     if (!ok) return std::nullopt;
+    if (arg == "--frames" || arg == "--press" || arg == "--scene" || arg == "--dump-store") fixedRun = true;
   }
+  if (!fixedRun) o.autoplay = true;
   return o;
 }
 

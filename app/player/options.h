@@ -25,6 +25,8 @@ struct Options {
   bool dumpStore = false;
   bool check = false;
   bool help = false;
+  bool autoplay = false;      // --autoplay, or no --frames/--press/--scene/--dump-store given
+  bool seedGiven = false;     // --seed given; otherwise autoplay draws one from the clock
 };
 
 // Parses argv; on a bad option returns nothing and sets error to a message for the user.

@@ -1,9 +1,11 @@
 #include "engine/runtime/engine_components.h"
 
 #include "engine/physics/physics_components.h"
+#include "engine/runtime/auto_press.h"
 #include "engine/runtime/button.h"
 #include "engine/runtime/runtime_impl.h"
 #include "engine/runtime/timer.h"
+#include "engine/runtime/visibility.h"
 #include "platform/ui.h"
 
 namespace engine {
@@ -32,6 +34,8 @@ void registerEngineComponents(platform::Registry& registry) {
       .field("period", &Timer::period)
       .field("calls", &Timer::calls)
       .op("fire", &Timer::fire);
+  registerAutoPress(registry);
+  registerVisibility(registry);
   registerPhysicsComponents(registry);
 }
 

@@ -313,6 +313,8 @@ void Runtime::frame() { frames(1); }
 
 std::uint64_t Runtime::frameCount() const { return impl_->frameCount; }
 
+bool Runtime::autoplay() const { return impl_->options.autoplay; }
+
 void Runtime::press(std::string_view controlName) { impl_->presses.emplace_back(controlName); }
 
 void Runtime::dispatchEntry(platform::Object trigger, platform::Object entrant) {

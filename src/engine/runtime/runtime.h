@@ -53,6 +53,7 @@ struct RuntimeOptions {
   LinkOpener linkOpener;            // null: log the link only (headless)
   platform::Registry* registry = nullptr;  // null: Registry::global()
   int maxPhysicsStepsPerFrame = 8;  // a slow frame cannot spiral
+  bool autoplay = false;            // controls marked AutoPress press themselves
 };
 
 class Runtime final : public platform::Host {
@@ -74,6 +75,7 @@ class Runtime final : public platform::Host {
   void frame();
   void frames(int n);
   std::uint64_t frameCount() const;
+  bool autoplay() const;  // RuntimeOptions::autoplay
   void press(std::string_view controlName);  // the control object NAME, at the next frame's input step
   // Runs the trigger steps of trigger's components for entrant at once, as a physics entry
   // would, with scene faults contained and logged (tests).

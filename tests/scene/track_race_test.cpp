@@ -1,0 +1,60 @@
+// Every track, raced from its start control for many seeds: the race ends within the bound
+// (every marble finished or taken out by the plane below), at least eight marbles finish, the
+// race gives 9 points and no step meets a scene fault.
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "game_scenes_support.h"
+
+namespace {
+
+// Sanitizer builds run a quarter of the seeds: the same paths, a quarter of the time.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSeedsPerPiece = 2;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kSeedsPerPiece = 2;
+#else
+constexpr int kSeedsPerPiece = 5;
+#endif
+#else
+constexpr int kSeedsPerPiece = 5;
+#endif
+constexpr int kPieces = 4;  // 4 x 5 = 20 seeds per track, in pieces that CTest can run in parallel
+
+struct Piece {
+  const char* track;
+  int first;  // first seed of the piece
+};
+
+class TrackRace : public testing::TestWithParam<Piece> {};
+
+TEST_P(TrackRace, EndsWithEightFinishersAndNinePoints) {
+  for (int seed = GetParam().first; seed < GetParam().first + kSeedsPerPiece; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    gamescenes::Game g(static_cast<std::uint64_t>(seed));
+    const double took = gamescenes::raceTrack(g, GetParam().track);
+    EXPECT_GE(took, 0) << g.marblesLeft() << " marble(s) still on the track after " << gamescenes::kRaceBoundSeconds
+                       << " s: " << g.whereLeft();
+    EXPECT_GE(g.finishers(), 8);
+    int total = 0;
+    for (std::string_view code : marbles::kRoster) total += g.rt->store().GetInt(std::string(code));
+    EXPECT_EQ(total, 9);
+    EXPECT_TRUE(g.errors.empty()) << g.errors.front();
+  }
+}
+
+std::vector<Piece> pieces() {
+  std::vector<Piece> out;
+  for (const char* track : {"Track1", "Track2", "Track3"})
+    for (int p = 0; p < kPieces; ++p) out.push_back({track, p * 5});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TrackRace, testing::ValuesIn(pieces()), [](const testing::TestParamInfo<Piece>& i) {
+  return std::string(i.param.track) + "_seeds" + std::to_string(i.param.first);
+});
+
+}  // namespace

@@ -1,0 +1,548 @@
+#!/usr/bin/env python3
+"""Writes the game's scene files (scenes/Menu.json, Track1-3.json, Standings.json).
+
+The scenes repeat many objects (sixteen marbles, banks of sixteen flags per display); they are
+built here from one roster table and a few track layouts, so nothing is pasted per racer.
+
+    tools/make_scenes.py            rewrite the files in scenes/
+    tools/make_scenes.py --check    exit 1 when a committed file differs from what is built here
+"""
+
+import json
+import math
+import sys
+from pathlib import Path
+
+# The racers in roster order, each with its flag: stripe direction and colours.
+ROSTER = [
+    ("cze", "horizontal", ["#ffffff", "#d7141a"], "#11457e"),
+    ("usa", "horizontal", ["#b22234", "#ffffff", "#b22234", "#ffffff", "#b22234"], "#3c3b6e"),
+    ("pol", "horizontal", ["#ffffff", "#dc143c"], None),
+    ("nem", "horizontal", ["#000000", "#dd0000", "#ffce00"], None),
+    ("belg", "vertical", ["#000000", "#fdda24", "#ef3340"], None),
+    ("bra", "horizontal", ["#009c3b", "#ffdf00", "#009c3b"], "#002776"),
+    ("cro", "horizontal", ["#ff0000", "#ffffff", "#171796"], None),
+    ("ita", "vertical", ["#009246", "#ffffff", "#ce2b37"], None),
+    ("can", "vertical", ["#d80621", "#ffffff", "#d80621"], None),
+    ("por", "vertical", ["#006600", "#ff0000", "#ff0000"], "#ffe900"),
+    ("rak", "horizontal", ["#ed2939", "#ffffff", "#ed2939"], None),
+    ("skv", "horizontal", ["#ffffff", "#0b4ea2", "#ee1c25"], None),
+    ("gre", "horizontal", ["#0d5eaf", "#ffffff", "#0d5eaf", "#ffffff", "#0d5eaf"], None),
+    ("swi", "vertical", ["#ff0000", "#ffffff", "#ff0000"], None),
+    ("spa", "horizontal", ["#aa151b", "#f1bf00", "#f1bf00", "#aa151b"], None),
+    ("swe", "horizontal", ["#006aa7", "#fecc00", "#006aa7"], None),
+]
+CODES = [r[0] for r in ROSTER]
+TRACKS = ["Track1", "Track2", "Track3"]
+
+MARBLE_RADIUS = 0.25
+TRACK_WIDTH = 4.5
+LOADER = "Canvas"  # the object carrying the SceneAndURLLoader that controls call
+
+
+# ----- small builders -----
+
+def r3(v):
+    return [round(x, 4) + 0.0 for x in v]
+
+
+def obj(name, *, tag=None, active=True, position=None, rotation=None, visual=None, physics=None,
+        components=None, children=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = r3(position)
+    if rotation is not None:
+        o["rotation"] = r3(rotation)
+    if visual:
+        o["visual"] = visual
+    if physics:
+        o["physics"] = physics
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(cls, **fields):
+    c = {"class": cls}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def call(target, component, operation, argument=None):
+    c = {"target": target, "component": component, "operation": operation}
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+def load(scene):
+    return call(LOADER, "SceneAndURLLoader", "SceneLoad", scene)
+
+
+def control(name, calls, *, active=True, autopress=None, position=None, text=None, children=None, extra=None):
+    comps = [comp("Button", calls=calls)]
+    if autopress is not None:
+        comps.append(comp("AutoPress", after=autopress))
+    if text:
+        comps.append(comp("Label", text=text))
+    comps += extra or []
+    return obj(name, active=active, position=position, components=comps, children=children,
+               visual={"shape": "quad", "size": [2, 0.6, 0], "colour": "#334155"})
+
+
+def label(name, text, position=None, active=True):
+    return obj(name, active=active, position=position, components=[comp("Label", text=text)])
+
+
+def flag_visual(code, size=(0.9, 0.6, 0.0)):
+    _, direction, colours, emblem = next(r for r in ROSTER if r[0] == code)
+    v = {"shape": "quad", "size": list(size), "stripes": {"direction": direction, "colours": colours}}
+    if emblem:
+        v["colour"] = emblem  # the canton or emblem colour over the stripes
+    return v
+
+
+def flag_bank(parent_path, bank_name, origin):
+    """Sixteen hidden flag objects named by the codes, and the fields that wire them."""
+    children = [obj(code, active=False, position=[origin[0], origin[1], origin[2]], visual=flag_visual(code))
+                for code in CODES]
+    return obj(bank_name, children=children), {code: f"{parent_path}/{bank_name}/{code}" for code in CODES}
+
+
+def with_suffix(fields, suffix):
+    return {k + suffix: v for k, v in fields.items()}
+
+
+def box_trigger(size, offset=(0, 0, 0)):
+    return {"shape": "box", "size": list(size), "offset": list(offset), "trigger": True}
+
+
+def static(*colliders, friction=0.4):
+    return {"kind": "static", "friction": friction, "colliders": list(colliders)}
+
+
+# ----- track layout: a turtle that chains pieces -----
+
+class Turtle:
+    """Position and heading (degrees about y; 0 = +z, 90 = +x) where the next piece starts."""
+
+    def __init__(self, position, heading=0.0):
+        self.p = list(position)
+        self.h = heading
+
+    def world(self, local, heading=None):
+        h = math.radians(self.h if heading is None else heading)
+        x, y, z = local
+        return [self.p[0] + x * math.cos(h) + z * math.sin(h), self.p[1] + y,
+                self.p[2] - x * math.sin(h) + z * math.cos(h)]
+
+    def at(self, distance, drop_per_unit, up=0.0, side=0.0):
+        return self.world([side, -drop_per_unit * distance + up, distance])
+
+
+class Track:
+    def __init__(self, name, start):
+        self.name = name
+        self.t = Turtle(start)
+        self.pieces = []   # static objects
+        self.marks = {}    # named points along the way: (position, heading)
+        self.lowest = start[1]
+
+    def _piece(self, collider, extra=()):
+        name = f"piece{len(self.pieces) + 1}"
+        self.pieces.append(obj(name, position=self.t.p, rotation=[0, self.t.h, 0],
+                               visual={"shape": "none"}, physics=static(collider, *extra)))
+
+    def ramp(self, length, drop, walls=1.2, width=TRACK_WIDTH, marks=(), pegs=None, blocks=()):
+        extra = []
+        slope = drop / length
+        if pegs:  # rows of pegs: (distance along, spacing across, offset of the row)
+            for d, spacing, shift in pegs:
+                n = int((width - 0.6) // spacing)
+                for i in range(n + 1):
+                    x = -((n * spacing) / 2) + i * spacing + shift
+                    # a peg either leaves a marble's way free to the wall or none at all
+                    if abs(x) + 0.15 <= width / 2 - 0.7:
+                        extra.append({"shape": "cylinder", "radius": 0.15, "height": 1.2,
+                                      "offset": r3([x, -slope * d + 0.5, d])})
+        for d, x, size in blocks:  # obstacles on the floor: distance, offset across, [w, h, d]
+            extra.append({"shape": "box", "size": list(size), "offset": r3([x, -slope * d + size[1] / 2, d]),
+                          "rotation": [0, 45, 0]})
+        for mark, d in marks:
+            self.marks[mark] = (self.t.at(d, slope), self.t.h)
+        self._piece({"shape": "ramp", "length": length, "width": width, "drop": drop, "walls": walls}, extra)
+        self.t.p = self.t.at(length, slope)
+        self.lowest = min(self.lowest, self.t.p[1])
+
+    def chute(self, radius, angle, drop, walls=1.6, width=TRACK_WIDTH):
+        self._piece({"shape": "chute", "radius": radius, "angle": angle, "width": width, "drop": drop,
+                     "walls": walls})
+        a = math.radians(abs(angle))
+        side = 1 if angle > 0 else -1
+        self.t.p = self.t.world([side * radius * (1 - math.cos(a)), -drop, radius * math.sin(a)])
+        self.t.h += angle
+        self.lowest = min(self.lowest, self.t.p[1])
+
+
+def across(track, mark, name, components, depth=0.2, width=TRACK_WIDTH + 1, height=3.0, active=True):
+    """A trigger standing across the track at a marked point."""
+    p, h = track.marks[mark]
+    return obj(name, active=active, position=[p[0], p[1] + 1.0, p[2]], rotation=[0, h, 0],
+               physics=static(box_trigger([width, height, depth])), components=components)
+
+
+# Three layouts. Every piece slopes, pegs and blocks leave gaps wider than a marble, and the
+# run ends in open air over the plane that takes every marble out.
+def layout(name):
+    tr = Track(name, [0, 20, 0])
+    if name == "Track1":  # long peg field, a right bend, a left bend
+        tr.ramp(7, 0.7, walls=2.0)  # the pen
+        tr.ramp(26, 5.5, marks=[("prefs", 1.5), ("switch", 6), ("cp1", 24)],
+                pegs=[(d, 1.1, 0.55 * (i % 2)) for i, d in enumerate(range(9, 23, 2))])
+        tr.chute(6, 90, 1.2)
+        tr.ramp(18, 3.2, marks=[("cp2", 16)], blocks=[(8, 0.0, [0.8, 0.6, 0.8])])
+        tr.chute(6, -90, 1.2)
+        tr.ramp(16, 2.4, marks=[("cp3", 3), ("finish", 13), ("resetcam", 15)])
+    elif name == "Track2":  # zigzag of hairpins with obstacles between them
+        tr.ramp(7, 0.7, walls=2.0)
+        tr.ramp(14, 2.6, marks=[("prefs", 1.5), ("switch", 5)], blocks=[(10, -1.0, [0.7, 0.6, 0.7])])
+        tr.chute(4, 180, 1.6)
+        tr.ramp(14, 2.4, marks=[("cp1", 4)], blocks=[(8, 1.1, [0.7, 0.6, 0.7]), (8, -1.1, [0.7, 0.6, 0.7])])
+        tr.chute(4, -180, 1.6)
+        tr.ramp(14, 2.4, marks=[("cp2", 4)], pegs=[(d, 1.2, 0.6 * (i % 2)) for i, d in enumerate(range(6, 13, 2))])
+        tr.chute(4, 180, 1.6)
+        tr.ramp(14, 2.2, marks=[("cp3", 3), ("finish", 11), ("resetcam", 13)])
+    else:  # a spiral down, a peg field, a last bend
+        tr.ramp(7, 0.7, walls=2.0)
+        tr.ramp(10, 1.8, marks=[("prefs", 1.5), ("switch", 6)])
+        tr.chute(7, 360, 5.0, walls=2.0)
+        tr.ramp(20, 4.0, marks=[("cp1", 2)], pegs=[(d, 1.0, 0.5 * (i % 2)) for i, d in enumerate(range(5, 18, 2))])
+        tr.chute(5, -120, 1.4)
+        tr.ramp(12, 2.0, marks=[("cp2", 3)], blocks=[(7, 0.0, [0.8, 0.6, 0.8])])
+        tr.chute(5, 60, 0.8)
+        tr.ramp(14, 2.2, marks=[("cp3", 2), ("finish", 11), ("resetcam", 13)])
+    return tr
+
+
+# ----- the track scenes -----
+
+def marbles(track):
+    """The sixteen racers, four by four in the pen behind the gate."""
+    out = []
+    slope = 0.7 / 7
+    for i, code in enumerate(CODES):
+        row, col = divmod(i, 4)
+        d = 1.2 + row * 1.1
+        x = -1.65 + col * 1.1
+        p = [x, 20 - slope * d + MARBLE_RADIUS + 0.05, d]
+        out.append(obj(code, position=p, visual={"shape": "sphere", "size": 2 * MARBLE_RADIUS,
+                                                 "stripes": flag_visual(code)["stripes"]},
+                       physics={"kind": "dynamic", "mass": 1, "friction": 0.3, "rollingFriction": 0.002,
+                                "restitution": 0.2, "linearDamping": 0.08, "jitter": [0.15, 0, 0.15],
+                                "colliders": [{"shape": "sphere", "radius": MARBLE_RADIUS}]}))
+    return obj("marbles", children=out)
+
+
+def podium(next_scene):
+    """The podium root "poradi": its check objects, the four places with their flag banks,
+    the place markers and the winner's confetti."""
+    places = []
+    place_classes = ["poradi", "poradi2", "poradi3", "poradi4"]
+    heights = [3.0, 2.2, 1.6, 1.0]
+    xs = [0.0, -2.0, 2.0, 4.0]
+    for k, cls in enumerate(place_classes):
+        path = f"poradi/place{k + 1}"
+        bank, fields = flag_bank(path, "flags", [0, heights[k] + 0.6, 0])
+        children = [bank]
+        if k == 0:
+            bank1, fields1 = flag_bank(path, "flags1", [0, heights[k] + 1.4, 0])
+            children.append(bank1)
+            fields = {**fields, "confet": "poradi/confet", **with_suffix(fields1, "1")}
+        if k == 2:
+            fields = {**fields, "finishbutton": "Canvas/finish", "finishbuttonT": "Canvas/finishT"}
+        places.append(obj(f"place{k + 1}", position=[xs[k], 0, 0], components=[comp(cls, **fields)],
+                          visual={"shape": "box", "size": [1.8, heights[k], 1.8], "colour": "#e2e8f0"},
+                          children=children))
+    markers = [obj(f"x_{k}", active=False, position=[xs[k - 1], heights[k - 1] + 0.2, -1],
+                   visual={"shape": "quad", "size": [0.5, 0.5, 0], "colour": "#fbbf24"},
+                   components=[comp("Label", text=str(k))]) for k in range(1, 5)]
+    return obj("poradi", position=[40, 0, 0], children=[
+        obj("check", children=[
+            obj("start", visual={"shape": "quad", "size": [6, 1, 0], "colour": "#0ea5e9"},
+                components=[comp("Label", text="Race on")]),
+            obj("finish", visual={"shape": "quad", "size": [6, 1, 0], "colour": "#22c55e"},
+                components=[comp("Label", text="Podium complete")]),
+        ]),
+        obj("markers", children=markers),
+        obj("confet", active=False, position=[0, 5, 0], visual={"shape": "sphere", "size": 0.3, "colour": "#f472b6"}),
+        *places,
+    ])
+
+
+def panel():
+    """The three-place panel: each place re-reads its slot on every frame."""
+    places = []
+    for k in range(1, 4):
+        path = f"Canvas/panel/T{k}"
+        bank, fields = flag_bank(path, "flags", [0, 0, 0])
+        places.append(obj(f"T{k}", position=[0, -0.7 * k, 0], components=[comp(f"poradi_UI_T{k}", **fields)],
+                          children=[bank, label("place", f"{k}.")]))
+    return obj("panel", position=[-6, 4, 0], children=places)
+
+
+def tournament_controls(next_scene):
+    """The five objects that tournament_set swaps, plus the loader they call."""
+    return [
+        control("menu", [load("Menu")], text="Menu"),
+        obj("ownADS", visual={"shape": "quad", "size": [3, 1, 0], "colour": "#7c3aed"},
+            components=[comp("Image", colour="#7c3aed"), comp("Label", text="Marbles Pro: no adverts")]),
+        control("reset", [call(LOADER, "SceneAndURLLoader", "Restart")], text="Restart race"),
+        control("exit", [call(LOADER, "left2", "left"), load("Menu")], active=False, text="Leave tournament"),
+        control("position", [load("Standings")], active=False, text="Standings"),
+    ]
+
+
+def tournament_set_fields():
+    return {"Menu": "Canvas/menu", "ownADS": "Canvas/ownADS", "exit": "Canvas/exit",
+            "position": "Canvas/position", "reset": "Canvas/reset"}
+
+
+def confetti():
+    """confete on a trigger; three tagged cannons pass through it, each switching on its pair."""
+    pieces = [obj(f"piece{i}", active=False, position=[-40 + 1.5 * i, 8, 0],
+                  visual={"shape": "sphere", "size": 0.25, "colour": c})
+              for i, c in enumerate(["#f43f5e", "#f43f5e", "#facc15", "#facc15", "#38bdf8", "#38bdf8"], start=1)]
+    fields = {f"a{i}": f"confetti/piece{i}" for i in range(1, 7)}
+    cannons = [obj(f"cannon{k}", tag=f"c{k}", position=[-44 - 3 * k, 2, 0],
+                   visual={"shape": "cylinder", "size": [0.4, 0.8, 0.4], "colour": "#94a3b8"},
+                   physics={"kind": "kinematic", "colliders": [{"shape": "box", "size": [0.4, 0.4, 0.4]}]},
+                   components=[comp("Mover", speed=2.0, waypoints=["-36 2 0"])]) for k in range(1, 4)]
+    gate = obj("gate", position=[-40, 2, 0], physics=static(box_trigger([0.5, 2, 2])), components=[comp("confete", **fields)])
+    return obj("confetti", children=[gate, *pieces, *cannons])
+
+
+def props():
+    """Seven props; `random` shows one of them, drawn when the scene starts."""
+    items = [obj(f"p{i}", active=False, position=[-8 + 2 * i, 26, -6],
+                 visual={"shape": shape, "size": 1, "colour": colour})
+             for i, (shape, colour) in enumerate([("box", "#ef4444"), ("sphere", "#f97316"), ("cylinder", "#eab308"),
+                                                   ("capsule", "#22c55e"), ("box", "#06b6d4"), ("sphere", "#6366f1"),
+                                                   ("cylinder", "#d946ef")], start=1)]
+    fields = {letter: f"props/p{i}" for i, letter in enumerate("abcdefg", start=1)}
+    return obj("props", components=[comp("random", **fields),
+                                     comp("Timer", delay=0, period=0,
+                                          calls=[call("props", "random", "randoms")])], children=items)
+
+
+def track_scene(name, next_scene):
+    tr = layout(name)
+    pen_end = 7.0
+    gate = obj("gate", position=[0, 0.8, 0], physics=static({"shape": "box", "size": [TRACK_WIDTH, 2, 0.2]}),
+               visual={"shape": "box", "size": [TRACK_WIDTH, 2, 0.2], "colour": "#f8fafc"})
+    start_control = control("start", [call("race", "start", "Startclick")], autopress=1.0, text="Start",
+                            position=[0, 20 - 0.7 + 0.2, pen_end - 0.15], children=[gate])
+    back_wall = obj("backwall", position=[0, 20.5, -0.1], physics=static({"shape": "box", "size": [TRACK_WIDTH, 2, 0.2]}))
+    checkpoints = [across(tr, f"cp{k}", f"checkpoint{k}", [comp("checkpoint", a=0)]) for k in (1, 2, 3)]
+    podium_root = {"finish": "poradi/check/finish", "finish_start": "poradi/check/start", "finish_p": "poradi"}
+    finish_fields = {**podium_root, "x_1": "poradi/markers/x_1", "x_2": "poradi/markers/x_2", "x_3": "poradi/markers/x_3",
+                     "x_4": "poradi/markers/x_4", "getts": "poradi/place1", "getts2": "poradi/place2",
+                     "getts3": "poradi/place3", "getts4": "poradi/place4"}
+    obstacle_pos = tr.marks["resetcam"][0]
+    objects = [
+        obj("camera", position=[0, 26, -8], components=[comp("ExampleClass", target="camera", smoothTime=0.6)]),
+        obj("race", components=[
+            comp("save_track", trackname=name),
+            comp("start", Startobj="start"),
+            comp("T_track1_true"),
+            comp("poradi_finalni", **podium_root),
+        ]),
+        start_control,
+        back_wall,
+        obj("track", children=tr.pieces),
+        # The erase keeps only the points, "t_" and "news", so the race's track name is written
+        # once more, by a recorder that the first marble past the erase switches on.
+        obj("recorder", active=False, components=[comp("save_track", trackname=name)]),
+        obj("startbanner", position=[0, 23, 7], visual={"shape": "quad", "size": [5, 1, 0], "colour": "#f59e0b"},
+            components=[comp("Label", text="Get ready")]),
+        across(tr, "prefs", "prefsdelete", [comp("prefsdelete")]),
+        across(tr, "switch", "switch", [comp("zapnout_anim", one="recorder", two="startbanner")]),
+        *checkpoints,
+        across(tr, "finish", "finishline", [comp("ScoreManagerfinale", **finish_fields)]),
+        across(tr, "resetcam", "resetcam", [comp("resetcam", prekazka="obstacle")]),
+        obj("obstacle", active=False, position=[obstacle_pos[0], obstacle_pos[1] + 3.5, obstacle_pos[2]],
+            rotation=[0, tr.marks["resetcam"][1], 0], visual={"shape": "box", "size": [TRACK_WIDTH, 0.3, 0.3], "colour": "#dc2626"},
+            physics=static({"shape": "box", "size": [TRACK_WIDTH, 0.3, 0.3]})),
+        obj("vybuch", position=[0, tr.lowest - 20, 0], visual={"shape": "plane", "size": [400, 0, 400], "colour": "#1e293b"},
+            physics=static(box_trigger([400, 1, 400])), components=[comp("vybuch")]),
+        marbles(tr),
+        confetti(),
+        props(),
+        podium(next_scene),
+        obj("Canvas", components=[comp("SceneAndURLLoader"), comp("left2"),
+                                  comp("tournament_set", **tournament_set_fields())], children=[
+            panel(),
+            control("finish", [load("Menu")], active=False, autopress=14.0, text="Menu"),
+            control("finishT", [load(next_scene)], active=False, autopress=14.0, text="Next race"),
+            *tournament_controls(next_scene),
+        ]),
+    ]
+    return {"objects": objects}
+
+
+# ----- the standings scene -----
+
+def standings_scene():
+    markers = [obj(code, position=[-15 + 2 * i, 0, -12.46], visual={"shape": "sphere", "size": 0.8,
+                                                                     "stripes": flag_visual(code)["stripes"]},
+                   physics=static({"shape": "box", "size": [1, 1, 1]}), components=[comp("nacist_body", a=code)])
+               for i, code in enumerate(CODES)]
+    classes = ["pozice_T1", "Pozice_T2", "Pozice_T3", "Pozice_T4", "Pozice_T5"]
+    places = []
+    for k, cls in enumerate(classes, start=1):
+        path = f"board/place{k}"
+        bank, fields = flag_bank(path, "flags", [0, 0, 0])
+        places.append(obj(f"place{k}", position=[0, 10 - k, -20],
+                          components=[comp(cls, text=f"{path}/points", **fields)],
+                          children=[bank, label("points", ""), label("rank", f"{k}.")]))
+    # The sweep comes from the positive depth end, records the first five markers it reaches,
+    # rises, comes back over them and drops onto the "reset" post, which empties the five slots
+    # for the next pass.
+    sweep = obj("sweep", position=[0, 0, 25], physics={"kind": "kinematic", "colliders": [box_trigger([40, 2, 0.2])]},
+                components=[comp("poradi_T"),
+                            comp("Mover", speed=8.0, loop=True,
+                                 waypoints=["0 0 -16", "0 6 -16", "0 6 27", "0 0 27", "0 0 25"])])
+    objects = [
+        obj("camera", position=[0, 12, 30]),
+        obj("markers", children=markers),
+        obj("resetpost", tag="reset", position=[0, 0, 27.5], physics=static({"shape": "box", "size": [1, 1, 1]})),
+        sweep,
+        obj("board", children=places),
+        obj("Canvas", components=[comp("SceneAndURLLoader"), comp("left2")], children=[
+            label("title", "Tournament standings"),
+            control("leave", [call(LOADER, "left2", "left"), load("Menu")], autopress=8.0, text="Back to menu"),
+        ]),
+    ]
+    return {"objects": objects}
+
+
+# ----- the menu -----
+
+def ads_objects():
+    outcome = lambda name, **f: obj(name, components=[comp("SimulatedAdOutcome", **f)])
+    network = obj("AdNetwork", components=[comp("SimulatedAdNetwork", initDelay=0.5, loadDelay=1.0, showDelay=0.2,
+                                                viewSeconds=1.5, adapters=["SimulatedMediationA=Ready"],
+                                                outcomes=["AdNetwork/Interstitials", "AdNetwork/Rewarded",
+                                                          "AdNetwork/Banners", "AdNetwork/AppOpen"])],
+                  children=[outcome("Interstitials", kind="Interstitial", mediationAdapter="SimulatedMediationA"),
+                            outcome("Rewarded", kind="Rewarded", rewardType="coins", rewardAmount=10),
+                            outcome("Banners", kind="Banner"),
+                            outcome("AppOpen", kind="AppOpen")])
+    waterfall = ["AdMob", "IronSource", "CorvidAds", "Vungle"]
+    manager = obj("Ads", components=[comp("AdManager", Adapters=["Ads/AdMob", "Ads/IronSource", "Ads/CorvidAds", "Ads/Vungle"],
+                                          AutoInitialize=True, WaterfallInterstitial=waterfall,
+                                          WaterfallRewarded=waterfall, WaterfallBanner=waterfall)],
+                  children=[
+                      obj("AdMob", components=[comp("AdapterAdMob", AndroidKey="sim-app-key-android",
+                                                    AndroidPlacements={"Interstitial": "sim-interstitial-1",
+                                                                       "Rewarded": "sim-rewarded-1",
+                                                                       "Banner": "sim-banner-1"},
+                                                    BannerPosition="Bottom",
+                                                    AndroidAppOpen={"Load": True, "PlacementId": "sim-app-open-1"})]),
+                      obj("IronSource", components=[comp("AdapterIronSource", AndroidKey="sim-key-is")]),
+                      obj("CorvidAds", components=[comp("AdapterCorvidAds", AndroidKey="sim-key-ca")]),
+                      obj("Vungle", components=[comp("AdapterVungle", AndroidKey="sim-key-vu")]),
+                  ])
+    demo = obj("AdTest", position=[6, 0, 0], components=[comp("Demo", AdManager="Ads", StatusInterstitial="AdTest/status")],
+               children=[
+                   obj("status", components=[comp("Image", colour=[0.5, 0.5, 0.5, 1])]),
+                   control("interstitial", [call("AdTest", "Demo", "ShowInterstitial")], text="Interstitial"),
+                   control("rewarded", [call("AdTest", "Demo", "ShowRewarded")], text="Rewarded"),
+                   control("banner", [call("AdTest", "Demo", "ShowBanner")], text="Banner"),
+                   obj("refresh", components=[comp("Timer", delay=0.5, period=0.5,
+                                                   calls=[call("AdTest", "Demo", "UpdateStatus")])]),
+               ])
+    return [network, manager, demo]
+
+
+def menu_scene():
+    prompt_hide = call("Canvas/prompt", "Visibility", "Hide")
+    objects = [
+        obj("survivor", components=[comp("neznicit"), comp("transfer_data")]),
+        obj("loading", components=[comp("NACITANI", timeLeft=1.0, Ads="Canvas/cover")]),
+        *ads_objects(),
+        obj("Canvas", components=[comp("SceneAndURLLoader"), comp("tournament"),
+                                  comp("tournament_set", **tournament_set_fields())], children=[
+            label("title", "Marbles"),
+            obj("menu", children=[
+                control("tournament", [call("Canvas", "tournament", "StartTournament"),
+                                       call("survivor", "transfer_data", "datatransfer"), load("Track1")],
+                        autopress=3.0, text="Tournament"),
+                control("race", [load("Track1")], text="Single race"),
+            ]),
+            obj("ownADS", visual={"shape": "quad", "size": [3, 1, 0], "colour": "#7c3aed"},
+                components=[comp("Image", colour="#7c3aed"), comp("Label", text="Marbles Pro: no adverts")],
+                children=[control("link", [call("Canvas", "SceneAndURLLoader", "LoadURL", "https://example.org/marbles")],
+                                  text="Get it")]),
+            control("reset", [call("Canvas", "tournament_set", "hideT_")], text="Free play"),
+            control("exit", [call("Canvas", "tournament_set", "hideT_"), call("Canvas", "SceneAndURLLoader", "Restart")],
+                    active=False, text="End tournament"),
+            control("position", [load("Standings")], active=False, text="Standings"),
+            obj("news", visual={"shape": "quad", "size": [5, 2, 0], "colour": "#0f172a"},
+                components=[comp("news"), comp("Label", text="New: three tracks and a tournament!")],
+                children=[control("close", [call("Canvas/news", "news", "newss")], autopress=0.5, text="OK")]),
+            # The resume prompt: active at scene start; its answers also close it.
+            obj("prompt", components=[comp("leftTournament"), comp("Visibility"),
+                                      comp("Label", text="A tournament is waiting. Continue?")], children=[
+                control("continue", [load("Track1"), call("Canvas/prompt", "leftTournament", "conti"),
+                                     call("survivor", "transfer_data", "datatransfer"), prompt_hide],
+                        autopress=2.0, text="Continue"),
+                control("leave", [call("Canvas/prompt", "leftTournament", "left"), prompt_hide,
+                                  call("Canvas", "SceneAndURLLoader", "Restart")], text="Leave"),
+            ]),
+            obj("cover", visual={"shape": "quad", "size": [20, 12, 0], "colour": "#000000"},
+                components=[comp("Label", text="Loading...")]),
+            obj("fps", components=[comp("Label", text=""), comp("fps", _fpsText="Canvas/fps", _hudRefreshRate=1.0)]),
+        ]),
+    ]
+    return {"objects": objects}
+
+
+def scenes():
+    out = {"Menu": menu_scene()}
+    for i, name in enumerate(TRACKS):
+        out[name] = track_scene(name, TRACKS[i + 1] if i + 1 < len(TRACKS) else "Standings")
+    out["Standings"] = standings_scene()
+    return out
+
+
+def render(scene):
+    return json.dumps(scene, indent=1) + "\n"
+
+
+def main(argv):
+    root = Path(__file__).resolve().parent.parent / "scenes"
+    check = "--check" in argv[1:]
+    stale = []
+    for name, scene in scenes().items():
+        path = root / f"{name}.json"
+        text = render(scene)
+        if check:
+            if not path.exists() or path.read_text() != text:
+                stale.append(str(path))
+        else:
+            path.write_text(text)
+    if stale:
+        print("out of date (run tools/make_scenes.py): " + ", ".join(stale), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
