@@ -44,7 +44,9 @@ class Component {
     if (hooks_) hooks_->frameSwitchChanged(*this);
   }
 
-  // Calls op after delay, then at period, in scaled seconds, while the object exists.
+  // Calls op after delay, then at period, in scaled seconds, while the object exists. A delay
+  // of 0 is due at the next frame's repeat step, even at time scale 0. While the object is
+  // inactive the call waits; runs that fell due meanwhile are dropped, not caught up.
   void repeat(float delay, float period, std::function<void()> op) {
     if (hooks_) hooks_->repeat(*this, delay, period, std::move(op));
   }
