@@ -46,7 +46,8 @@ class Component {
 
   // Calls op after delay, then at period, in scaled seconds, while the object exists. A delay
   // of 0 is due at the next frame's repeat step, even at time scale 0. While the object is
-  // inactive the call waits; runs that fell due meanwhile are dropped, not caught up.
+  // inactive the call waits: a one-time call runs once it is active again, a repeating one
+  // goes on at its period from about then, without catching up.
   void repeat(float delay, float period, std::function<void()> op) {
     if (hooks_) hooks_->repeat(*this, delay, period, std::move(op));
   }
