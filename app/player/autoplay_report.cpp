@@ -46,7 +46,7 @@ void AutoplayReport::observe(engine::Runtime& rt) {
 }
 
 void AutoplayReport::sceneStarted(engine::Runtime& rt) {
-  out_ << "scene " << scene_ << "\n";
+  out_ << "scene " << scene_ << std::endl;  // flushed: a watcher may act on it
   // A track records its own name when it starts.
   isTrack_ = rt.store().GetString(std::string(marbles::kTrackKey)) == scene_;
   hasBoard_ = display(rt, 0) != nullptr;

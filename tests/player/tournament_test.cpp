@@ -1,0 +1,250 @@
+// The game's own scenes played end to end by the built `marbles`: whole autoplay tournaments,
+// a tournament killed in the middle and resumed (or left) in a second process, and the scene
+// files checked clean and equal to what tools/make_scenes.py builds.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/store/store.h"
+#include "state/roster.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+struct Result {
+  int code = -1;
+  std::string out, err;
+};
+
+// Starts marbles with stdout (and with withLog, stderr too) on a pipe. With killAt set,
+// SIGKILLs it as soon as that line has been printed.
+Result play(std::vector<std::string> args, const std::string& killAt = "", bool withLog = false) {
+  const std::string binary = MARBLES_BINARY_DIR "/app/marbles";
+  int out[2];
+  if (pipe(out) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  if (withLog)
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  args.insert(args.begin(), binary);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  Result r;
+  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (spawned != 0) {
+    close(out[0]);
+    ADD_FAILURE() << "cannot start " << binary;
+    return r;
+  }
+  char buf[4096];
+  bool killed = false;
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) {
+    r.out.append(buf, static_cast<std::size_t>(n));
+    if (!killAt.empty() && !killed && r.out.find(killAt + "\n") != std::string::npos) {
+      kill(pid, SIGKILL);
+      killed = true;
+    }
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return r;
+}
+
+std::vector<std::string> linesStarting(const std::string& out, const std::string& prefix) {
+  std::vector<std::string> found;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) found.push_back(line);
+  return found;
+}
+
+// "points: cze=5 usa=0 ..." -> code -> points, from the last such line.
+std::map<std::string, int> lastPoints(const std::string& out) {
+  std::map<std::string, int> p;
+  const std::vector<std::string> lines = linesStarting(out, "points:");
+  if (lines.empty()) return p;
+  std::istringstream in(lines.back().substr(7));
+  for (std::string item; in >> item;) {
+    const std::size_t eq = item.find('=');
+    p[item.substr(0, eq)] = std::stoi(item.substr(eq + 1));
+  }
+  return p;
+}
+
+int total(const std::map<std::string, int>& points) {
+  int t = 0;
+  for (const auto& [code, n] : points) t += n;
+  return t;
+}
+
+// "standings: 1.cze 13b 2.ita 9b ..." -> (code, label) per place.
+std::vector<std::pair<std::string, std::string>> standings(const std::string& out) {
+  std::vector<std::pair<std::string, std::string>> board;
+  const std::vector<std::string> lines = linesStarting(out, "standings:");
+  if (lines.empty()) return board;
+  std::istringstream in(lines.back().substr(10));
+  for (std::string place, label; in >> place >> label;) board.emplace_back(place.substr(place.find('.') + 1), label);
+  return board;
+}
+
+// The board shows five racers, each with its own points, in falling order, and nobody left
+// off it has more than the fifth.
+void expectBoardMatchesPoints(const std::string& out) {
+  const std::map<std::string, int> points = lastPoints(out);
+  const auto board = standings(out);
+  ASSERT_EQ(board.size(), 5u) << out;
+  ASSERT_EQ(points.size(), 16u) << out;
+  int previous = 1 << 30;
+  for (const auto& [code, label] : board) {
+    ASSERT_TRUE(points.count(code)) << code;
+    EXPECT_EQ(label, std::to_string(points.at(code)) + "b") << code;
+    EXPECT_LE(points.at(code), previous);
+    previous = points.at(code);
+  }
+  for (const auto& [code, n] : points) {
+    if (std::none_of(board.begin(), board.end(), [&](const auto& b) { return b.first == code; })) {
+      EXPECT_LE(n, previous) << code << " is missing from the board";
+    }
+  }
+}
+
+std::string afterSeed(const std::string& out) { return out.substr(out.find('\n') + 1); }
+
+struct Seeded {
+  std::uint64_t seed;
+};
+
+class Tournament : public ::testing::TestWithParam<Seeded> {};
+
+TEST_P(Tournament, PlaysThreeRacesWorthTwentySevenPointsAndShowsTheBestFive) {
+  const std::string seed = std::to_string(GetParam().seed);
+  const Result r = play({"--autoplay", "--seed", seed});
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(linesStarting(r.out, "seed ").at(0), "seed " + seed);
+  EXPECT_EQ(linesStarting(r.out, "scene "),
+            (std::vector<std::string>{"scene Menu", "scene Track1", "scene Track2", "scene Track3", "scene Standings",
+                                      "scene Menu"}));
+  const std::vector<std::string> races = linesStarting(r.out, "race ");
+  ASSERT_EQ(races.size(), 3u);
+  for (const std::string& race : races) EXPECT_THAT(race, ::testing::Not(HasSubstr("8.-"))) << "fewer than 8 finishers";
+  EXPECT_EQ(total(lastPoints(r.out)), 27);
+  expectBoardMatchesPoints(r.out);
+  EXPECT_THAT(r.out, HasSubstr("tournament complete: 3 race(s)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Tournament, ::testing::Values(Seeded{1}, Seeded{42}, Seeded{20261223}),
+                         [](const auto& i) { return "seed" + std::to_string(i.param.seed); });
+
+TEST(TournamentReplay, EqualSeedsReplayAndOtherSeedsDiffer) {
+  const Result a = play({"--seed", "7"});
+  const Result b = play({"--seed", "7"});
+  const Result c = play({"--seed", "8"});
+  ASSERT_EQ(a.code, 0);
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_NE(afterSeed(a.out), afterSeed(c.out));
+}
+
+TEST(TournamentReplay, WithoutASeedOneIsDrawnAndPrinted) {
+  const Result r = play({});
+  ASSERT_EQ(r.code, 0);
+  const std::vector<std::string> seed = linesStarting(r.out, "seed ");
+  ASSERT_EQ(seed.size(), 1u);
+  EXPECT_EQ(play({"--seed", seed[0].substr(5)}).out, r.out) << "the printed seed replays the run";
+}
+
+class KilledTournament : public ::testing::Test {
+ protected:
+  KilledTournament() {
+    dir = fs::temp_directory_path() / ("marbles_tournament_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    store = (dir / "save.db").string();
+  }
+  ~KilledTournament() override { fs::remove_all(dir); }
+
+  // Plays until the second track has started, then SIGKILLs the run.
+  void killInTheMiddle() {
+    const Result first = play({"--autoplay", "--seed", "3", "--store", store}, "scene Track2");
+    ASSERT_EQ(first.code, 128 + SIGKILL) << first.out;
+    auto saved = engine::Store::open(store, false);
+    t_ = saved->GetInt("t_");
+    track = saved->GetString("track");
+    for (std::string_view code : marbles::kRoster) pointsAtKill += saved->GetInt(std::string(code));
+  }
+
+  fs::path dir;
+  std::string store;
+  int t_ = 0;
+  std::string track;
+  int pointsAtKill = 0;
+};
+
+TEST_F(KilledTournament, ContinueResumesTheSavedTrackFromAFrozenMenu) {
+  killInTheMiddle();
+  ASSERT_EQ(t_, 1) << "killed in the middle of a tournament";
+  const Result second = play({"--autoplay", "--seed", "3", "--store", store});
+  ASSERT_EQ(second.code, 0) << second.out;
+  EXPECT_THAT(second.out, HasSubstr("resume prompt in Menu: game frozen (time scale 0)"));
+  const std::vector<std::string> scenes = linesStarting(second.out, "scene ");
+  ASSERT_GE(scenes.size(), 2u);
+  EXPECT_EQ(scenes[0], "scene Menu");
+  // Continue loads the saved track; a saved "Track1" (or none) goes on to Track1.
+  EXPECT_EQ(scenes[1], "scene " + (track.empty() ? std::string("Track1") : track));
+  EXPECT_EQ(scenes.back(), "scene Menu");
+  // Each race of the second run adds 9 to what the first run had banked.
+  const int races = static_cast<int>(linesStarting(second.out, "race ").size());
+  EXPECT_EQ(total(lastPoints(second.out)), pointsAtKill + 9 * races);
+  expectBoardMatchesPoints(second.out);
+}
+
+TEST_F(KilledTournament, LeaveEndsTheTournamentAndKeepsThePoints) {
+  killInTheMiddle();
+  const Result left = play({"--scene", "Menu", "--frames", "10", "--press", "leave@3", "--store", store, "--dump-store"});
+  ASSERT_EQ(left.code, 0);
+  EXPECT_THAT(left.out, HasSubstr("t_\tint\t0\n"));
+  auto saved = engine::Store::open(store, false);
+  int points = 0;
+  for (std::string_view code : marbles::kRoster) points += saved->GetInt(std::string(code));
+  EXPECT_EQ(points, pointsAtKill);
+}
+
+TEST(GameScenes, CheckCleanAndEqualToTheGenerator) {
+  const Result check = play({"--check"}, "", true);
+  EXPECT_EQ(check.code, 0);
+  EXPECT_THAT(check.out, HasSubstr(": 0 error(s), 0 warning(s)")) << check.out;
+  const std::string cmd = "python3 \"" MARBLES_SOURCE_DIR "/tools/make_scenes.py\" --check";
+  if (std::system("python3 --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3 to run the generator";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << "scenes/ differs from tools/make_scenes.py: re-run it";
+}
+
+}  // namespace
