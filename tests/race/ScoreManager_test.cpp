@@ -38,7 +38,7 @@ TEST_F(FourSlotFinishTest, FillsFourSlotsFromItsOwnFieldsThenRemovesItself) {
       rt->frame();  // a removal takes effect at the end of the frame
     }
     std::string slots;
-    for (int k = 1; k <= 5; ++k) slots += (k > 1 ? "," : "") + store().GetString(marbles::FinishSlotKey(k));
+    for (int k = 1; k <= 5; ++k) slots.append(k > 1 ? "," : "").append(store().GetString(marbles::FinishSlotKey(k)));
     EXPECT_EQ(slots, c.slots);
     EXPECT_EQ(!line, c.removed);
     EXPECT_EQ(store().GetInt("cze"), 0);  // no points

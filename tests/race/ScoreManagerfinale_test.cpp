@@ -89,7 +89,7 @@ TEST_F(FinishLineTest, TheLowestFreeSlotOfTheStoreIsTaken) {
     EXPECT_EQ(store().GetInt("swi"), c.points);
     EXPECT_EQ(markers(p), c.markers);
     std::string refreshed;
-    for (std::size_t k = 0; k < 4; ++k) refreshed += (k ? "," : "") + p.places()[k]->a;
+    for (std::size_t k = 0; k < 4; ++k) refreshed.append(k ? "," : "").append(p.places()[k]->a);
     EXPECT_EQ(refreshed, c.refreshed);
     destroyPodium(p);
   }

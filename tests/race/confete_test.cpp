@@ -14,7 +14,7 @@ class ConfeteTest : public GameTest {
     trigger = rt->create("confetti_trigger");
     c = &trigger->add<marbles::confete>();
     for (std::size_t i = 0; i < 6; ++i) {
-      c->a[i] = rt->create("a" + std::to_string(i + 1));
+      c->a[i] = rt->create(std::string("a").append(std::to_string(i + 1)));
       c->a[i]->setActive(false);
     }
   }

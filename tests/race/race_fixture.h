@@ -87,7 +87,8 @@ class FinishLineTest : public GameTest {
 
   std::string slots() {
     std::string out;
-    for (std::string_view k : marbles::kFinishSlotKeys) out += (out.empty() ? "" : ",") + store().GetString(k);
+    for (std::string_view k : marbles::kFinishSlotKeys)
+      out.append(k == marbles::kFinishSlotKeys.front() ? "" : ",").append(store().GetString(k));
     return out;
   }
   static std::string markers(const Podium& p) {
