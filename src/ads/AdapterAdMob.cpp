@@ -19,10 +19,8 @@ platform::ComponentRef<AdapterAdMob> instance;  // main thread
 
 AdapterAdMob::AdapterAdMob() : lifeline_(std::make_shared<Lifeline<AdapterAdMob>>(this)) {}
 
-AdapterAdMob::~AdapterAdMob() {
-  // Before any member goes: waits for callbacks inside and turns away every later one.
-  lifeline_->cut();
-}
+// Also here for an adapter whose object never became active: no destruction step ran for it.
+AdapterAdMob::~AdapterAdMob() { leaveScene(); }
 
 AdapterAdMob* AdapterAdMob::Instance() { return instance.get(); }
 
@@ -45,8 +43,13 @@ void AdapterAdMob::load() {
   ThreadSaveExecutor::Prepare();
 }
 
-void AdapterAdMob::destruction() {
-  if (auto view = BannerView.load()) view->destroy();
+void AdapterAdMob::destruction() { leaveScene(); }
+
+void AdapterAdMob::leaveScene() {
+  // First: waits for callbacks inside and turns away every later one, so none can request a
+  // new banner view after this one is destroyed.
+  lifeline_->cut();
+  if (auto view = BannerView.exchange(nullptr)) view->destroy();
 }
 
 void AdapterAdMob::takeSettings() {
@@ -293,7 +296,7 @@ void AdapterAdMob::OnAdFailedToPresentFullScreenContent(const ads::AdError& erro
 
 void AdapterAdMob::OnAdDidRecordImpression() { QueueEvent("OnAdDidRecordImpression"); }
 
-void AdapterAdMob::OnPaidEvent(const ads::AdValue& value) {
+void AdapterAdMob::OnPaidEvent(const ads::PaidValue& value) {
   (void)value;  // the paid value is not logged
   QueueEvent("OnPaidEvent");
 }

@@ -9,6 +9,7 @@
 // callback's thread on atomic values. Callbacks enter through a Lifeline, so none reaches an
 // adapter that is being destroyed. The settings (placements, banner position, app-open
 // placement) are taken once, on the main thread, when the adapter first talks to the SDK.
+// Callbacks are cut off when the object leaves the scene, before its banner is destroyed.
 
 #include <atomic>
 #include <memory>
@@ -28,7 +29,7 @@ class AdapterAdMob : public AdAdapter {
   AdapterAdMob();
   ~AdapterAdMob() override;
 
-  platform::ads::AdPosition BannerPosition = platform::ads::AdPosition::Bottom;
+  platform::ads::BannerAnchor BannerPosition = platform::ads::BannerAnchor::Bottom;
   CustomPlacement AndroidAppOpen;
   CustomPlacement IOSAppOpen;  // read by nothing
 
@@ -68,13 +69,16 @@ class AdapterAdMob : public AdAdapter {
  private:
   struct Settings {
     marbles::Placements placements;
-    platform::ads::AdPosition bannerPosition = platform::ads::AdPosition::Bottom;
+    platform::ads::BannerAnchor bannerPosition = platform::ads::BannerAnchor::Bottom;
     CustomPlacement appOpen;
   };
 
   const CustomPlacement& AppOpenPlacement() const { return settings_.appOpen; }
   // Takes the scene settings on the first call; later calls (any thread) change nothing.
   void takeSettings();
+  // Main thread, once the object leaves the scene: no callback acts afterwards, and the
+  // banner view is destroyed.
+  void leaveScene();
 
   // SDK callbacks.
   void OnInitialized(const platform::ads::InitializationStatus& status);
@@ -96,7 +100,7 @@ class AdapterAdMob : public AdAdapter {
   void OnAdDidDismissFullScreenContent();
   void OnAdFailedToPresentFullScreenContent(const platform::ads::AdError& error);
   void OnAdDidRecordImpression();
-  void OnPaidEvent(const platform::ads::AdValue& value);
+  void OnPaidEvent(const platform::ads::PaidValue& value);
 
   // Queues a Logger line for the main thread. Any thread.
   void QueueEvent(std::string eventName);

@@ -1,12 +1,13 @@
 #pragma once
 
 // Keeps SDK callbacks off a component that is being destroyed. Handlers hold the lifeline
-// and enter through it; the owner cuts it first thing in its destructor, which waits for
-// handlers already inside and turns every later one away. Handlers may run concurrently.
+// and enter through it; the owner cuts it when its object leaves the scene, which waits for
+// handlers already inside and turns every later one away. Handlers may run concurrently, and
+// one may enter again from inside another (an SDK may call back from within a load request),
+// so entry is a count, not a lock held while the handler runs.
 
-#include <memory>
+#include <condition_variable>
 #include <mutex>
-#include <shared_mutex>
 #include <utility>
 
 namespace marbles {
@@ -19,17 +20,35 @@ class Lifeline {
   // Runs f(owner) unless the line was cut. Any thread.
   template <class F>
   void enter(F&& f) {
-    std::shared_lock lock(mutex_);
-    if (owner_) std::forward<F>(f)(*owner_);
+    T* owner = nullptr;
+    {
+      std::lock_guard lock(mutex_);
+      if (!owner_) return;
+      owner = owner_;
+      ++inside_;
+    }
+    struct Leave {
+      Lifeline& line;
+      ~Leave() {
+        std::lock_guard lock(line.mutex_);
+        if (--line.inside_ == 0) line.left_.notify_all();
+      }
+    } leave{*this};
+    std::forward<F>(f)(*owner);
   }
+
+  // Main thread, never from inside a handler. Returns once no handler is inside; idempotent.
   void cut() {
     std::unique_lock lock(mutex_);
     owner_ = nullptr;
+    left_.wait(lock, [this] { return inside_ == 0; });
   }
 
  private:
-  std::shared_mutex mutex_;
+  std::mutex mutex_;
+  std::condition_variable left_;
   T* owner_;
+  int inside_ = 0;
 };
 
 }  // namespace marbles

@@ -39,7 +39,7 @@ void registerAdMob(Registry& reg) {
   Registrar<AdapterAdMob> r(reg, "AdapterAdMob");
   adapterFields(r)
       .choice("BannerPosition", &AdapterAdMob::BannerPosition,
-              {"Top", "Bottom", "TopLeft", "TopRight", "BottomLeft", "BottomRight", "Center"})
+              {"Top", "Bottom"})
       .record("AndroidAppOpen", &AdapterAdMob::AndroidAppOpen, customPlacementRecord())
       .record("IOSAppOpen", &AdapterAdMob::IOSAppOpen, customPlacementRecord())
       .op("RequestInterstitial", &AdapterAdMob::RequestInterstitial)

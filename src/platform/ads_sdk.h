@@ -41,13 +41,14 @@ struct Reward {
   double amount = 0;
 };
 
-// Revenue reported for an impression.
-struct AdValue {
-  long long valueMicros = 0;
-  std::string currencyCode;
+// What an impression earned, as a paid event reports it.
+struct PaidValue {
+  double amount = 0;
+  std::string currency;
 };
 
-enum class AdPosition : int { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
+// The screen edge a banner is anchored to.
+enum class BannerAnchor : int { Top, Bottom };
 
 enum class ScreenOrientation : int { Portrait };
 
@@ -106,7 +107,7 @@ class AppOpenAd {
   virtual void subscribeFailedToPresent(AdErrorEvent handler) = 0;
   virtual void subscribePresented(AdEvent handler) = 0;
   virtual void subscribeImpressionRecorded(AdEvent handler) = 0;
-  virtual void subscribePaid(std::function<void(const AdValue&)> handler) = 0;
+  virtual void subscribePaid(std::function<void(const PaidValue&)> handler) = 0;
   virtual void show() = 0;
 };
 
@@ -122,7 +123,7 @@ class AdsSdk {
   // The anchored adaptive banner size for portrait orientation at the full screen width.
   virtual AdSize portraitAnchoredAdaptiveBannerSizeAtFullWidth() = 0;
   virtual std::shared_ptr<BannerView> createBanner(const std::string& placementId, AdSize size,
-                                                   AdPosition position) = 0;
+                                                   BannerAnchor position) = 0;
   virtual void loadAppOpen(const std::string& placementId, ScreenOrientation orientation,
                            const AdRequest& request, AppOpenLoaded completion) = 0;
 };

@@ -310,6 +310,34 @@ TEST_F(AdMobTest, BannerIsReadyFromItsFirstLoadShownHiddenAndDestroyedWithItsObj
   EXPECT_TRUE(log_.at(LogLevel::Error).empty());
 }
 
+// The scene's banner position reaches the SDK with the banner request; bottom by default.
+TEST_F(AdMobTest, BannerIsCreatedAtTheScenesPosition) {
+  struct Case {
+    const char* fields;
+    platform::ads::BannerAnchor anchor;
+  };
+  const Case cases[] = {
+      {R"({"AndroidPlacements": {"Banner": "b"}})", platform::ads::BannerAnchor::Bottom},
+      {R"({"AndroidPlacements": {"Banner": "b"}, "BannerPosition": "Top"})", platform::ads::BannerAnchor::Top},
+  };
+  network_.reset();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    adstest::HeldSdk sdk;
+    platform::ads::installSdk(&sdk);
+    runtime_->addScene("Banner", std::string(R"({"objects": [{"name": "admob", "components": [
+      {"class": "AdapterAdMob", "fields": )") + c.fields + "}]}]}");
+    ASSERT_TRUE(runtime_->start("Banner"));
+    AdapterAdMob* a = AdapterAdMob::Instance();
+    ASSERT_NE(a, nullptr);
+    a->RequestBanner();
+    EXPECT_EQ(sdk.anchors, (std::vector<platform::ads::BannerAnchor>{c.anchor}));
+    runtime_->loadScene("Banner");
+    runtime_->frame();  // the adapter leaves with its scene, while its SDK is still installed
+    platform::ads::installSdk(nullptr);
+  }
+}
+
 TEST_F(AdMobTest, CallbackLinesAreWrittenOnTheMainThreadAtTheNextDrainOnly) {
   AdapterAdMob& a = admob("p", [](AdapterAdMob& x) { x.AndroidAppOpen.Load = true; });
   a.Initialize();

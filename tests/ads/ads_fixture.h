@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/ads_sdk/simulated_network.h"
 #include "engine/runtime/runtime.h"
 #include "engine/store/store.h"
+#include "platform/ads_sdk.h"
 
 namespace adstest {
 
@@ -61,6 +63,64 @@ class Log {
  private:
   mutable std::mutex m_;
   std::vector<Line> lines_;
+};
+
+// An SDK that holds every initialization completion until the test delivers it, and serves
+// banner views only (the adapters here load nothing else).
+class HeldSdk : public platform::ads::AdsSdk {
+ public:
+  class Banner : public platform::ads::BannerView {
+   public:
+    void subscribeLoaded(platform::ads::AdEvent) override {}
+    void subscribeFailedToLoad(platform::ads::AdErrorEvent) override {}
+    void subscribeOpening(platform::ads::AdEvent) override {}
+    void subscribeClosed(platform::ads::AdEvent) override {}
+    void load(const platform::ads::AdRequest&) override {}
+    void show() override {}
+    void hide() override {}
+    void destroy() override {
+      ++destroyed;
+      if (onDestroy) onDestroy();
+    }
+    platform::ads::ResponseInfo responseInfo() const override { return {}; }
+
+    int destroyed = 0;
+    std::function<void()> onDestroy;  // runs on the thread that destroys the view
+  };
+
+  void initialize(std::function<void(const platform::ads::InitializationStatus&)> completion) override {
+    std::lock_guard lock(m);
+    completions.push_back(std::move(completion));
+  }
+  std::shared_ptr<platform::ads::InterstitialAd> createInterstitial(const std::string&) override { return nullptr; }
+  std::shared_ptr<platform::ads::RewardedAd> createRewarded(const std::string&) override { return nullptr; }
+  platform::ads::AdSize portraitAnchoredAdaptiveBannerSizeAtFullWidth() override { return {360, 54}; }
+  std::shared_ptr<platform::ads::BannerView> createBanner(const std::string&, platform::ads::AdSize, platform::ads::BannerAnchor anchor) override {
+    std::lock_guard lock(m);
+    anchors.push_back(anchor);
+    banners.push_back(std::make_shared<Banner>());
+    return banners.back();
+  }
+  void loadAppOpen(const std::string&, platform::ads::ScreenOrientation, const platform::ads::AdRequest&, platform::ads::AppOpenLoaded) override {}
+
+  // Delivers completion i on a thread of the SDK's own.
+  void complete(std::size_t i) {
+    std::function<void(const platform::ads::InitializationStatus&)> c;
+    {
+      std::lock_guard lock(m);
+      c = completions.at(i);
+    }
+    std::thread([c] { c({}); }).join();
+  }
+  std::size_t bannerCount() {
+    std::lock_guard lock(m);
+    return banners.size();
+  }
+
+  std::mutex m;
+  std::vector<std::function<void(const platform::ads::InitializationStatus&)>> completions;
+  std::vector<std::shared_ptr<Banner>> banners;
+  std::vector<platform::ads::BannerAnchor> anchors;  // of every banner created, in order
 };
 
 inline void resetAds() {

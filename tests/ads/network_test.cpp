@@ -106,7 +106,7 @@ TEST(SimulatedNetwork, AdObjectsOutliveTheirNetworkSafely) {
   std::shared_ptr<pa::BannerView> banner;
   {
     SimulatedNetwork net(config());
-    banner = net.createBanner("b", net.portraitAnchoredAdaptiveBannerSizeAtFullWidth(), pa::AdPosition::Bottom);
+    banner = net.createBanner("b", net.portraitAnchoredAdaptiveBannerSizeAtFullWidth(), pa::BannerAnchor::Bottom);
     banner->load({});
   }
   banner->show();

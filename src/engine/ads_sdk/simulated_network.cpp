@@ -384,7 +384,7 @@ class SimAppOpen final : public pa::AppOpenAd, public SimAd, public std::enable_
   void subscribeFailedToPresent(pa::AdErrorEvent h) override { add(failed_, std::move(h)); }
   void subscribePresented(pa::AdEvent h) override { add(presented_, std::move(h)); }
   void subscribeImpressionRecorded(pa::AdEvent h) override { add(impression_, std::move(h)); }
-  void subscribePaid(std::function<void(const pa::AdValue&)> h) override { add(paid_, std::move(h)); }
+  void subscribePaid(std::function<void(const pa::PaidValue&)> h) override { add(paid_, std::move(h)); }
   void show() override {
     record("show");
     {
@@ -401,7 +401,7 @@ class SimAppOpen final : public pa::AppOpenAd, public SimAd, public std::enable_
     schedule(p.showDelay, [self] {
       fire(self->copy(self->presented_));
       fire(self->copy(self->impression_));
-      fire(self->copy(self->paid_), pa::AdValue{1500, "USD"});
+      fire(self->copy(self->paid_), pa::PaidValue{0.0015, "USD"});
     });
     schedule(p.showDelay + p.viewSeconds, [self] { fire(self->copy(self->dismissed_)); });
   }
@@ -420,7 +420,7 @@ class SimAppOpen final : public pa::AppOpenAd, public SimAd, public std::enable_
 
   Handlers<> dismissed_, presented_, impression_;
   Handlers<const pa::AdError&> failed_;
-  Handlers<const pa::AdValue&> paid_;
+  Handlers<const pa::PaidValue&> paid_;
   bool shown_ = false;
 };
 
@@ -573,7 +573,7 @@ pa::AdSize SimulatedNetwork::portraitAnchoredAdaptiveBannerSizeAtFullWidth() {
 }
 
 std::shared_ptr<pa::BannerView> SimulatedNetwork::createBanner(const std::string& placementId, pa::AdSize size,
-                                                               pa::AdPosition position) {
+                                                               pa::BannerAnchor position) {
   (void)size;
   (void)position;
   core_->record(AdKind::Banner, "create", placementId);

@@ -94,7 +94,7 @@ class SimulatedNetwork final : public platform::ads::AdsSdk {
   std::shared_ptr<platform::ads::RewardedAd> createRewarded(const std::string& placementId) override;
   platform::ads::AdSize portraitAnchoredAdaptiveBannerSizeAtFullWidth() override;
   std::shared_ptr<platform::ads::BannerView> createBanner(const std::string& placementId, platform::ads::AdSize size,
-                                                          platform::ads::AdPosition position) override;
+                                                          platform::ads::BannerAnchor position) override;
   void loadAppOpen(const std::string& placementId, platform::ads::ScreenOrientation orientation,
                    const platform::ads::AdRequest& request, platform::ads::AppOpenLoaded completion) override;
 
