@@ -184,3 +184,31 @@ TEST_F(RuntimeTest, TimerStopsWithItsObject) {
 
 }  // namespace
 }  // namespace runtimetest
+
+namespace runtimetest {
+namespace {
+
+// A repeat on an inactive object waits and does not catch up on what fell due meanwhile.
+TEST_F(RuntimeTest, RepeatWaitsWhileItsObjectIsInactive) {
+  struct Case {
+    float period;
+    int runsWhileAsleep, runsAfterWaking;
+  };
+  const Case cases[] = {{0, 0, 1}, {0.1f, 0, 1}};
+  for (const Case& c : cases) {
+    rt.reset();
+    rt = std::make_unique<engine::Runtime>(testsupport::captureOptions(logs, &registry));
+    Spy& s = spy("r", "r");
+    int runs = 0;
+    s.repeat(0.05f, c.period, [&runs] { ++runs; });
+    s.self().setActive(false);
+    rt->frames(60);  // a whole second asleep: ten periods fall due
+    EXPECT_EQ(runs, c.runsWhileAsleep) << "period " << c.period;
+    s.self().setActive(true);
+    rt->frames(5);  // awake for less than one period
+    EXPECT_EQ(runs, c.runsAfterWaking) << "period " << c.period;
+  }
+}
+
+}  // namespace
+}  // namespace runtimetest
