@@ -1,13 +1,17 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace marbles {
 
-// The sixteen racers in roster order, the order in which every display lists them. A code is
-// at once an object name, a points key, a slot value and a display field name.
-inline constexpr std::array<std::string_view, 16> kRoster = {
+// A racer code: at once an object name, a points key, a slot value and a display field name.
+// Codes travel as plain strings and are compared whole and case-sensitively.
+using RacerCode = std::string_view;
+
+// The sixteen racers in roster order, the order in which every display lists them.
+inline constexpr std::array<RacerCode, 16> kRoster = {
     "cze", "usa", "pol", "nem", "belg", "bra", "cro", "ita",
     "can", "por", "rak", "skv", "gre", "swi", "spa", "swe",
 };
