@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/runtime/runtime.h"
+#include "flow/neznicit.h"
+#include "flow/transfer_data.h"
 #include "game/register_game.h"
 #include "state/keys.h"
 #include "state/roster.h"
@@ -23,6 +25,8 @@ struct Game {
   std::vector<std::string> errors;
 
   explicit Game(std::uint64_t seed, bool autoplay = false) {
+    marbles::transfer_data::resetStatics();  // each game as in a new process
+    marbles::neznicit::resetStatics();
     marbles::registerGame(registry);
     engine::RuntimeOptions o;
     o.scenesDir = MARBLES_SOURCE_DIR "/scenes";

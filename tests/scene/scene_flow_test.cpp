@@ -1,0 +1,145 @@
+// The game's scenes wired together, in process: the autoplay marker, the resume prompt's
+// answers, and where each track's finish buttons lead.
+
+#include <gtest/gtest.h>
+
+#include "engine/runtime/auto_press.h"
+#include "engine/runtime/button.h"
+#include "game_scenes_support.h"
+
+namespace {
+
+using gamescenes::Game;
+
+// Runs frames until the active scene is no longer `from`; its name, or "" at the bound.
+std::string nextScene(Game& g, const std::string& from, double boundSeconds) {
+  const double begin = g.rt->realtimeSinceLaunch();
+  while (g.rt->activeSceneName() == from) {
+    if (g.rt->realtimeSinceLaunch() - begin > boundSeconds) return "";
+    g.rt->frame();
+  }
+  return g.rt->activeSceneName();
+}
+
+const char* kMarked = R"({"objects": [
+  {"name": "counter", "components": [{"class": "left2"}]},
+  {"name": "go", "components": [
+    {"class": "Button", "fields": {"calls": [{"target": "counter", "component": "left2", "operation": "left"}]}},
+    {"class": "AutoPress", "fields": {"after": 0.5}}]}]})";
+
+struct MarkerCase {
+  const char* name;
+  bool autoplay;
+  float timeScale;
+  bool hideAt10;  // deactivate the control at frame 10, show it again at frame 20
+  int framesBeforePress;  // 0: never pressed
+};
+
+// A press shows as "t_" going from 1 to 0. At 60 frames a second, 0.5 s of real time is 30 frames; a
+// deactivation starts the count again.
+TEST(AutoPress, PressesOnceAfterItsRealSecondsOfBeingActiveAndOnlyInAutoplay) {
+  const MarkerCase cases[] = {
+      {"autoplay", true, 1, false, 30},
+      {"frozen game", true, 0, false, 30},
+      {"hidden for a while", true, 1, true, 50},
+      {"ordinary run", false, 1, false, 0},
+  };
+  for (const MarkerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game g(0, c.autoplay);
+    g.rt->addScene("Marked", kMarked);
+    ASSERT_TRUE(g.rt->start("Marked"));
+    g.rt->setTimeScale(c.timeScale);
+    platform::Object go = g.rt->findByName("go");
+    int pressedAt = 0;
+    for (int f = 1; f <= 120; ++f) {
+      if (c.hideAt10 && f == 10) go->setActive(false);
+      if (c.hideAt10 && f == 20) go->setActive(true);
+      g.rt->store().SetInt("t_", 1);
+      g.rt->frame();
+      if (g.rt->store().GetInt("t_") == 0) {
+        EXPECT_EQ(pressedAt, 0) << "pressed twice";
+        pressedAt = f;
+      }
+    }
+    EXPECT_NEAR(pressedAt, c.framesBeforePress, 1);
+    EXPECT_TRUE(g.errors.empty());
+  }
+}
+
+struct ResumeCase {
+  const char* saved;  // "track" of the killed tournament
+  const char* loads;  // the scene that Continue leads to
+};
+
+// The prompt's Continue loads "Track1" and then calls conti, whose load of the saved track,
+// made later in the same frame, wins; conti itself loads nothing for "Track1".
+TEST(ResumePrompt, ContinueLeadsToTheSavedTrackAndTrack1OtherwiseAfterAFrozenMenu) {
+  const ResumeCase cases[] = {{"Track1", "Track1"}, {"Track2", "Track2"}, {"Track3", "Track3"}, {"", "Track1"}};
+  for (const ResumeCase& c : cases) {
+    SCOPED_TRACE(c.saved);
+    Game g(0, true);
+    g.rt->store().SetInt("t_", 1);
+    g.rt->store().SetString("track", c.saved);
+    ASSERT_TRUE(g.rt->start("Menu"));
+    g.rt->frame();
+    EXPECT_EQ(g.rt->timeScale(), 0);
+    EXPECT_TRUE(g.rt->findByName("prompt"));
+    EXPECT_EQ(nextScene(g, "Menu", 10), c.loads);
+    EXPECT_EQ(g.rt->timeScale(), 1);
+    EXPECT_EQ(g.rt->store().GetInt("t_"), 1);
+  }
+}
+
+TEST(ResumePrompt, LeaveHidesThePromptEndsTheTournamentAndKeepsThePoints) {
+  Game g(0);
+  g.rt->store().SetInt("t_", 1);
+  g.rt->store().SetInt("ita", 8);
+  ASSERT_TRUE(g.rt->start("Menu"));
+  g.rt->frame();
+  g.rt->press("leave");
+  g.rt->frame();
+  EXPECT_FALSE(g.rt->findByName("prompt"));
+  EXPECT_EQ(g.rt->timeScale(), 1);
+  EXPECT_EQ(g.rt->store().GetInt("t_"), 0);
+  EXPECT_EQ(g.rt->store().GetInt("ita"), 8);
+  g.rt->frame();  // the menu comes back in free play
+  EXPECT_TRUE(g.rt->findByName("tournament"));
+  EXPECT_FALSE(g.rt->findByName("prompt"));
+}
+
+struct FinishCase {
+  const char* track;
+  int t_;
+  const char* next;
+};
+
+// After the race the finish button of the mode shows and, pressed by autoplay, leads on.
+TEST(TrackFinish, TheButtonOfTheModeLeadsToTheMenuOrTheNextTrackOrTheStandings) {
+  const FinishCase cases[] = {
+      {"Track1", 0, "Menu"}, {"Track1", 1, "Track2"}, {"Track2", 1, "Track3"}, {"Track3", 1, "Standings"}};
+  for (const FinishCase& c : cases) {
+    SCOPED_TRACE(std::string(c.track) + " t_=" + std::to_string(c.t_));
+    Game g(11, true);
+    g.rt->store().SetInt("t_", c.t_);
+    ASSERT_TRUE(g.rt->start(c.track));
+    EXPECT_EQ(nextScene(g, c.track, 200), c.next);
+    EXPECT_EQ(g.finishers(), 8);
+    EXPECT_EQ(g.rt->store().GetInt("t_"), c.t_);
+    EXPECT_TRUE(g.errors.empty()) << g.errors.front();
+  }
+}
+
+// The standings scene ranks by points: the five best, highest first, each label "Nb".
+TEST(StandingsScene, TheSweepRecordsTheFiveHighestTotals) {
+  Game g(0);
+  const std::pair<const char*, int> points[] = {{"cze", 2}, {"usa", 12}, {"ita", 7}, {"swe", 15}, {"bra", 1}, {"gre", 9}};
+  for (auto [code, n] : points) g.rt->store().SetInt(code, n);
+  ASSERT_TRUE(g.rt->start("Standings"));
+  g.rt->frames(6 * 60);
+  const char* expected[] = {"swe", "usa", "gre", "ita", "cze"};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(g.rt->store().GetString("y" + std::to_string(k + 1)), expected[k]) << k;
+  EXPECT_TRUE(g.errors.empty()) << g.errors.front();
+}
+
+}  // namespace
