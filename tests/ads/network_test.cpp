@@ -116,3 +116,26 @@ TEST(SimulatedNetwork, AdObjectsOutliveTheirNetworkSafely) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SimulatedNetwork, AdaptiveBannerHeightFollowsTheWidthWithinItsBounds) {
+  struct Case {
+    int screenWidth;
+    pa::AdSize size;
+  };
+  const Case cases[] = {
+      {360, {360, 54}}, {100, {100, 50}}, {1000, {1000, 90}}, {0, {1, 50}}, {-7, {1, 50}}, {2147483647, {2147483647, 90}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screenWidth);
+    NetworkConfig conf = config();
+    conf.screenWidth = c.screenWidth;
+    SimulatedNetwork net(conf);
+    const pa::AdSize got = net.portraitAnchoredAdaptiveBannerSizeAtFullWidth();
+    EXPECT_EQ(got.width, c.size.width);
+    EXPECT_EQ(got.height, c.size.height);
+  }
+}
+
+}  // namespace

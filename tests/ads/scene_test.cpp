@@ -152,3 +152,22 @@ TEST_F(AdsSceneTest, NetworkFromASceneReportsItsStatusMapAndLeavesOutBadEntries)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdsSceneTest, NetworkWorkerCountOutsideItsRangeIsClampedAndReported) {
+  for (const char* workers : {"0", "-5", "17"}) {
+    SCOPED_TRACE(workers);
+    lines_.clear();
+    runtime_->addScene("Net", std::string(R"({"objects": [{"name": "net", "components": [
+      {"class": "SimulatedAdNetwork", "fields": {"workers": )") + workers + "}}]}]}");
+    ASSERT_TRUE(runtime_->start("Net"));
+    std::vector<std::string> errors;
+    for (const Stamped& s : lines_)
+      if (s.level == platform::LogLevel::Error) errors.push_back(s.text);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("workers"), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "engine/ads_sdk/network_component.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/host.h"
 
@@ -51,8 +52,13 @@ void SimulatedAdNetwork::load() {
   }
   for (const auto& ref : outcomes)
     if (const SimulatedAdOutcome* o = ref.get()) config.outcomes.push_back(o->rule());
+  // A thread that cannot be started would end the process, so a scene asks for a few only.
+  constexpr std::int32_t kMaxWorkers = 16;
+  if (workers < 1 || workers > kMaxWorkers)
+    platform::logError("SimulatedAdNetwork: " + self().path() + ": workers: " + std::to_string(workers) +
+                       " is outside 1.." + std::to_string(kMaxWorkers) + "; clamped");
   network_ = std::make_unique<SimulatedNetwork>(std::move(config), waitForCallbacks ? Delivery::Wait : Delivery::Async,
-                                                std::max(1, static_cast<int>(workers)));
+                                                static_cast<int>(std::clamp(workers, std::int32_t{1}, kMaxWorkers)));
   pa::installSdk(network_.get());
 }
 

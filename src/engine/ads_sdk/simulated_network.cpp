@@ -568,8 +568,10 @@ std::shared_ptr<pa::RewardedAd> SimulatedNetwork::createRewarded(const std::stri
 pa::AdSize SimulatedNetwork::portraitAnchoredAdaptiveBannerSizeAtFullWidth() {
   std::lock_guard lock(core_->m);
   const int width = std::max(1, core_->config.screenWidth);
-  // Anchored adaptive height: about a sixth of the width, within the usual 50..90 dp.
-  return {width, std::clamp(width * 15 / 100, 50, 90)};
+  // Anchored adaptive height: about a sixth of the width, within the usual 50..90 dp (in 64
+  // bits, since the width is scene data).
+  const long long height = std::clamp(static_cast<long long>(width) * 15 / 100, 50LL, 90LL);
+  return {width, static_cast<int>(height)};
 }
 
 std::shared_ptr<pa::BannerView> SimulatedNetwork::createBanner(const std::string& placementId, pa::AdSize size,
