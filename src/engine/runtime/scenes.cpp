@@ -89,6 +89,8 @@ bool Runtime::Impl::loadNow(std::string_view name) {
   return true;
 }
 
+// A root tree stays whole when any object in it is marked to survive: a survivor keeps its
+// ancestors, so its pose and paths mean what they meant.
 void Runtime::Impl::unloadScene() {
   std::vector<Node*> leaving;
   for (ObjectId r : std::vector<ObjectId>(roots)) {
