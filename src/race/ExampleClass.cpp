@@ -8,7 +8,7 @@ namespace marbles {
 
 using platform::Vec3;
 
-SmoothStep smoothDamp(Vec3 c, Vec3 g, Vec3 v, float smoothTime, float dt) {
+SmoothStep criticallyDampedStep(Vec3 c, Vec3 g, Vec3 v, float smoothTime, float dt) {
   const float T = std::max(smoothTime, 0.0001f);
   const float omega = 2.0f / T;
   const float x = omega * dt;
@@ -29,7 +29,7 @@ void ExampleClass::frame() {
   const platform::Object leader = platform::host().findByTag("first");
   if (!leader) return;
   target = leader;
-  const SmoothStep s = smoothDamp(self().position(), target->position(), velocity, smoothTime,
+  const SmoothStep s = criticallyDampedStep(self().position(), target->position(), velocity, smoothTime,
                                   platform::host().deltaTime());
   velocity = s.velocity;
   self().setPosition(s.position);

@@ -22,6 +22,10 @@ class StandingDisplay : public platform::Component {
 
   int place() const { return place_; }
 
+  // The selector points into this object's bank, so a copy would select the original's flags.
+  StandingDisplay(const StandingDisplay&) = delete;
+  StandingDisplay& operator=(const StandingDisplay&) = delete;
+
  protected:
   explicit StandingDisplay(int place) : place_(place) {}
 
