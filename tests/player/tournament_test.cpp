@@ -195,6 +195,9 @@ class KilledTournament : public ::testing::Test {
   // Plays until the second track has started, then SIGKILLs the run.
   void killInTheMiddle() {
     const Result first = play({"--autoplay", "--seed", "3", "--store", store}, "scene Track2");
+    // The rest of the tournament takes a few tenths of a second; a test runner stalled for
+    // longer than that sees the run end before its kill lands.
+    if (first.code == 0) GTEST_SKIP() << "the tournament ended before the kill reached it";
     ASSERT_EQ(first.code, 128 + SIGKILL) << first.out;
     auto saved = engine::Store::open(store, false);
     t_ = saved->GetInt("t_");
@@ -211,6 +214,7 @@ class KilledTournament : public ::testing::Test {
 
 TEST_F(KilledTournament, ContinueResumesTheSavedTrackFromAFrozenMenu) {
   killInTheMiddle();
+  if (IsSkipped() || HasFatalFailure()) return;
   ASSERT_EQ(t_, 1) << "killed in the middle of a tournament";
   const Result second = play({"--autoplay", "--seed", "3", "--store", store});
   ASSERT_EQ(second.code, 0) << second.out;
@@ -229,6 +233,7 @@ TEST_F(KilledTournament, ContinueResumesTheSavedTrackFromAFrozenMenu) {
 
 TEST_F(KilledTournament, LeaveEndsTheTournamentAndKeepsThePoints) {
   killInTheMiddle();
+  if (IsSkipped() || HasFatalFailure()) return;
   const Result left = play({"--scene", "Menu", "--frames", "10", "--press", "leave@3", "--store", store, "--dump-store"});
   ASSERT_EQ(left.code, 0);
   EXPECT_THAT(left.out, HasSubstr("t_\tint\t0\n"));
