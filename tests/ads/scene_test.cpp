@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/Demo.h"
 #include "ads/ThreadSaveExecutor.h"
 #include "ads/register.h"
 #include "ads_fixture.h"
@@ -168,6 +169,85 @@ TEST_F(AdsSceneTest, NetworkWorkerCountOutsideItsRangeIsClampedAndReported) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("workers"), std::string::npos);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every scene field of the ad components, set by its name in a scene file, reaches the
+// component; every bindable operation is found by its name.
+TEST_F(AdsSceneTest, EveryAdFieldAndOperationLoadsByItsName) {
+  runtime_->addScene("All", R"({"objects": [
+    {"name": "ads", "components": [{"class": "AdManager", "fields": {
+      "Adapters": ["ads/admob", "ads/is", "ads/ca", "ads/vu"], "AutoInitialize": false,
+      "WaterfallInterstitial": ["I"], "WaterfallRewarded": ["R"], "WaterfallBanner": ["B"],
+      "UseAdMob": true, "UseIronSource": true, "UseCorvidAds": true, "UseVungle": true,
+      "UseRemoteWaterfall": true, "FetchRemoteConfig": false}}],
+     "children": [
+      {"name": "admob", "components": [{"class": "AdapterAdMob", "fields": {
+        "AndroidKey": "ak", "IOSKey": "ik", "BannerPosition": "Top",
+        "AndroidPlacements": {"LoadInterstitial": false, "Interstitial": "ai", "LoadRewarded": false,
+                              "Rewarded": "ar", "LoadBanner": false, "Banner": "ab"},
+        "IOSPlacements": {"LoadInterstitial": false, "Interstitial": "ii", "LoadRewarded": false,
+                          "Rewarded": "ir", "LoadBanner": false, "Banner": "ib"},
+        "AndroidAppOpen": {"Load": true, "PlacementId": "ao"},
+        "IOSAppOpen": {"Load": true, "PlacementId": "io"}}}]},
+      {"name": "is", "components": [{"class": "AdapterIronSource", "fields": {"AndroidKey": "k1", "IOSKey": "k2",
+        "AndroidPlacements": {"Banner": "b1"}, "IOSPlacements": {"Banner": "b2"}}}]},
+      {"name": "ca", "components": [{"class": "AdapterCorvidAds", "fields": {"AndroidKey": "k3"}}]},
+      {"name": "vu", "components": [{"class": "AdapterVungle", "fields": {"AndroidKey": "k4"}}]}]},
+    {"name": "light", "components": [{"class": "Image"}]},
+    {"name": "demo", "components": [{"class": "Demo", "fields": {"AdManager": "ads", "StatusInterstitial": "light"}}]},
+    {"name": "queue", "components": [{"class": "ThreadSaveExecutor"}]}
+  ]})");
+  ASSERT_TRUE(runtime_->start("All"));
+  for (const Stamped& s : lines_) EXPECT_NE(s.level, platform::LogLevel::Error) << s.text;
+
+  marbles::AdManager* m = marbles::AdManager::Instance();
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->Adapters.size(), 4u);
+  std::vector<std::string> adapterClasses;
+  for (auto& a : m->Adapters) adapterClasses.push_back(a ? a->ClassName() : "(unset)");
+  EXPECT_EQ(adapterClasses,
+            (std::vector<std::string>{"AdapterAdMob", "AdapterIronSource", "AdapterCorvidAds", "AdapterVungle"}));
+  EXPECT_FALSE(m->AutoInitialize);
+  EXPECT_EQ(m->WaterfallInterstitial, (std::vector<std::string>{"I"}));
+  EXPECT_EQ(m->WaterfallRewarded, (std::vector<std::string>{"R"}));
+  EXPECT_EQ(m->WaterfallBanner, (std::vector<std::string>{"B"}));
+  EXPECT_TRUE(m->UseAdMob && m->UseIronSource && m->UseCorvidAds && m->UseVungle && m->UseRemoteWaterfall);
+  EXPECT_FALSE(m->FetchRemoteConfig);
+
+  marbles::AdapterAdMob* a = marbles::AdapterAdMob::Instance();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->AndroidKey, "ak");
+  EXPECT_EQ(a->IOSKey, "ik");
+  EXPECT_EQ(a->BannerPosition, platform::ads::BannerAnchor::Top);
+  const marbles::Placements& ap = a->AndroidPlacements;
+  const marbles::Placements& ip = a->IOSPlacements;
+  EXPECT_FALSE(ap.LoadInterstitial || ap.LoadRewarded || ap.LoadBanner || ip.LoadInterstitial || ip.LoadRewarded ||
+               ip.LoadBanner);
+  EXPECT_EQ(ap.Interstitial + ap.Rewarded + ap.Banner, "aiarab");
+  EXPECT_EQ(ip.Interstitial + ip.Rewarded + ip.Banner, "iiirib");
+  EXPECT_TRUE(a->AndroidAppOpen.Load && a->IOSAppOpen.Load);
+  EXPECT_EQ(a->AndroidAppOpen.PlacementId + a->IOSAppOpen.PlacementId, "aoio");
+  marbles::AdAdapter& is = *m->Adapters[1];
+  EXPECT_EQ(is.AndroidKey + is.IOSKey + is.AndroidPlacements.Banner + is.IOSPlacements.Banner, "k1k2b1b2");
+
+  const struct {
+    platform::Component* component;
+    std::vector<const char*> operations;
+  } bindable[] = {
+      {m, {"Initialize", "ShowInterstitial", "ShowBanner", "HideBanner"}},
+      {a, {"Initialize", "ShowInterstitial", "ShowBanner", "HideBanner", "RequestInterstitial", "RequestRewardedAd",
+           "RequestBanner", "RequestAppOpen", "ShowAppOpen"}},
+      {&is, {"Initialize", "ShowInterstitial", "ShowBanner", "HideBanner"}},
+      {platform::host().findByName("demo")->find<marbles::Demo>(),
+       {"UpdateStatus", "ShowInterstitial", "ShowRewarded", "ShowBanner"}},
+  };
+  for (const auto& b : bindable)
+    for (const char* op : b.operations) EXPECT_TRUE(runtime_->invoke(*b.component, op)) << op;
+  EXPECT_NE(ThreadSaveExecutor::Instance(), nullptr) << "a scene's executor becomes the instance when it loads";
 }
 
 }  // namespace
