@@ -316,16 +316,16 @@ def tournament_set_fields():
 
 def confetti():
     """confete on a trigger; three tagged cannons pass through it, each switching on its pair."""
-    pieces = [obj(f"piece{i}", active=False, position=[-40 + 1.5 * i, 8, 0],
+    bursts = [obj(f"burst{i}", active=False, position=[-40 + 1.5 * i, 8, 0],
                   visual={"shape": "sphere", "size": 0.25, "colour": c})
               for i, c in enumerate(["#f43f5e", "#f43f5e", "#facc15", "#facc15", "#38bdf8", "#38bdf8"], start=1)]
-    fields = {f"a{i}": f"confetti/piece{i}" for i in range(1, 7)}
+    fields = {f"a{i}": f"confetti/burst{i}" for i in range(1, 7)}
     cannons = [obj(f"cannon{k}", tag=f"c{k}", position=[-44 - 3 * k, 2, 0],
                    visual={"shape": "cylinder", "size": [0.4, 0.8, 0.4], "colour": "#94a3b8"},
                    physics={"kind": "kinematic", "colliders": [{"shape": "box", "size": [0.4, 0.4, 0.4]}]},
                    components=[comp("Mover", speed=2.0, waypoints=["-36 2 0"])]) for k in range(1, 4)]
     gate = obj("gate", position=[-40, 2, 0], physics=static(box_trigger([0.5, 2, 2])), components=[comp("confete", **fields)])
-    return obj("confetti", children=[gate, *pieces, *cannons])
+    return obj("confetti", children=[gate, *bursts, *cannons])
 
 
 def props():

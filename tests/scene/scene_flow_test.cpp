@@ -143,3 +143,36 @@ TEST(StandingsScene, TheSweepRecordsTheFiveHighestTotals) {
 }
 
 }  // namespace
+
+namespace {
+
+// A track's props, by what they leave behind once three racers have finished.
+TEST(TrackProps, ConfettiSwitchRandomPropCameraAndPodiumAreWired) {
+  for (const char* track : {"Track1", "Track2", "Track3"}) {
+    SCOPED_TRACE(track);
+    Game g(5);
+    g.rt->store().SetInt("t_", 1);
+    ASSERT_TRUE(g.rt->start(track));
+    platform::Object root = g.rt->findByName("confetti");
+    platform::Object props = g.rt->findByName("props");
+    platform::Object camera = g.rt->findByName("camera");
+    ASSERT_TRUE(root && props && camera);
+    const platform::Vec3 cameraAtStart = camera->position();
+    g.rt->frame();
+    g.rt->press("start");
+    for (int f = 0; f < 60 * 120 && g.rt->store().GetString("x3").empty(); ++f) g.rt->frame();
+    for (int i = 1; i <= 6; ++i) EXPECT_TRUE(root->descendant("burst" + std::to_string(i))->activeSelf()) << i;
+    int shown = 0;
+    for (int i = 1; i <= 7; ++i) shown += props->descendant("p" + std::to_string(i))->activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(g.rt->findByName("startbanner")) << "the switch hides the banner";
+    EXPECT_TRUE(g.rt->findByName("recorder")) << "and turns on the second recorder";
+    EXPECT_EQ(g.rt->store().GetString("track"), track) << "so the erase does not lose the track";
+    EXPECT_EQ(g.rt->store().GetInt("t_"), 1);
+    const platform::Vec3 moved = camera->position() - cameraAtStart;
+    EXPECT_GT(moved.x * moved.x + moved.y * moved.y + moved.z * moved.z, 1.0f) << "the camera follows the leader";
+    EXPECT_TRUE(g.errors.empty()) << g.errors.front();
+  }
+}
+
+}  // namespace
