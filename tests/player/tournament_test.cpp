@@ -243,6 +243,17 @@ TEST_F(KilledTournament, LeaveEndsTheTournamentAndKeepsThePoints) {
   EXPECT_EQ(points, pointsAtKill);
 }
 
+// A menu with nothing marked for autoplay never gets anywhere: autoplay gives up at its bound.
+TEST(TournamentReplay, AutoplayGivesUpWithExitOneWhenTheTournamentDoesNotEnd) {
+  const fs::path dir = fs::temp_directory_path() / ("marbles_stuck_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "Menu.json") << R"({"objects": [{"name": "title", "components": [{"class": "Label"}]}]})";
+  const Result r = play({"--scenes", dir.string(), "--seed", "1"}, "", true);
+  fs::remove_all(dir);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_THAT(r.out, HasSubstr("autoplay gave up: the tournament did not end within 600 s of game time"));
+}
+
 TEST(GameScenes, CheckCleanAndEqualToTheGenerator) {
   const Result check = play({"--check"}, "", true);
   EXPECT_EQ(check.code, 0);
