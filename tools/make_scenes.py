@@ -465,8 +465,6 @@ def ads_objects():
                    control("interstitial", [call("AdTest", "Demo", "ShowInterstitial")], text="Interstitial"),
                    control("rewarded", [call("AdTest", "Demo", "ShowRewarded")], text="Rewarded"),
                    control("banner", [call("AdTest", "Demo", "ShowBanner")], text="Banner"),
-                   obj("refresh", components=[comp("Timer", delay=0.5, period=0.5,
-                                                   calls=[call("AdTest", "Demo", "UpdateStatus")])]),
                ])
     return [network, manager, demo]
 
