@@ -179,21 +179,24 @@ void AdapterAdMob::RequestAppOpen() {
 
 // ----- SDK callbacks (any thread): the log line first, then the effect -----
 
-void AdapterAdMob::QueueEvent(std::string eventName) {
+template <class Line>
+void AdapterAdMob::QueueLine(Line line) {
+  // The task finds the adapter again by its object, so a line queued just before the object
+  // left the scene is dropped, not written through a dangling pointer.
   platform::ComponentRef<AdapterAdMob> self;
   self.bind(object(), this);
-  ThreadSaveExecutor::Execute([self, eventName = std::move(eventName)] {
-    if (AdapterAdMob* a = self.get()) a->Event(eventName);
+  ThreadSaveExecutor::Execute([self, line = std::move(line)] {
+    if (AdapterAdMob* a = self.get()) line(*a);
   });
 }
 
+void AdapterAdMob::QueueEvent(std::string eventName) {
+  QueueLine([eventName = std::move(eventName)](const AdapterAdMob& a) { a.Event(eventName); });
+}
+
 void AdapterAdMob::QueueEvent(std::string eventName, std::string paramName, std::string paramValue) {
-  platform::ComponentRef<AdapterAdMob> self;
-  self.bind(object(), this);
-  ThreadSaveExecutor::Execute([self, eventName = std::move(eventName), paramName = std::move(paramName),
-                               paramValue = std::move(paramValue)] {
-    if (AdapterAdMob* a = self.get()) a->Event(eventName, paramName, paramValue);
-  });
+  QueueLine([eventName = std::move(eventName), paramName = std::move(paramName),
+             paramValue = std::move(paramValue)](const AdapterAdMob& a) { a.Event(eventName, paramName, paramValue); });
 }
 
 void AdapterAdMob::OnInitialized(const ads::InitializationStatus& status) {

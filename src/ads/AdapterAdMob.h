@@ -105,6 +105,8 @@ class AdapterAdMob : public AdAdapter {
   // Queues a Logger line for the main thread. Any thread.
   void QueueEvent(std::string eventName);
   void QueueEvent(std::string eventName, std::string paramName, std::string paramValue);
+  template <class Line>
+  void QueueLine(Line line);  // line(adapter) runs on the main thread while the adapter exists
 
   // Wraps a member handler so that it enters through the lifeline.
   template <class... Args>

@@ -7,9 +7,10 @@
 // and arms the executor at once. A foreign thread may not touch scene objects, so it only
 // appends and raises `pending`; a frame hook (registered on the main thread whenever an ad
 // component loads) sees the flag at the start of the next frame's per-frame steps and
-// creates or arms the executor there. The drain's last decision, queue empty so switch off
-// and lower the flag, is taken under the mutex, so a task appended at that moment is never
-// left waiting.
+// creates or arms the executor there. So tasks left queued when a scene load took the
+// executor away run at the next frame, without waiting for another Execute. The drain's
+// last decision, queue empty so switch off and lower the flag, is taken under the mutex, so
+// a task appended at that moment is never left waiting.
 
 #include <deque>
 #include <functional>
