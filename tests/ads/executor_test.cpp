@@ -183,3 +183,42 @@ TEST_F(ExecutorTest, ManyThreadsExecuteWhileFramesRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scene loads take the executor away again and again while threads keep queueing: still
+// every task runs once, on the main thread, each thread's in the order it queued them.
+TEST_F(ExecutorTest, ThreadsExecuteWhileSceneLoadsReplaceTheExecutor) {
+  runtime_->addScene("Empty", R"({"objects": [{"name": "floor"}]})");
+  ASSERT_TRUE(runtime_->start("Empty"));
+  ThreadSaveExecutor::Execute({});  // registers the frame hook from the main thread
+  constexpr int kThreads = 4;
+  constexpr int kTasksPerThread = 300;
+  constexpr int kTotal = kThreads * kTasksPerThread;
+  std::vector<std::pair<int, int>> ran;  // (thread, seq); touched only on the main thread
+  std::atomic<int> queued{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kTasksPerThread; ++i) {
+        ThreadSaveExecutor::Execute([&ran, t, i] { ran.emplace_back(t, i); });
+        queued.fetch_add(1);
+        if (i % 20 == 0) std::this_thread::yield();
+      }
+    });
+  for (int f = 0; f < 1'000'000 && (queued.load() < kTotal || static_cast<int>(ran.size()) < kTotal); ++f) {
+    if (f % 3 == 0) runtime_->loadScene("Empty");
+    runtime_->frame();
+  }
+  for (std::thread& th : threads) th.join();
+  runtime_->frames(2);
+  ASSERT_EQ(static_cast<int>(ran.size()), kTotal);
+  std::vector<int> next(kThreads, 0);
+  for (const auto& [t, seq] : ran) {
+    ASSERT_EQ(seq, next[t]) << "thread " << t << " out of order or twice";
+    ++next[t];
+  }
+  EXPECT_EQ(ThreadSaveExecutor::Pending(), 0u);
+}
+
+}  // namespace
