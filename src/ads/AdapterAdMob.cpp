@@ -134,7 +134,7 @@ void AdapterAdMob::RequestInterstitial() {
     created->subscribeClosed(guarded(&AdapterAdMob::OnInterstitialClosed));
     ad = Interstitial.storeIfEmpty(std::move(created));  // a racing request keeps one object
   }
-  ad->load(ads::AdRequest{});
+  ad->load(ads::LoadRequest{});
 }
 
 void AdapterAdMob::RequestRewardedAd() {
@@ -150,7 +150,7 @@ void AdapterAdMob::RequestRewardedAd() {
     created->subscribeClosed(guarded(&AdapterAdMob::OnRewardedAdClosed));
     ad = RewardedAd.storeIfEmpty(std::move(created));
   }
-  ad->load(ads::AdRequest{});
+  ad->load(ads::LoadRequest{});
 }
 
 void AdapterAdMob::RequestBanner() {
@@ -164,7 +164,7 @@ void AdapterAdMob::RequestBanner() {
   view->subscribeFailedToLoad(guarded(&AdapterAdMob::OnBannerFailedToLoad));
   view->subscribeOpening(guarded(&AdapterAdMob::OnBannerOpening));
   view->subscribeClosed(guarded(&AdapterAdMob::OnBannerClosed));
-  view->load(ads::AdRequest{});
+  view->load(ads::LoadRequest{});
   view->hide();  // invisible until ShowBanner
 }
 
@@ -172,7 +172,7 @@ void AdapterAdMob::RequestAppOpen() {
   takeSettings();
   ads::AdsSdk* sdk = ads::sdk();
   if (!sdk) return;
-  ads::AdRequest request;
+  ads::LoadRequest request;
   sdk->loadAppOpen(AppOpenPlacement().PlacementId, ads::ScreenOrientation::Portrait, request,
                    guarded(&AdapterAdMob::OnAppOpenAdLoaded));
 }
@@ -208,8 +208,8 @@ void AdapterAdMob::OnInitialized(const ads::InitializationStatus& status) {
   if (s.placements.LoadBanner) RequestBanner();
   if (AppOpenPlacement().Load) RequestAppOpen();
   for (const auto& [className, state] : status.adapterStatusMap) {
-    if (state == ads::AdapterState::NotReady) QueueEvent("AdapterNotReady", "Adapter", className);
-    else if (state == ads::AdapterState::Ready) QueueEvent("AdapterReady", "Adapter", className);
+    if (state == ads::InitializationState::NotReady) QueueEvent("AdapterNotReady", "Adapter", className);
+    else if (state == ads::InitializationState::Ready) QueueEvent("AdapterReady", "Adapter", className);
   }
 }
 

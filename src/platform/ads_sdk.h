@@ -17,15 +17,15 @@ namespace platform::ads {
 
 // Initialization state of one mediation network's adapter. Int-backed: an SDK may report
 // states beyond these two.
-enum class AdapterState : int { NotReady = 0, Ready = 1 };
+enum class InitializationState : int { NotReady = 0, Ready = 1 };
 
 struct InitializationStatus {
   // Network adapter class name to its state, in the SDK's order.
-  std::vector<std::pair<std::string, AdapterState>> adapterStatusMap;
+  std::vector<std::pair<std::string, InitializationState>> adapterStatusMap;
 };
 
 // The default load request, built without any option.
-struct AdRequest {};
+struct LoadRequest {};
 
 // A load error, or an error presenting full-screen content.
 struct AdError {
@@ -67,7 +67,7 @@ class InterstitialAd {
   virtual void subscribeOpening(AdEvent handler) = 0;
   virtual void subscribeFailedToLoad(AdErrorEvent handler) = 0;
   virtual void subscribeClosed(AdEvent handler) = 0;
-  virtual void load(const AdRequest& request) = 0;
+  virtual void load(const LoadRequest& request) = 0;
   virtual bool isLoaded() const = 0;  // from the loaded event until the ad is shown
   virtual void show() = 0;
   virtual ResponseInfo responseInfo() const = 0;
@@ -80,7 +80,7 @@ class RewardedAd {
   virtual void subscribeFailedToLoad(AdErrorEvent handler) = 0;
   virtual void subscribeUserEarnedReward(std::function<void(const Reward&)> handler) = 0;
   virtual void subscribeClosed(AdEvent handler) = 0;
-  virtual void load(const AdRequest& request) = 0;
+  virtual void load(const LoadRequest& request) = 0;
   virtual bool isLoaded() const = 0;  // from the loaded event until the ad is shown
   virtual void show() = 0;
   virtual ResponseInfo responseInfo() const = 0;
@@ -93,7 +93,7 @@ class BannerView {
   virtual void subscribeFailedToLoad(AdErrorEvent handler) = 0;
   virtual void subscribeOpening(AdEvent handler) = 0;
   virtual void subscribeClosed(AdEvent handler) = 0;
-  virtual void load(const AdRequest& request) = 0;
+  virtual void load(const LoadRequest& request) = 0;
   virtual void show() = 0;
   virtual void hide() = 0;
   virtual void destroy() = 0;  // removes the view; it raises no further events
@@ -125,7 +125,7 @@ class AdsSdk {
   virtual std::shared_ptr<BannerView> createBanner(const std::string& placementId, AdSize size,
                                                    BannerAnchor position) = 0;
   virtual void loadAppOpen(const std::string& placementId, ScreenOrientation orientation,
-                           const AdRequest& request, AppOpenLoaded completion) = 0;
+                           const LoadRequest& request, AppOpenLoaded completion) = 0;
 };
 
 // The installed SDK, or nullptr when none is. Any thread.

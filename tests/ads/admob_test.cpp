@@ -92,7 +92,7 @@ TEST_F(AdMobTest, InitializationRequestsTheEnabledKindsInOrderThenLogsTheStatusM
 
 TEST_F(AdMobTest, StatusMapStatesBeyondReadyAndNotReadyWriteNothing) {
   auto config = adstest::testConfig();
-  config.adapters = {{"Odd", static_cast<platform::ads::AdapterState>(7)}, {"SimA", platform::ads::AdapterState::Ready}};
+  config.adapters = {{"Odd", static_cast<platform::ads::InitializationState>(7)}, {"SimA", platform::ads::InitializationState::Ready}};
   network().configure(config);
   admob("a", [](AdapterAdMob& a) { a.AndroidPlacements = {false, "", false, "", false, ""}; }).Initialize();
   step(1);

@@ -75,7 +75,7 @@ class HeldSdk : public platform::ads::AdsSdk {
     void subscribeFailedToLoad(platform::ads::AdErrorEvent) override {}
     void subscribeOpening(platform::ads::AdEvent) override {}
     void subscribeClosed(platform::ads::AdEvent) override {}
-    void load(const platform::ads::AdRequest&) override {}
+    void load(const platform::ads::LoadRequest&) override {}
     void show() override {}
     void hide() override {}
     void destroy() override {
@@ -101,7 +101,7 @@ class HeldSdk : public platform::ads::AdsSdk {
     banners.push_back(std::make_shared<Banner>());
     return banners.back();
   }
-  void loadAppOpen(const std::string&, platform::ads::ScreenOrientation, const platform::ads::AdRequest&, platform::ads::AppOpenLoaded) override {}
+  void loadAppOpen(const std::string&, platform::ads::ScreenOrientation, const platform::ads::LoadRequest&, platform::ads::AppOpenLoaded) override {}
 
   // Delivers completion i on a thread of the SDK's own.
   void complete(std::size_t i) {
@@ -136,7 +136,7 @@ inline engine::ads_sdk::NetworkConfig testConfig() {
   c.loadDelay = 2;
   c.showDelay = 1;
   c.viewSeconds = 3;
-  c.adapters = {{"SimA", platform::ads::AdapterState::Ready}, {"SimB", platform::ads::AdapterState::NotReady}};
+  c.adapters = {{"SimA", platform::ads::InitializationState::Ready}, {"SimB", platform::ads::InitializationState::NotReady}};
   return c;
 }
 

@@ -25,12 +25,12 @@ OutcomeRule SimulatedAdOutcome::rule() const {
 namespace {
 
 // "Name=Ready" / "Name=NotReady"; anything else is logged and left out.
-bool parseAdapter(const std::string& entry, std::pair<std::string, pa::AdapterState>& out) {
+bool parseAdapter(const std::string& entry, std::pair<std::string, pa::InitializationState>& out) {
   const std::size_t eq = entry.rfind('=');
   if (eq == std::string::npos || eq == 0) return false;
   const std::string state = entry.substr(eq + 1);
-  if (state == "Ready") out = {entry.substr(0, eq), pa::AdapterState::Ready};
-  else if (state == "NotReady") out = {entry.substr(0, eq), pa::AdapterState::NotReady};
+  if (state == "Ready") out = {entry.substr(0, eq), pa::InitializationState::Ready};
+  else if (state == "NotReady") out = {entry.substr(0, eq), pa::InitializationState::NotReady};
   else return false;
   return true;
 }
@@ -45,7 +45,7 @@ void SimulatedAdNetwork::load() {
   config.viewSeconds = viewSeconds;
   config.screenWidth = screenWidth;
   for (const std::string& entry : adapters) {
-    std::pair<std::string, pa::AdapterState> parsed;
+    std::pair<std::string, pa::InitializationState> parsed;
     if (parseAdapter(entry, parsed)) config.adapters.push_back(std::move(parsed));
     else platform::logError("SimulatedAdNetwork: " + self().path() + ": adapters: \"" + entry +
                             "\" is not NAME=Ready or NAME=NotReady; left out");

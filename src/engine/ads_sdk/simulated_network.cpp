@@ -187,7 +187,7 @@ class SimFullScreen : public Interface, public SimAd, public std::enable_shared_
     std::lock_guard lock(m_);
     return info_;
   }
-  void load(const pa::AdRequest&) override {
+  void load(const pa::LoadRequest&) override {
     record("load");
     Core::Plan p = plan();
     auto self = this->shared_from_this();
@@ -301,7 +301,7 @@ class SimBanner final : public pa::BannerView, public SimAd, public std::enable_
   void subscribeFailedToLoad(pa::AdErrorEvent h) override { add(failed_, std::move(h)); }
   void subscribeOpening(pa::AdEvent h) override { add(opening_, std::move(h)); }
   void subscribeClosed(pa::AdEvent h) override { add(closed_, std::move(h)); }
-  void load(const pa::AdRequest&) override {
+  void load(const pa::LoadRequest&) override {
     record("load");
     Core::Plan p = plan();
     auto self = shared_from_this();
@@ -587,7 +587,7 @@ std::shared_ptr<pa::BannerView> SimulatedNetwork::createBanner(const std::string
 }
 
 void SimulatedNetwork::loadAppOpen(const std::string& placementId, pa::ScreenOrientation orientation,
-                                   const pa::AdRequest& request, pa::AppOpenLoaded completion) {
+                                   const pa::LoadRequest& request, pa::AppOpenLoaded completion) {
   (void)orientation;
   (void)request;
   core_->record(AdKind::AppOpen, "load", placementId);

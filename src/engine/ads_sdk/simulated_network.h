@@ -54,7 +54,7 @@ struct NetworkConfig {
   double loadDelay = 1.0;    // seconds from a load to its loaded or failed event
   double showDelay = 0.1;    // seconds from a show to the ad being on screen
   double viewSeconds = 2.0;  // seconds a full-screen ad stays on screen
-  std::vector<std::pair<std::string, platform::ads::AdapterState>> adapters;  // the status map
+  std::vector<std::pair<std::string, platform::ads::InitializationState>> adapters;  // the status map
   std::vector<OutcomeRule> outcomes;  // later rules of equal precision override earlier ones
   int screenWidth = 360;              // dp; the adaptive banner spans it
 };
@@ -96,7 +96,7 @@ class SimulatedNetwork final : public platform::ads::AdsSdk {
   std::shared_ptr<platform::ads::BannerView> createBanner(const std::string& placementId, platform::ads::AdSize size,
                                                           platform::ads::BannerAnchor position) override;
   void loadAppOpen(const std::string& placementId, platform::ads::ScreenOrientation orientation,
-                   const platform::ads::AdRequest& request, platform::ads::AppOpenLoaded completion) override;
+                   const platform::ads::LoadRequest& request, platform::ads::AppOpenLoaded completion) override;
 
   struct Core;
 
