@@ -70,6 +70,30 @@ TEST_F(RuntimeTest, AnObjectSwitchedOnByAnEarlierLoadStepActivatesOnceAtSceneLoa
   }
 }
 
+// Its enable handling switches its target off and on again.
+class Flicker : public platform::Component {
+ public:
+  void activated() override {
+    target->setActive(false);
+    target->setActive(true);
+  }
+  platform::ObjectRef target;
+};
+
+// Parent p holds the flicker and, after it, the spied object s: switching p on runs s's
+// handling through the flicker's nested writes, and not once more afterwards.
+TEST_F(RuntimeTest, HandlingRunByAnEarlierHandlerIsNotRepeated) {
+  platform::Object p = rt->create("p");
+  platform::Object a = rt->create("a", p);
+  platform::Object s = rt->create("s", p);
+  spyOn(s, "s");
+  p->setActive(false);
+  a->add<Flicker>().target = s;
+  takeJournal();
+  p->setActive(true);
+  EXPECT_THAT(takeJournal(), ElementsAre("s:off", "s:on"));
+}
+
 TEST_F(RuntimeTest, HierarchyDecidesWhoRunsFrameSteps) {
   platform::Object p = rt->create("p");
   platform::Object c = rt->create("c", p);

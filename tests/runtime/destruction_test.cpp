@@ -65,5 +65,15 @@ TEST_F(RuntimeTest, RepeatsStopWhenTheirObjectIsDestroyed) {
   EXPECT_EQ(runs, 1);
 }
 
+// A handle kept from an earlier runtime (a process-wide static, say) resolves to nothing.
+TEST_F(RuntimeTest, HandlesOfAnEarlierRuntimeReadAbsent) {
+  const platform::Object old = rt->create("old");
+  rt.reset();
+  rt = std::make_unique<engine::Runtime>(testsupport::captureOptions(logs, &registry));
+  const platform::Object fresh = rt->create("fresh");
+  EXPECT_FALSE(old);
+  EXPECT_TRUE(fresh);
+}
+
 }  // namespace
 }  // namespace runtimetest

@@ -39,6 +39,7 @@ TEST_F(RuntimeTest, DestroyedReferenceIsAFaultTooAndOtherExceptionsAreContained)
   rt->frame();
   EXPECT_EQ(errors("field 'target'"), 1) << dumpLogs();
   EXPECT_EQ(errors("broken value"), 2) << dumpLogs();
+  EXPECT_EQ(errors("a reference: broken value"), 0) << "a failed step is no reference fault\n" << dumpLogs();
 }
 
 TEST_F(RuntimeTest, ControlCallsWithAGoneTargetAreFaultsAndTheNextCallRuns) {

@@ -1,5 +1,6 @@
 #include "engine/runtime/runtime.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/host/log_sink.h"
@@ -17,6 +18,16 @@ Runtime::Impl::Impl(Runtime& s, RuntimeOptions o)
 
 // ----- objects -----
 
+namespace {
+// New slots draw their first generation from one process-wide count, so a handle kept from an
+// earlier runtime (a process-wide static in a test, say) does not resolve in the next one.
+std::uint32_t freshGeneration() {
+  static std::atomic<std::uint32_t> next{1};
+  std::uint32_t g = next.fetch_add(1, std::memory_order_relaxed);
+  return g == 0 ? next.fetch_add(1, std::memory_order_relaxed) : g;
+}
+}  // namespace
+
 Node* Runtime::Impl::node(ObjectId id) const {
   if (id.generation == 0 || id.index >= slots.size()) return nullptr;
   if (generations[id.index] != id.generation) return nullptr;
@@ -31,7 +42,7 @@ Node& Runtime::Impl::newNode(std::string_view name, ObjectId parentId) {
   } else {
     index = static_cast<std::uint32_t>(slots.size());
     slots.emplace_back();
-    generations.push_back(1);
+    generations.push_back(freshGeneration());
   }
   const ObjectId id{index, generations[index]};
   slots[index] = std::make_unique<Node>(*this, id, std::string(name));
@@ -94,13 +105,17 @@ ComponentSlot* slotOf(Node& n, const Component* c) {
 }
 }  // namespace
 
-void Runtime::Impl::logFault(const Component& c, std::string_view step, std::string_view field, std::string_view what) {
+void Runtime::Impl::logFault(const Component& c, std::string_view step, std::string_view field, std::string_view what,
+                             bool reference) {
   std::string cls = c.className().empty() ? std::string("unregistered component") : c.className();
   Node* n = node(c.object());
   std::string text = "scene fault";
   if (!step.empty()) text += " in " + std::string(step);
   text += ": " + cls + " on '" + (n ? n->path() : std::string("<gone>")) + "'";
-  text += field.empty() ? std::string(", a reference") : ", field '" + std::string(field) + "'";
+  if (!field.empty())
+    text += ", field '" + std::string(field) + "'";
+  else if (reference)
+    text += ", a reference";
   text += ": " + std::string(what);
   self.log(platform::LogLevel::Error, text);
 }
@@ -112,7 +127,7 @@ bool Runtime::Impl::guarded(Component& c, std::string_view step, const std::func
   } catch (const platform::SceneFault& e) {
     logFault(c, step, e.field(), e.what());
   } catch (const std::exception& e) {
-    logFault(c, step, "", e.what());
+    logFault(c, step, "", e.what(), false);
   }
   return false;
 }
@@ -133,6 +148,7 @@ void Runtime::Impl::becameLive(Node& root) {
     stack.pop_back();
     if (n->destroyed_ || n->live_ || !n->active_) continue;
     n->live_ = true;
+    ++n->liveFlips_;
     changed.push_back(n);
     for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
       if (Node* ch = node(*it)) stack.push_back(ch);
@@ -140,8 +156,12 @@ void Runtime::Impl::becameLive(Node& root) {
   frameListDirty = true;
   for (Node* n : changed)
     if (n->hasBody_) physics.setEnabled(n->id_, true);
-  for (Node* n : changed) {
+  std::vector<std::uint32_t> flips;
+  for (Node* n : changed) flips.push_back(n->liveFlips_);
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    Node* n = changed[i];
     const ObjectId id = n->id_;
+    if (n->liveFlips_ != flips[i]) continue;  // an earlier handler switched it and handled it
     std::vector<Component*> comps = n->view_;
     for (Component* c : comps) {
       if (!node(id) || !n->live_ || n->destroyed_) break;
@@ -160,6 +180,7 @@ void Runtime::Impl::becameDormant(Node& root) {
     if (!n->live_) continue;
     if (n != &root && !n->active_) continue;
     n->live_ = false;
+    ++n->liveFlips_;
     changed.push_back(n);
     for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
       if (Node* ch = node(*it)) stack.push_back(ch);
@@ -167,7 +188,11 @@ void Runtime::Impl::becameDormant(Node& root) {
   frameListDirty = true;
   for (Node* n : changed)
     if (n->hasBody_) physics.setEnabled(n->id_, false);
-  for (Node* n : changed) {
+  std::vector<std::uint32_t> flips;
+  for (Node* n : changed) flips.push_back(n->liveFlips_);
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    Node* n = changed[i];
+    if (n->liveFlips_ != flips[i]) continue;  // an earlier handler switched it and handled it
     std::vector<Component*> comps = n->view_;
     for (Component* c : comps) {
       ComponentSlot* s = slotOf(*n, c);
@@ -298,9 +323,7 @@ Runtime::~Runtime() {
   m.walk([&](Node& n) { all.push_back(&n); }, false);
   for (Node* n : all) {
     n->destroyed_ = true;
-    std::vector<Component*> comps = n->view_;
-    for (Component* c : comps)
-      if (ComponentSlot* s = slotOf(*n, c); s && s->loaded) m.guarded(*c, "destruction", [c] { c->destruction(); });
+    m.runDestructionSteps(*n);
   }
   m.commitStore();  // writes made since the last frame, e.g. by those destruction steps
   m.repeats.clear();

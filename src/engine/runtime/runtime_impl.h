@@ -67,6 +67,7 @@ class Node final : public platform::SceneObject {
   std::string tag_;
   bool active_ = true;
   bool live_ = true;  // active in the hierarchy
+  std::uint32_t liveFlips_ = 0;  // counts changes of live_, so nested handling is not repeated
   bool destroyed_ = false;
   bool keep_ = false;
   bool hasBody_ = false;
@@ -103,7 +104,9 @@ struct Runtime::Impl final : platform::ComponentHooks {
   // ----- steps -----
   // Runs f as a step of c; a SceneFault or std::exception is logged and contained.
   bool guarded(Component& c, std::string_view step, const std::function<void()>& f);
-  void logFault(const Component& c, std::string_view step, std::string_view field, std::string_view what);
+  // field empty: a reference without a field name when reference is set, else a failed step.
+  void logFault(const Component& c, std::string_view step, std::string_view field, std::string_view what,
+                bool reference = true);
   void becameLive(Node& n);
   void becameDormant(Node& n);
   void loadComponent(Node& n, Component& c, bool queueStart);  // once in c's life
