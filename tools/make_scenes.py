@@ -37,6 +37,11 @@ TRACKS = ["Track1", "Track2", "Track3"]
 
 MARBLE_RADIUS = 0.25
 TRACK_WIDTH = 4.5
+# The pen: all sixteen racers side by side behind the gate, so that none starts ahead, then a
+# funnel down to the track's width.
+PEN_LENGTH, PEN_DROP, PEN_WIDTH = 10.0, 1.5, 18.5
+GATE_AT = 2.2      # distance of the gate from the pen's back
+FUNNEL_FROM = 3.0  # the funnel walls run from here to the pen's end
 LOADER = "Canvas"  # the object carrying the SceneAndURLLoader that controls call
 
 
@@ -181,6 +186,21 @@ class Track:
         self.t.p = self.t.at(length, slope)
         self.lowest = min(self.lowest, self.t.p[1])
 
+    def pen(self):
+        slope = PEN_DROP / PEN_LENGTH
+        run = PEN_LENGTH - FUNNEL_FROM
+        narrowing = (PEN_WIDTH - TRACK_WIDTH) / 2
+        length = math.hypot(run, narrowing)
+        angle = math.degrees(math.atan2(narrowing, run))
+        mid = (FUNNEL_FROM + PEN_LENGTH) / 2
+        walls = [{"shape": "box", "size": [0.2, 3.5, length],
+                  "offset": r3([side * (PEN_WIDTH + TRACK_WIDTH) / 4, -slope * mid - 0.75, mid]),
+                  "rotation": [0, -side * angle, 0]} for side in (-1, 1)]
+        back = {"shape": "box", "size": [PEN_WIDTH, 2, 0.2], "offset": [0, 1, -0.1]}
+        self._piece({"shape": "ramp", "length": PEN_LENGTH, "width": PEN_WIDTH, "drop": PEN_DROP, "walls": 2.0},
+                    [*walls, back])
+        self.t.p = self.t.at(PEN_LENGTH, slope)
+
     def chute(self, radius, angle, drop, walls=1.6, width=TRACK_WIDTH):
         self._piece({"shape": "chute", "radius": radius, "angle": angle, "width": width, "drop": drop,
                      "walls": walls})
@@ -203,7 +223,7 @@ def across(track, mark, name, components, depth=0.2, width=TRACK_WIDTH + 1, heig
 def layout(name):
     tr = Track(name, [0, 20, 0])
     if name == "Track1":  # long peg field, a right bend, a left bend
-        tr.ramp(7, 0.7, walls=2.0)  # the pen
+        tr.pen()
         tr.ramp(26, 5.5, marks=[("prefs", 1.5), ("switch", 6), ("cp1", 24)],
                 pegs=[(d, 1.1, 0.55 * (i % 2)) for i, d in enumerate(range(9, 23, 2))])
         tr.chute(6, 90, 1.2)
@@ -211,7 +231,7 @@ def layout(name):
         tr.chute(6, -90, 1.2)
         tr.ramp(16, 2.4, marks=[("cp3", 3), ("finish", 13), ("resetcam", 15)])
     elif name == "Track2":  # zigzag of hairpins with obstacles between them
-        tr.ramp(7, 0.7, walls=2.0)
+        tr.pen()
         tr.ramp(14, 2.6, marks=[("prefs", 1.5), ("switch", 5)], blocks=[(10, -1.0, [0.7, 0.6, 0.7])])
         tr.chute(4, 180, 1.6)
         tr.ramp(14, 2.4, marks=[("cp1", 4)], blocks=[(8, 1.1, [0.7, 0.6, 0.7]), (8, -1.1, [0.7, 0.6, 0.7])])
@@ -220,7 +240,7 @@ def layout(name):
         tr.chute(4, 180, 1.6)
         tr.ramp(14, 2.2, marks=[("cp3", 3), ("finish", 11), ("resetcam", 13)])
     else:  # a spiral down, a peg field, a last bend
-        tr.ramp(7, 0.7, walls=2.0)
+        tr.pen()
         tr.ramp(10, 1.8, marks=[("prefs", 1.5), ("switch", 6)])
         tr.chute(7, 360, 5.0, walls=2.0)
         tr.ramp(20, 4.0, marks=[("cp1", 2)], pegs=[(d, 1.0, 0.5 * (i % 2)) for i, d in enumerate(range(5, 18, 2))])
@@ -233,19 +253,25 @@ def layout(name):
 
 # ----- the track scenes -----
 
-def marbles(track):
-    """The sixteen racers, four by four in the pen behind the gate."""
+def grid_slot(track_index, racer_index):
+    """Each track lines the racers up in another order (5 is coprime with 16, so this is a
+    permutation), so that nobody always has the same neighbours or the same side."""
+    return (5 * racer_index + 6 * track_index + 3) % len(CODES)
+
+
+def marbles(track_index):
+    """The sixteen racers side by side in the pen behind the gate."""
     out = []
-    slope = 0.7 / 7
+    slope = PEN_DROP / PEN_LENGTH
+    spacing = (PEN_WIDTH - 0.9) / len(CODES)
+    d = GATE_AT - 0.6
     for i, code in enumerate(CODES):
-        row, col = divmod(i, 4)
-        d = 1.2 + row * 1.1
-        x = -1.65 + col * 1.1
+        x = -(PEN_WIDTH - 0.9) / 2 + spacing * (grid_slot(track_index, i) + 0.5)
         p = [x, 20 - slope * d + MARBLE_RADIUS + 0.05, d]
         out.append(obj(code, position=p, visual={"shape": "sphere", "size": 2 * MARBLE_RADIUS,
                                                  "stripes": flag_visual(code)["stripes"]},
                        physics={"kind": "dynamic", "mass": 1, "friction": 0.3, "rollingFriction": 0.002,
-                                "restitution": 0.2, "linearDamping": 0.08, "jitter": [0.15, 0, 0.15],
+                                "restitution": 0.2, "linearDamping": 0.08, "jitter": [0.2, 0, 0.25],
                                 "colliders": [{"shape": "sphere", "radius": MARBLE_RADIUS}]}))
     return obj("marbles", children=out)
 
@@ -343,12 +369,12 @@ def props():
 
 def track_scene(name, next_scene):
     tr = layout(name)
-    pen_end = 7.0
-    gate = obj("gate", position=[0, 0.8, 0], physics=static({"shape": "box", "size": [TRACK_WIDTH, 2, 0.2]}),
-               visual={"shape": "box", "size": [TRACK_WIDTH, 2, 0.2], "colour": "#f8fafc"})
+    track_index = TRACKS.index(name)
+    gate_floor = 20 - PEN_DROP / PEN_LENGTH * GATE_AT
+    gate = obj("gate", position=[0, 0.8, 0], physics=static({"shape": "box", "size": [PEN_WIDTH, 2, 0.2]}),
+               visual={"shape": "box", "size": [PEN_WIDTH, 2, 0.2], "colour": "#f8fafc"})
     start_control = control("start", [call("race", "start", "Startclick")], autopress=1.0, text="Start",
-                            position=[0, 20 - 0.7 + 0.2, pen_end - 0.15], children=[gate])
-    back_wall = obj("backwall", position=[0, 20.5, -0.1], physics=static({"shape": "box", "size": [TRACK_WIDTH, 2, 0.2]}))
+                            position=[0, gate_floor + 0.2, GATE_AT], children=[gate])
     checkpoints = [across(tr, f"cp{k}", f"checkpoint{k}", [comp("checkpoint", a=0)]) for k in (1, 2, 3)]
     podium_root = {"finish": "poradi/check/finish", "finish_start": "poradi/check/start", "finish_p": "poradi"}
     finish_fields = {**podium_root, "x_1": "poradi/markers/x_1", "x_2": "poradi/markers/x_2", "x_3": "poradi/markers/x_3",
@@ -364,7 +390,6 @@ def track_scene(name, next_scene):
             comp("poradi_finalni", **podium_root),
         ]),
         start_control,
-        back_wall,
         obj("track", children=tr.pieces),
         # The erase keeps only the points, "t_" and "news", so the race's track name is written
         # once more, by a recorder that the first marble past the erase switches on.
@@ -381,7 +406,7 @@ def track_scene(name, next_scene):
             physics=static({"shape": "box", "size": [TRACK_WIDTH, 0.3, 0.3]})),
         obj("vybuch", position=[0, tr.lowest - 20, 0], visual={"shape": "plane", "size": [400, 0, 400], "colour": "#1e293b"},
             physics=static(box_trigger([400, 1, 400])), components=[comp("vybuch")]),
-        marbles(tr),
+        marbles(track_index),
         confetti(),
         props(),
         podium(next_scene),
