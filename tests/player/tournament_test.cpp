@@ -243,6 +243,32 @@ TEST_F(KilledTournament, LeaveEndsTheTournamentAndKeepsThePoints) {
   EXPECT_EQ(points, pointsAtKill);
 }
 
+struct ModeCase {
+  std::vector<std::string> args;
+  bool autoplay;
+};
+
+// Autoplay is the default; asking for frames, presses, a first scene or a store dump asks for
+// a run of fixed frames instead, and --autoplay asks for it whatever else is given.
+TEST(TournamentReplay, AutoplayUnlessAFixedRunIsAskedFor) {
+  const ModeCase cases[] = {
+      {{"--seed", "2"}, true},
+      {{"--seed", "2", "--frames", "5"}, false},
+      {{"--seed", "2", "--press", "tournament@1", "--frames", "3"}, false},
+      {{"--seed", "2", "--scene", "Menu", "--frames", "3"}, false},
+      {{"--seed", "2", "--dump-store", "--frames", "3"}, false},
+      {{"--seed", "2", "--autoplay", "--frames", "5"}, true},
+  };
+  for (const ModeCase& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--store", ":memory:"});
+    const Result r = play(args);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.rfind("seed 2\n", 0) == 0, c.autoplay) << c.args.back() << ": " << r.out;
+    EXPECT_EQ(r.out.find("tournament complete") != std::string::npos, c.autoplay) << c.args.back();
+  }
+}
+
 // A menu with nothing marked for autoplay never gets anywhere: autoplay gives up at its bound.
 TEST(TournamentReplay, AutoplayGivesUpWithExitOneWhenTheTournamentDoesNotEnd) {
   const fs::path dir = fs::temp_directory_path() / ("marbles_stuck_" + std::to_string(::getpid()));
