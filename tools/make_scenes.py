@@ -142,14 +142,14 @@ class Turtle:
         self.p = list(position)
         self.h = heading
 
-    def world(self, local, heading=None):
-        h = math.radians(self.h if heading is None else heading)
+    def world(self, local):
+        h = math.radians(self.h)
         x, y, z = local
         return [self.p[0] + x * math.cos(h) + z * math.sin(h), self.p[1] + y,
                 self.p[2] - x * math.sin(h) + z * math.cos(h)]
 
-    def at(self, distance, drop_per_unit, up=0.0, side=0.0):
-        return self.world([side, -drop_per_unit * distance + up, distance])
+    def at(self, distance, drop_per_unit):
+        return self.world([0, -drop_per_unit * distance, distance])
 
 
 class Track:
@@ -276,7 +276,7 @@ def marbles(track_index):
     return obj("marbles", children=out)
 
 
-def podium(next_scene):
+def podium():
     """The podium root "poradi": its check objects, the four places with their flag banks,
     the place markers and the winner's confetti."""
     places = []
@@ -323,7 +323,7 @@ def panel():
     return obj("panel", position=[-6, 4, 0], children=places)
 
 
-def tournament_controls(next_scene):
+def tournament_controls():
     """The five objects that tournament_set swaps, plus the loader they call."""
     return [
         control("menu", [load("Menu")], text="Menu"),
@@ -409,13 +409,13 @@ def track_scene(name, next_scene):
         marbles(track_index),
         confetti(),
         props(),
-        podium(next_scene),
+        podium(),
         obj("Canvas", components=[comp("SceneAndURLLoader"), comp("left2"),
                                   comp("tournament_set", **tournament_set_fields())], children=[
             panel(),
             control("finish", [load("Menu")], active=False, autopress=14.0, text="Menu"),
             control("finishT", [load(next_scene)], active=False, autopress=14.0, text="Next race"),
-            *tournament_controls(next_scene),
+            *tournament_controls(),
         ]),
     ]
     return {"objects": objects}
