@@ -71,7 +71,8 @@ void ThreadSaveExecutor::Prepare() {
 
 void ThreadSaveExecutor::Execute(Task task) {
   Queue& q = queue();
-  const bool onMain = platform::hasHost() && platform::host().onMainThread();
+  platform::Host* h = platform::currentHost();
+  const bool onMain = h && h->onMainThread();
   if (!onMain) {
     if (!task) {
       q.wantExecutor.store(true);

@@ -15,7 +15,9 @@ Host& host() {
   return *h;
 }
 
-bool hasHost() { return installed.load(std::memory_order_acquire) != nullptr; }
+bool hasHost() { return currentHost() != nullptr; }
+
+Host* currentHost() { return installed.load(std::memory_order_acquire); }
 
 void installHost(Host* h) { installed.store(h, std::memory_order_release); }
 

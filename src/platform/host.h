@@ -50,6 +50,7 @@ class Host {
 
 Host& host();               // the installed host; calling it with none installed is a programmer error
 bool hasHost();
+Host* currentHost();        // the installed host or nullptr, read once (safe from any thread)
 void installHost(Host* h);  // engine only; nullptr uninstalls
 
 inline SaveStore& store() { return host().store(); }
