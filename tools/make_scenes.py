@@ -517,6 +517,10 @@ def menu_scene():
             control("exit", [call("Canvas", "tournament_set", "hideT_"), call("Canvas", "SceneAndURLLoader", "Restart")],
                     active=False, text="End tournament"),
             control("position", [load("Standings")], active=False, text="Standings"),
+            # The cover counts game time, so it stays up while a prompt freezes the game: it
+            # comes before the notice and the prompt, which are drawn over it.
+            obj("cover", visual={"shape": "quad", "size": [20, 12, 0], "colour": "#000000"},
+                components=[comp("Label", text="Loading...")]),
             obj("news", visual={"shape": "quad", "size": [5, 2, 0], "colour": "#0f172a"},
                 components=[comp("news"), comp("Label", text="New: three tracks and a tournament!")],
                 children=[control("close", [call("Canvas/news", "news", "newss")], autopress=0.5, text="OK")]),
@@ -529,8 +533,6 @@ def menu_scene():
                 control("leave", [call("Canvas/prompt", "leftTournament", "left"), prompt_hide,
                                   call("Canvas", "SceneAndURLLoader", "Restart")], text="Leave"),
             ]),
-            obj("cover", visual={"shape": "quad", "size": [20, 12, 0], "colour": "#000000"},
-                components=[comp("Label", text="Loading...")]),
             obj("fps", components=[comp("Label", text=""), comp("fps", _fpsText="Canvas/fps", _hudRefreshRate=1.0)]),
         ]),
     ]
