@@ -17,10 +17,7 @@ void Node::setActive(bool on) {
   Node* p = rt_.node(parent_);
   const bool parentLive = !p || p->live_;
   if (!parentLive || destroyed_) return;  // the hierarchy state does not change
-  if (on)
-    rt_.becameLive(*this);
-  else
-    rt_.becameDormant(*this);
+  rt_.setLive(*this, on);
 }
 
 physics::Pose Node::worldPose() const {

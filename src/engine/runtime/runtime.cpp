@@ -140,64 +140,37 @@ void Runtime::Impl::loadComponent(Node& n, Component& c, bool queueStart) {
   guarded(c, "load", [&c] { c.load(); });
 }
 
-void Runtime::Impl::becameLive(Node& root) {
-  std::vector<Node*> changed;
+// Flips the hierarchy state over root's subtree where it changes, then runs the components'
+// load and enable handling (or disable handling) in scene order. A handler may switch objects
+// again; a node whose state changed since it was collected was handled there and is skipped.
+void Runtime::Impl::setLive(Node& root, bool on) {
+  std::vector<std::pair<Node*, std::uint32_t>> changed;
   std::vector<Node*> stack{&root};
   while (!stack.empty()) {
     Node* n = stack.back();
     stack.pop_back();
-    if (n->destroyed_ || n->live_ || !n->active_) continue;
-    n->live_ = true;
-    ++n->liveFlips_;
-    changed.push_back(n);
+    const bool flips = on ? !n->destroyed_ && !n->live_ && n->active_ : n->live_ && (n == &root || n->active_);
+    if (!flips) continue;
+    n->live_ = on;
+    changed.emplace_back(n, ++n->liveFlips_);
     for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
       if (Node* ch = node(*it)) stack.push_back(ch);
   }
   frameListDirty = true;
-  for (Node* n : changed)
-    if (n->hasBody_) physics.setEnabled(n->id_, true);
-  std::vector<std::uint32_t> flips;
-  for (Node* n : changed) flips.push_back(n->liveFlips_);
-  for (std::size_t i = 0; i < changed.size(); ++i) {
-    Node* n = changed[i];
+  for (auto [n, flips] : changed)
+    if (n->hasBody_) physics.setEnabled(n->id_, on);
+  for (auto [n, flips] : changed) {
+    if (n->liveFlips_ != flips) continue;
     const ObjectId id = n->id_;
-    if (n->liveFlips_ != flips[i]) continue;  // an earlier handler switched it and handled it
-    std::vector<Component*> comps = n->view_;
+    const std::vector<Component*> comps = n->view_;
     for (Component* c : comps) {
-      if (!node(id) || !n->live_ || n->destroyed_) break;
-      loadComponent(*n, *c, true);
-      if (n->live_ && !n->destroyed_ && slotOf(*n, c)) guarded(*c, "activated", [c] { c->activated(); });
-    }
-  }
-}
-
-void Runtime::Impl::becameDormant(Node& root) {
-  std::vector<Node*> changed;
-  std::vector<Node*> stack{&root};
-  while (!stack.empty()) {
-    Node* n = stack.back();
-    stack.pop_back();
-    if (!n->live_) continue;
-    if (n != &root && !n->active_) continue;
-    n->live_ = false;
-    ++n->liveFlips_;
-    changed.push_back(n);
-    for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
-      if (Node* ch = node(*it)) stack.push_back(ch);
-  }
-  frameListDirty = true;
-  for (Node* n : changed)
-    if (n->hasBody_) physics.setEnabled(n->id_, false);
-  std::vector<std::uint32_t> flips;
-  for (Node* n : changed) flips.push_back(n->liveFlips_);
-  for (std::size_t i = 0; i < changed.size(); ++i) {
-    Node* n = changed[i];
-    if (n->liveFlips_ != flips[i]) continue;  // an earlier handler switched it and handled it
-    std::vector<Component*> comps = n->view_;
-    for (Component* c : comps) {
-      ComponentSlot* s = slotOf(*n, c);
-      if (n->live_ || n->destroyed_) break;
-      if (s && s->loaded) guarded(*c, "deactivated", [c] { c->deactivated(); });
+      if (!node(id) || n->live_ != on || n->destroyed_) break;
+      if (on) {
+        loadComponent(*n, *c, true);
+        if (n->live_ && !n->destroyed_ && slotOf(*n, c)) guarded(*c, "activated", [c] { c->activated(); });
+      } else if (ComponentSlot* s = slotOf(*n, c); s && s->loaded) {
+        guarded(*c, "deactivated", [c] { c->deactivated(); });
+      }
     }
   }
 }

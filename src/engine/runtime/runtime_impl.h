@@ -107,8 +107,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   // field empty: a reference without a field name when reference is set, else a failed step.
   void logFault(const Component& c, std::string_view step, std::string_view field, std::string_view what,
                 bool reference = true);
-  void becameLive(Node& n);
-  void becameDormant(Node& n);
+  void setLive(Node& root, bool on);  // root's hierarchy state changed: flip, then handle
   void loadComponent(Node& n, Component& c, bool queueStart);  // once in c's life
   void runPendingStarts();
   void rebuildFrameList();
