@@ -2,19 +2,16 @@
 // end-of-frame commit for a typical frame and for an erase-and-rewrite frame.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/store/store.h"
+#include "support/temp_dir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The game's keys: sixteen points keys, eight finish slots, five ranks and the flags.
 const std::vector<std::string>& intKeys() {
@@ -29,52 +26,41 @@ const std::vector<std::string>& stringKeys() {
   return k;
 }
 
-class BenchFile {
- public:
-  BenchFile() {
-    std::string tmpl = (fs::temp_directory_path() / "marbles-bench-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) std::abort();
-    dir_ = tmpl;
-  }
-  ~BenchFile() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string path() const { return (dir_ / "save.db").string(); }
-
- private:
-  fs::path dir_;
-};
-
 void fill(platform::SaveStore& s) {
   int i = 0;
   for (const auto& k : intKeys()) s.SetInt(k, ++i);
   for (const auto& k : stringKeys()) s.SetString(k, intKeys()[static_cast<std::size_t>(i++ % 16)]);
 }
 
-void BM_StoreGetInt(benchmark::State& state) {
-  BenchFile f;
-  auto s = engine::Store::open(f.path());
-  fill(*s);
-  s->commit();
+// A store in a directory of its own, holding the game's keys, committed.
+struct FilledStore {
+  FilledStore() {
+    fill(*s);
+    s->commit();
+  }
+  testsupport::TempDir dir{"marbles-bench"};
+  std::unique_ptr<engine::Store> s = engine::Store::open((dir / "save.db").string());
+};
+
+// Reads the keys one after another, round and round.
+template <class Read>
+void readEachInTurn(benchmark::State& state, const std::vector<std::string>& keys, Read read) {
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(s->GetInt(intKeys()[i]));
-    i = (i + 1) % intKeys().size();
+    benchmark::DoNotOptimize(read(keys[i]));
+    i = (i + 1) % keys.size();
   }
+}
+
+void BM_StoreGetInt(benchmark::State& state) {
+  FilledStore f;
+  readEachInTurn(state, intKeys(), [&](const std::string& k) { return f.s->GetInt(k); });
 }
 BENCHMARK(BM_StoreGetInt);
 
 void BM_StoreGetString(benchmark::State& state) {
-  BenchFile f;
-  auto s = engine::Store::open(f.path());
-  fill(*s);
-  s->commit();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(s->GetString(stringKeys()[i]));
-    i = (i + 1) % stringKeys().size();
-  }
+  FilledStore f;
+  readEachInTurn(state, stringKeys(), [&](const std::string& k) { return f.s->GetString(k); });
 }
 BENCHMARK(BM_StoreGetString);
 
@@ -83,21 +69,17 @@ void BM_UnorderedMapLookup(benchmark::State& state) {
   int v = 0;
   for (const auto& k : intKeys()) m.emplace(k, ++v);
   for (const auto& k : stringKeys()) m.emplace(k, ++v);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    auto it = m.find(intKeys()[i]);
-    benchmark::DoNotOptimize(it == m.end() ? 0 : it->second);
-    i = (i + 1) % intKeys().size();
-  }
+  readEachInTurn(state, intKeys(), [&](const std::string& k) {
+    auto it = m.find(k);
+    return it == m.end() ? 0 : it->second;
+  });
 }
 BENCHMARK(BM_UnorderedMapLookup);
 
 // A finish: a slot, two points keys and the start flag change.
 void BM_CommitTypicalFrame(benchmark::State& state) {
-  BenchFile f;
-  auto s = engine::Store::open(f.path());
-  fill(*s);
-  s->commit();
+  FilledStore f;
+  engine::Store* s = f.s.get();
   std::int32_t n = 0;
   for (auto _ : state) {
     ++n;
@@ -112,10 +94,8 @@ BENCHMARK(BM_CommitTypicalFrame);
 
 // The store reset: read the points and flags, erase everything, write them back.
 void BM_CommitEraseRewriteFrame(benchmark::State& state) {
-  BenchFile f;
-  auto s = engine::Store::open(f.path());
-  fill(*s);
-  s->commit();
+  FilledStore f;
+  engine::Store* s = f.s.get();
   std::vector<std::int32_t> kept(intKeys().size());
   for (auto _ : state) {
     for (std::size_t i = 0; i < kept.size(); ++i) kept[i] = s->GetInt(intKeys()[i]);
@@ -132,10 +112,8 @@ BENCHMARK(BM_CommitEraseRewriteFrame);
 
 // A frame that writes nothing new: what every ordinary frame costs at its end.
 void BM_CommitUnchangedFrame(benchmark::State& state) {
-  BenchFile f;
-  auto s = engine::Store::open(f.path());
-  fill(*s);
-  s->commit();
+  FilledStore f;
+  engine::Store* s = f.s.get();
   for (auto _ : state) {
     s->SetInt("start", 1);
     s->commit();

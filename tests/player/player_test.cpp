@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,18 +11,17 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "player_process.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-struct Result {
-  int code = -1;
-  std::string out, err;
-};
+using playertest::Result;
+using playertest::spawnPlayer;
+using playertest::waitForExit;
 
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -35,37 +32,21 @@ std::string readFile(const fs::path& p) {
 
 class PlayerTest : public ::testing::Test {
  protected:
-  PlayerTest() {
-    dir = fs::temp_directory_path() / ("marbles_player_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "scenes");
-  }
-  ~PlayerTest() override { fs::remove_all(dir); }
+  PlayerTest() { fs::create_directories(dir / "scenes"); }
 
   void scene(const std::string& name, const std::string& json) { std::ofstream(dir / "scenes" / (name + ".json")) << json; }
 
-  Result run(std::vector<std::string> args) {
-    const std::string binary = MARBLES_BINARY_DIR "/app/marbles";
+  Result run(const std::vector<std::string>& args) {
     const std::string outPath = (dir / "stdout").string(), errPath = (dir / "stderr").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    args.insert(args.begin(), binary);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
     Result r;
-    if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-      ADD_FAILURE() << "cannot start " << binary;
-      return r;
-    }
+    const pid_t pid = spawnPlayer(args, actions);
     posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (pid == 0) return r;
+    r.code = waitForExit(pid);
     r.out = readFile(outPath);
     r.err = readFile(errPath);
     return r;
@@ -76,7 +57,7 @@ class PlayerTest : public ::testing::Test {
     return args;
   }
 
-  fs::path dir;
+  testsupport::TempDir dir{"marbles-player"};
 };
 
 // Two controls: "flag" sets the int key "news"; a recorder stores the string key "track".

@@ -7,13 +7,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -21,24 +19,20 @@
 #include <vector>
 
 #include "engine/store/store.h"
+#include "player_process.h"
 #include "state/roster.h"
-
-extern char** environ;
+#include "support/temp_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-
-struct Result {
-  int code = -1;
-  std::string out, err;
-};
+using playertest::Result;
+using playertest::spawnPlayer;
+using playertest::waitForExit;
 
 // Starts marbles with stdout (and with withLog, stderr too) on a pipe. With killAt set,
 // SIGKILLs it as soon as that line has been printed.
-Result play(std::vector<std::string> args, const std::string& killAt = "", bool withLog = false) {
-  const std::string binary = MARBLES_BINARY_DIR "/app/marbles";
+Result play(const std::vector<std::string>& args, const std::string& killAt = "", bool withLog = false) {
   int out[2];
   if (pipe(out) != 0) return {};
   posix_spawn_file_actions_t actions;
@@ -49,18 +43,12 @@ Result play(std::vector<std::string> args, const std::string& killAt = "", bool 
     posix_spawn_file_actions_adddup2(&actions, out[1], 2);
   else
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  args.insert(args.begin(), binary);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
   Result r;
-  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+  const pid_t pid = spawnPlayer(args, actions);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
-  if (spawned != 0) {
+  if (pid == 0) {
     close(out[0]);
-    ADD_FAILURE() << "cannot start " << binary;
     return r;
   }
   char buf[4096];
@@ -73,9 +61,7 @@ Result play(std::vector<std::string> args, const std::string& killAt = "", bool 
     }
   }
   close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.code = waitForExit(pid);
   return r;
 }
 
@@ -183,15 +169,6 @@ TEST(TournamentReplay, WithoutASeedOneIsDrawnAndPrinted) {
 
 class KilledTournament : public ::testing::Test {
  protected:
-  KilledTournament() {
-    dir = fs::temp_directory_path() / ("marbles_tournament_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    store = (dir / "save.db").string();
-  }
-  ~KilledTournament() override { fs::remove_all(dir); }
-
   // Plays until the second track has started, then SIGKILLs the run.
   void killInTheMiddle() {
     const Result first = play({"--autoplay", "--seed", "3", "--store", store}, "scene Track2");
@@ -205,8 +182,8 @@ class KilledTournament : public ::testing::Test {
     for (std::string_view code : marbles::kRoster) pointsAtKill += saved->GetInt(std::string(code));
   }
 
-  fs::path dir;
-  std::string store;
+  testsupport::TempDir dir{"marbles-tournament"};
+  std::string store = (dir / "save.db").string();
   int t_ = 0;
   std::string track;
   int pointsAtKill = 0;
@@ -271,11 +248,9 @@ TEST(TournamentReplay, AutoplayUnlessAFixedRunIsAskedFor) {
 
 // A menu with nothing marked for autoplay never gets anywhere: autoplay gives up at its bound.
 TEST(TournamentReplay, AutoplayGivesUpWithExitOneWhenTheTournamentDoesNotEnd) {
-  const fs::path dir = fs::temp_directory_path() / ("marbles_stuck_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testsupport::TempDir dir("marbles-stuck");
   std::ofstream(dir / "Menu.json") << R"({"objects": [{"name": "title", "components": [{"class": "Label"}]}]})";
-  const Result r = play({"--scenes", dir.string(), "--seed", "1"}, "", true);
-  fs::remove_all(dir);
+  const Result r = play({"--scenes", dir.path().string(), "--seed", "1"}, "", true);
   EXPECT_EQ(r.code, 1);
   EXPECT_THAT(r.out, HasSubstr("autoplay gave up: the tournament did not end within 600 s of game time"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Temporary directories, file bytes and raw SQLite access for the store tests.
+// Temporary directories (from support/), file bytes and raw SQLite access for the store tests.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -14,30 +14,13 @@
 #include <vector>
 
 #include "engine/store/store.h"
+#include "support/temp_dir.h"
 
 namespace storetest {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "marbles-store-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
+using testsupport::TempDir;
 
 inline std::string readBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
