@@ -6,29 +6,23 @@
 #include "displays/poradi.h"
 #include "displays/poradi3.h"
 #include "displays_fixture.h"
+#include "support/declared.h"
 
 namespace gametest {
 namespace {
+
+using testsupport::join;
 
 std::vector<std::string> bankFields(const std::string& suffix = "") {
   std::vector<std::string> out;
   for (std::string_view code : kRoster) out.push_back(std::string(code) + suffix);
   return out;
 }
-std::vector<std::string> join(std::vector<std::vector<std::string>> parts) {
-  std::vector<std::string> out;
-  for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
 
 class DisplaysRegistration : public GameTest {};
 
 TEST_F(DisplaysRegistration, EveryClassHasItsExactFieldsAndOperations) {
-  const struct {
-    const char* name;
-    std::vector<std::string> fields;
-    std::vector<std::string> ops;
-  } cases[] = {
+  const testsupport::Declared cases[] = {
       {"poradi", join({bankFields(), {"confet"}, bankFields("1"), {"a"}}), {"getts"}},
       {"poradi2", join({bankFields(), {"a"}}), {"getts"}},
       {"poradi3", join({bankFields(), {"a", "tx", "finishbutton", "finishbuttonT"}}), {"getts"}},
@@ -38,16 +32,7 @@ TEST_F(DisplaysRegistration, EveryClassHasItsExactFieldsAndOperations) {
       {"poradi_UI_T3", join({bankFields(), {"a"}}), {"getts"}},
       {"poradi_finalni", {"finish", "finish_start", "finish_p"}, {}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const platform::ComponentType* type = registry.find(c.name);
-    ASSERT_NE(type, nullptr);
-    std::vector<std::string> fields, ops;
-    for (const auto& f : type->fields) fields.push_back(f.name);
-    for (const auto& o : type->ops) ops.push_back(o.name);
-    EXPECT_EQ(fields, c.fields);
-    EXPECT_EQ(ops, c.ops);
-  }
+  ASSERT_NO_FATAL_FAILURE(testsupport::expectDeclared(registry, cases));
   EXPECT_NE(registry.find("pozice_T1"), nullptr);  // the standings board comes along
 }
 

@@ -7,6 +7,7 @@
 #include "flow/prefsdelete.h"
 #include "flow/tournament_set.h"
 #include "flow_fixture.h"
+#include "support/declared.h"
 
 namespace {
 
@@ -79,9 +80,7 @@ TEST_F(FlowTest, EveryComponentFieldAndOperationLoadsFromAScene) {
 TEST_F(FlowTest, EraseTriggerFieldsInItsOwnOrder) {
   const platform::ComponentType* t = registry.find("prefsdelete");
   ASSERT_NE(t, nullptr);
-  std::vector<std::string> names;
-  for (const platform::FieldDesc& f : t->fields) names.push_back(f.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"rak", "ita", "skv", "belg", "bra", "can", "cro", "cze", "spa", "gre",
+  EXPECT_EQ(testsupport::fieldNames(*t), (std::vector<std::string>{"rak", "ita", "skv", "belg", "bra", "can", "cro", "cze", "spa", "gre",
                                              "swe", "swi", "usa", "pol", "nem", "por", "t_", "a_"}));
 }
 

@@ -6,29 +6,23 @@
 #include "displays/displays_fixture.h"
 #include "race/ScoreManagerfinale.h"
 #include "race/random.h"
+#include "support/declared.h"
 
 namespace gametest {
 namespace {
+
+using testsupport::join;
 
 std::vector<std::string> numbered(const std::string& prefix, int n) {
   std::vector<std::string> out;
   for (int i = 1; i <= n; ++i) out.push_back(prefix + std::to_string(i));
   return out;
 }
-std::vector<std::string> join(std::vector<std::vector<std::string>> parts) {
-  std::vector<std::string> out;
-  for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
 
 class RaceRegistration : public GameTest {};
 
 TEST_F(RaceRegistration, EveryClassHasItsExactFieldsAndOperations) {
-  const struct {
-    const char* name;
-    std::vector<std::string> fields;
-    std::vector<std::string> ops;
-  } cases[] = {
+  const testsupport::Declared cases[] = {
       {"ScoreManagerfinale",
        join({{"finish", "finish_start", "finish_p"}, numbered("x", 8), numbered("x_", 4),
              {"getts", "getts2", "getts3", "getts4"}, numbered("score", 3)}),
@@ -42,16 +36,7 @@ TEST_F(RaceRegistration, EveryClassHasItsExactFieldsAndOperations) {
       {"zapnout_anim", {"one", "two"}, {}},
       {"random", {"a", "b", "c", "d", "e", "f", "g", "x"}, {"randoms"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const platform::ComponentType* type = registry.find(c.name);
-    ASSERT_NE(type, nullptr);
-    std::vector<std::string> fields, ops;
-    for (const auto& f : type->fields) fields.push_back(f.name);
-    for (const auto& o : type->ops) ops.push_back(o.name);
-    EXPECT_EQ(fields, c.fields);
-    EXPECT_EQ(ops, c.ops);
-  }
+  ASSERT_NO_FATAL_FAILURE(testsupport::expectDeclared(registry, cases));
 }
 
 // A scene file wires the finish line to the podium places by component reference.
