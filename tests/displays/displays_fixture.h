@@ -22,7 +22,7 @@ namespace gametest {
 using marbles::FlagBank;
 using marbles::kRoster;
 
-class GameTest : public ::testing::Test {
+class GameTest : public ::testing::Test, protected testsupport::CapturedLog {
  protected:
   GameTest() {
     testsupport::journal().clear();
@@ -38,14 +38,6 @@ class GameTest : public ::testing::Test {
   }
 
   platform::SaveStore& store() { return rt->store(); }
-  int errors(std::string_view text = "") const {
-    return testsupport::countLines(logs, platform::LogLevel::Error, text);
-  }
-  std::string dumpLogs() const {
-    std::string s;
-    for (const auto& l : logs) s += l.text + "\n";
-    return s;
-  }
 
   // Sixteen flag objects under parent, named "<code><suffix>", all shown as built.
   void fillBank(FlagBank& bank, platform::Object parent, const std::string& suffix = "") {
@@ -90,7 +82,6 @@ class GameTest : public ::testing::Test {
   }
 
   platform::Registry registry;
-  std::vector<testsupport::LogLine> logs;
   std::unique_ptr<engine::Runtime> rt;
 };
 

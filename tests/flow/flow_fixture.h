@@ -23,7 +23,7 @@ inline void resetProcessStatics() {
   marbles::neznicit::resetStatics();
 }
 
-class FlowTest : public ::testing::Test {
+class FlowTest : public ::testing::Test, protected testsupport::CapturedLog {
  protected:
   FlowTest() {
     resetProcessStatics();
@@ -77,11 +77,6 @@ class FlowTest : public ::testing::Test {
     return rt->create(objectName)->add<C>();
   }
 
-  int errors(std::string_view text = "") const {
-    return testsupport::countLines(logs, platform::LogLevel::Error, text);
-  }
-
-  std::vector<testsupport::LogLine> logs;
   std::vector<std::string> links;
   bool linkOpens = true;
   platform::Registry registry;

@@ -31,12 +31,8 @@ TEST_F(RuntimeTest, ActiveFlagWritesRunHandlingOnlyOnRealChange) {
       {"the child's own off while the parent is on", true, true, {{'c', false}, {'c', false}}, {"c:off"}},
   };
   for (const ActivationCase& k : cases) {
-    rt.reset();
-    rt = std::make_unique<engine::Runtime>(testsupport::captureOptions(logs, &registry));
-    platform::Object p = rt->create("p");
-    platform::Object c = rt->create("c", p);
-    spyOn(p, "p");
-    spyOn(c, "c");
+    restart();
+    const auto [p, c] = spiedFamily();
     c->setActive(k.childStarts);
     p->setActive(k.parentStarts);
     takeJournal();
@@ -60,8 +56,7 @@ class Waker : public platform::Component {
 TEST_F(RuntimeTest, AnObjectSwitchedOnByAnEarlierLoadStepActivatesOnceAtSceneLoad) {
   platform::Registrar<Waker>(registry, "Waker").field("target", &Waker::target);
   for (const char* startsActive : {"true", "false"}) {
-    rt.reset();
-    rt = std::make_unique<engine::Runtime>(testsupport::captureOptions(logs, &registry));
+    restart();
     takeJournal();
     startScene("Wake", std::string(R"({"objects": [
       {"name": "w", "components": [{"class": "Waker", "fields": {"target": "s"}}]},
@@ -95,10 +90,7 @@ TEST_F(RuntimeTest, HandlingRunByAnEarlierHandlerIsNotRepeated) {
 }
 
 TEST_F(RuntimeTest, HierarchyDecidesWhoRunsFrameSteps) {
-  platform::Object p = rt->create("p");
-  platform::Object c = rt->create("c", p);
-  spyOn(p, "p");
-  spyOn(c, "c");
+  const auto [p, c] = spiedFamily();
   rt->frame();
   takeJournal();
   p->setActive(false);

@@ -8,10 +8,7 @@ namespace {
 using ::testing::ElementsAre;
 
 TEST_F(RuntimeTest, DestroyMarksAtOnceAndRemovesAtEndOfFrame) {
-  platform::Object p = rt->create("p");
-  platform::Object c = rt->create("c", p);
-  spyOn(p, "p");
-  spyOn(c, "c");
+  const auto [p, c] = spiedFamily();
   rt->frame();
   takeJournal();
 
@@ -68,8 +65,7 @@ TEST_F(RuntimeTest, RepeatsStopWhenTheirObjectIsDestroyed) {
 // A handle kept from an earlier runtime (a process-wide static, say) resolves to nothing.
 TEST_F(RuntimeTest, HandlesOfAnEarlierRuntimeReadAbsent) {
   const platform::Object old = rt->create("old");
-  rt.reset();
-  rt = std::make_unique<engine::Runtime>(testsupport::captureOptions(logs, &registry));
+  restart();
   const platform::Object fresh = rt->create("fresh");
   EXPECT_FALSE(old);
   EXPECT_TRUE(fresh);

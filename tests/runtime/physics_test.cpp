@@ -72,10 +72,7 @@ TEST_F(RuntimeTest, InactiveTriggerReportsNothingAndDestroyedBodyLeavesAtOnce) {
 
 TEST_F(RuntimeTest, StartJitterDependsOnTheSeedOnlyNotOnGameDraws) {
   auto startOf = [&](std::uint64_t seed, int drawsBefore) {
-    engine::RuntimeOptions o = testsupport::captureOptions(logs, &registry);
-    o.seed = seed;
-    rt.reset();
-    rt = std::make_unique<engine::Runtime>(std::move(o));
+    restartWithSeed(seed);
     for (int i = 0; i < drawsBefore; ++i) rt->randomRange(0, 100);
     rt->addScene("Drop", kDrop);
     EXPECT_TRUE(rt->start("Drop"));
@@ -91,10 +88,7 @@ TEST_F(RuntimeTest, StartJitterDependsOnTheSeedOnlyNotOnGameDraws) {
 
 TEST_F(RuntimeTest, SameSeedGivesTheSameRace) {
   auto finalPosition = [&](std::uint64_t seed) {
-    engine::RuntimeOptions o = testsupport::captureOptions(logs, &registry);
-    o.seed = seed;
-    rt.reset();
-    rt = std::make_unique<engine::Runtime>(std::move(o));
+    restartWithSeed(seed);
     rt->addScene("Drop", kDrop);
     EXPECT_TRUE(rt->start("Drop"));
     rt->frames(90);

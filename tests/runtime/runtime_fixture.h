@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@ namespace runtimetest {
 using testsupport::journal;
 using testsupport::Spy;
 
-class RuntimeTest : public ::testing::Test {
+class RuntimeTest : public ::testing::Test, protected testsupport::CapturedLog {
  protected:
   RuntimeTest() {
     journal().clear();
@@ -23,6 +24,20 @@ class RuntimeTest : public ::testing::Test {
   }
   ~RuntimeTest() override { rt.reset(); }
 
+  // Options that log into this test's captured lines and use its registry.
+  engine::RuntimeOptions options() { return testsupport::captureOptions(logs, &registry); }
+  // Replaces the runtime; the old one goes first, since one host runs at a time.
+  void restart(engine::RuntimeOptions o) {
+    rt.reset();
+    rt = std::make_unique<engine::Runtime>(std::move(o));
+  }
+  void restart() { restart(options()); }
+  void restartWithSeed(std::uint64_t seed) {
+    engine::RuntimeOptions o = options();
+    o.seed = seed;
+    restart(std::move(o));
+  }
+
   // A spy with its id set before it is attached, so its load step is recorded under the id.
   Spy& spyOn(platform::Object o, std::string id) {
     auto s = std::make_unique<Spy>();
@@ -31,6 +46,18 @@ class RuntimeTest : public ::testing::Test {
   }
   Spy& spy(std::string_view objectName, std::string id, platform::Object parent = {}) {
     return spyOn(rt->create(objectName, parent), std::move(id));
+  }
+
+  // Parent "p" with child "c", each with a spy of its own name.
+  struct Family {
+    platform::Object p, c;
+  };
+  Family spiedFamily() {
+    platform::Object p = rt->create("p");
+    platform::Object c = rt->create("c", p);
+    spyOn(p, "p");
+    spyOn(c, "c");
+    return {p, c};
   }
 
   // Starts a scene given as JSON text; fails the test if it does not load.
@@ -45,17 +72,7 @@ class RuntimeTest : public ::testing::Test {
     return j;
   }
 
-  int errors(std::string_view text = "") const {
-    return testsupport::countLines(logs, platform::LogLevel::Error, text);
-  }
-  std::string dumpLogs() const {
-    std::string s;
-    for (const auto& l : logs) s += l.text + "\n";
-    return s;
-  }
-
   platform::Registry registry;
-  std::vector<testsupport::LogLine> logs;
   std::unique_ptr<engine::Runtime> rt;
 };
 

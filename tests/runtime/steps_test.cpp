@@ -94,8 +94,7 @@ TEST_F(RuntimeTest, RepeatRunsAfterDelayThenAtPeriodInScaledTime) {
       {0.5f, 1.0f, 60, 1},       // .5 only
   };
   for (const Case& c : cases) {
-    rt.reset();
-    rt = std::make_unique<engine::Runtime>(testsupport::captureOptions(logs, &registry));
+    restart();
     int runs = 0;
     Spy& s = spy("r", "r");
     s.repeat(c.delay, c.period, [&runs] { ++runs; });
@@ -157,8 +156,7 @@ TEST_F(RuntimeTest, TimerRunsItsCallsAfterItsDelayThenAtItsPeriod) {
       {0.1f, 0, 2, 3, 1},        // scaled time runs twice as fast
   };
   for (const Case& c : cases) {
-    rt.reset();
-    rt = std::make_unique<engine::Runtime>(testsupport::captureOptions(logs, &registry));
+    restart();
     logs.clear();
     rt->setTimeScale(c.timeScale);
     startScene("Clock", timerScene(c.delay, c.period));
@@ -196,8 +194,7 @@ TEST_F(RuntimeTest, RepeatWaitsWhileItsObjectIsInactive) {
   };
   const Case cases[] = {{0, 0, 1}, {0.1f, 0, 1}};
   for (const Case& c : cases) {
-    rt.reset();
-    rt = std::make_unique<engine::Runtime>(testsupport::captureOptions(logs, &registry));
+    restart();
     Spy& s = spy("r", "r");
     int runs = 0;
     s.repeat(0.05f, c.period, [&runs] { ++runs; });

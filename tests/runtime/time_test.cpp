@@ -38,10 +38,9 @@ TEST_F(RuntimeTest, TimeScaleSurvivesSceneLoadsAndRejectsNonsense) {
 }
 
 TEST_F(RuntimeTest, FixedFrameDurationDrivesBothClocks) {
-  engine::RuntimeOptions o = testsupport::captureOptions(logs, &registry);
+  engine::RuntimeOptions o = options();
   o.frameSeconds = 0.25;
-  rt.reset();
-  rt = std::make_unique<engine::Runtime>(std::move(o));
+  restart(std::move(o));
   rt->setTimeScale(0.5f);
   rt->frames(4);
   EXPECT_DOUBLE_EQ(rt->realtimeSinceLaunch(), 1.0);
@@ -51,10 +50,7 @@ TEST_F(RuntimeTest, FixedFrameDurationDrivesBothClocks) {
 
 TEST_F(RuntimeTest, RandomRangeIsInclusiveAndSeeded) {
   auto draws = [&](std::uint64_t seed) {
-    engine::RuntimeOptions o = testsupport::captureOptions(logs, &registry);
-    o.seed = seed;
-    rt.reset();
-    rt = std::make_unique<engine::Runtime>(std::move(o));
+    restartWithSeed(seed);
     std::vector<int> out;
     for (int i = 0; i < 200; ++i) out.push_back(rt->randomRange(1, 3));
     return out;

@@ -20,7 +20,7 @@ inline void appendListed(std::string& list, std::string_view item) {
   list += item;
 }
 
-class StandingsTest : public ::testing::Test {
+class StandingsTest : public ::testing::Test, protected testsupport::CapturedLog {
  protected:
   StandingsTest() {
     engine::registerEngineComponents(registry);
@@ -29,11 +29,7 @@ class StandingsTest : public ::testing::Test {
   }
 
   platform::SaveStore& store() { return rt->store(); }
-  int errors(std::string_view text = "") const {
-    return testsupport::countLines(logs, platform::LogLevel::Error, text);
-  }
 
-  std::vector<testsupport::LogLine> logs;
   platform::Registry registry;
   std::unique_ptr<engine::Runtime> rt;
 };

@@ -31,4 +31,19 @@ inline int countLines(const std::vector<LogLine>& lines, platform::LogLevel leve
   return n;
 }
 
+// The log of a test's runtime, captured as lines: a fixture holds it before its runtime, so
+// it outlives the runtime that writes to it.
+struct CapturedLog {
+  std::vector<LogLine> logs;
+
+  // Error lines that contain text.
+  int errors(std::string_view text = "") const { return countLines(logs, platform::LogLevel::Error, text); }
+  // Every line, for a failure message.
+  std::string dumpLogs() const {
+    std::string s;
+    for (const LogLine& l : logs) s += l.text + "\n";
+    return s;
+  }
+};
+
 }  // namespace testsupport
