@@ -19,7 +19,8 @@ using engine::physics::TriggerEntry;
 
 constexpr float kStep = 1.0f / 60;
 
-struct PhysicsWorldSteps : ::testing::Test {
+// A world and the trigger entries its steps have reported so far.
+struct Stepped {
   PhysicsWorld w;
   std::vector<TriggerEntry> entries;
 
@@ -31,7 +32,13 @@ struct PhysicsWorldSteps : ::testing::Test {
     for (const TriggerEntry& e : entries) out.push_back(e.entrant.index);
     return out;
   }
+  // A static floor 1 thick, its top at y = 0, centred on the origin.
+  void addFloor(std::uint32_t n, float width, float length) {
+    w.add(id(n), body(BodyKind::Static, {box({width, 1, length})}), at({0, -0.5f, 0}));
+  }
 };
+
+struct PhysicsWorldSteps : ::testing::Test, Stepped {};
 
 // A marble of radius 0.2 to 0.3 at up to 60 units/s crosses a trigger 0.05 thick: caught
 // exactly once from every start phase, and it never passes a wall.
@@ -44,24 +51,23 @@ TEST(PhysicsFast, ThinTriggerCatchesFastMarbleOnceAndWallsHold) {
     for (int phase = 0; phase < 16; ++phase) {
       SCOPED_TRACE(::testing::Message() << "radius " << c.radius << " speed " << c.speed << " phase " << phase);
       const float start = float(phase) * c.speed * kStep / 16;  // every offset within one step's travel
-      PhysicsWorld triggerWorld;
-      triggerWorld.setGravity({0, 0, 0});
-      triggerWorld.add(id(1), body(BodyKind::Static, {box({4, 4, 0.05f}, true)}), at({0, 0, 10}));
-      triggerWorld.add(id(2), marble(c.radius), at({0, 0, start}));
-      triggerWorld.setLinearVelocity(id(2), {0, 0, c.speed});
-      std::vector<TriggerEntry> entries;
-      for (int s = 0; s < 90; ++s) triggerWorld.step(kStep, entries);
-      EXPECT_EQ(entries.size(), 1u);
-      EXPECT_GT(triggerWorld.pose(id(2)).position.z, 11);
+      Stepped triggerWorld;
+      triggerWorld.w.setGravity({0, 0, 0});
+      triggerWorld.w.add(id(1), body(BodyKind::Static, {box({4, 4, 0.05f}, true)}), at({0, 0, 10}));
+      triggerWorld.w.add(id(2), marble(c.radius), at({0, 0, start}));
+      triggerWorld.w.setLinearVelocity(id(2), {0, 0, c.speed});
+      triggerWorld.run(90);
+      EXPECT_EQ(triggerWorld.entries.size(), 1u);
+      EXPECT_GT(triggerWorld.w.pose(id(2)).position.z, 11);
 
-      PhysicsWorld wallWorld;
-      wallWorld.setGravity({0, 0, 0});
-      wallWorld.add(id(1), body(BodyKind::Static, {box({4, 4, 0.1f})}), at({0, 0, 10}));
-      wallWorld.add(id(2), marble(c.radius), at({0, 0, start}));
-      wallWorld.setLinearVelocity(id(2), {0, 0, c.speed});
+      Stepped wallWorld;
+      wallWorld.w.setGravity({0, 0, 0});
+      wallWorld.w.add(id(1), body(BodyKind::Static, {box({4, 4, 0.1f})}), at({0, 0, 10}));
+      wallWorld.w.add(id(2), marble(c.radius), at({0, 0, start}));
+      wallWorld.w.setLinearVelocity(id(2), {0, 0, c.speed});
       for (int s = 0; s < 90; ++s) {
-        wallWorld.step(kStep, entries);
-        ASSERT_LT(wallWorld.pose(id(2)).position.z, 10) << "after step " << s;
+        wallWorld.run(1);
+        ASSERT_LT(wallWorld.w.pose(id(2)).position.z, 10) << "after step " << s;
       }
     }
   }
@@ -122,27 +128,25 @@ TEST(PhysicsSweep, MovingTriggerReportsRestingMarkersInOrderOfPosition) {
   const float depth[] = {-4, 7, 1, -12.46f, 3, 12};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PhysicsWorld w;
-    std::vector<TriggerEntry> entries;
-    w.add(id(1), body(BodyKind::Static, {box({40, 1, 40})}), at({0, -0.5f, 0}));  // floor
+    Stepped s;
+    s.addFloor(1, 40, 40);
     for (std::uint32_t i = 0; i < std::size(depth); ++i) {
       Body m = c.markerKind == BodyKind::Dynamic ? marble(0.3f) : body(BodyKind::Static, {sphere(0.3f)});
-      w.add(id(10 + i), m, at({float(i) - 3, 0.3f, depth[i]}));
+      s.w.add(id(10 + i), m, at({float(i) - 3, 0.3f, depth[i]}));
     }
-    w.add(id(2), body(BodyKind::Kinematic, {box({20, 3, 0.2f}, true)}), at({0, 1.6f, 15}));  // clear of the floor
-    for (int s = 0; s < 240; ++s) w.step(kStep, entries);  // the dynamic markers fall asleep
-    ASSERT_TRUE(entries.empty());
+    s.w.add(id(2), body(BodyKind::Kinematic, {box({20, 3, 0.2f}, true)}), at({0, 1.6f, 15}));  // clear of the floor
+    s.run(240);  // the dynamic markers fall asleep
+    ASSERT_TRUE(s.entries.empty());
     float z = 15;
     while (z > -20) {
       z -= c.travelPerStep;
-      w.setPosition(id(2), {0, 1.6f, z});
-      w.step(kStep, entries);
+      s.w.setPosition(id(2), {0, 1.6f, z});
+      s.run(1);
     }
-    std::vector<std::uint32_t> got, want(std::size(depth));
-    for (const TriggerEntry& e : entries) got.push_back(e.entrant.index);
+    std::vector<std::uint32_t> want(std::size(depth));
     std::iota(want.begin(), want.end(), 10u);
     std::sort(want.begin(), want.end(), [&](std::uint32_t a, std::uint32_t b) { return depth[a - 10] > depth[b - 10]; });
-    EXPECT_EQ(got, want);  // the floor is static and the sweep never touches it
+    EXPECT_EQ(s.entrants(), want);  // the floor is static and the sweep never touches it
   }
 }
 
@@ -170,15 +174,14 @@ TEST(PhysicsFlush, RollingAlongAFlushTriggerFaceEntersOnce) {
   for (const Case& c : cases) {
     for (float push : {0.5f, 2.0f, 5.0f}) {
       SCOPED_TRACE(::testing::Message() << c.name << ", push " << push);
-      PhysicsWorld w;
-      w.setGravity({0, -9.81f, push});
-      w.add(id(1), body(BodyKind::Static, {box({10, 1, 200})}), at({0, -0.5f, 0}));
-      w.add(id(2), body(BodyKind::Static, {box({10, 1, 200}, true)}), at({0, c.triggerCentreY, 0}));
-      w.add(id(3), marble(0.25f), at({0, 0.25f, -40}));
-      std::vector<TriggerEntry> entries;
-      for (int s = 0; s < 600 && w.pose(id(3)).position.z < 90; ++s) w.step(kStep, entries);
-      EXPECT_GT(w.pose(id(3)).position.z, -39) << "it rolled";
-      EXPECT_EQ(entries.size(), 1u);
+      Stepped s;
+      s.w.setGravity({0, -9.81f, push});
+      s.addFloor(1, 10, 200);
+      s.w.add(id(2), body(BodyKind::Static, {box({10, 1, 200}, true)}), at({0, c.triggerCentreY, 0}));
+      s.w.add(id(3), marble(0.25f), at({0, 0.25f, -40}));
+      for (int step = 0; step < 600 && s.w.pose(id(3)).position.z < 90; ++step) s.run(1);
+      EXPECT_GT(s.w.pose(id(3)).position.z, -39) << "it rolled";
+      EXPECT_EQ(s.entries.size(), 1u);
     }
   }
 }
@@ -209,13 +212,11 @@ TEST(PhysicsShapes, EveryShapeRestsAtHalfItsHeight) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PhysicsWorld w;
-    w.add(id(1), body(BodyKind::Static, {box({10, 1, 10})}), at({0, -0.5f, 0}));
-    Body b = body(BodyKind::Dynamic, {c.collider});
-    w.add(id(2), b, at({0, c.restY + 0.05f, 0}));
-    std::vector<TriggerEntry> entries;
-    for (int s = 0; s < 120; ++s) w.step(kStep, entries);
-    EXPECT_NEAR(w.pose(id(2)).position.y, c.restY, 0.02f);
+    Stepped s;
+    s.addFloor(1, 10, 10);
+    s.w.add(id(2), body(BodyKind::Dynamic, {c.collider}), at({0, c.restY + 0.05f, 0}));
+    s.run(120);
+    EXPECT_NEAR(s.w.pose(id(2)).position.y, c.restY, 0.02f);
   }
 }
 
@@ -234,16 +235,15 @@ TEST(PhysicsShapes, EveryShapeCanBeATrigger) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PhysicsWorld w;
+    Stepped s;
     Collider t = c.trigger;
     t.trigger = true;
     if (t.shape == Shape::Mesh) t.offset.position = {0, 0, -1};  // centre the ramp on the drop
-    w.add(id(1), body(BodyKind::Static, {t}), at({0, 0, 0}));
-    w.add(id(2), marble(0.25f), at({0, 3, 0}));
-    std::vector<TriggerEntry> entries;
-    for (int s = 0; s < 90; ++s) w.step(kStep, entries);
-    EXPECT_EQ(entries.size(), 1u);
-    EXPECT_LT(w.pose(id(2)).position.y, -3) << "a trigger does not stop it";
+    s.w.add(id(1), body(BodyKind::Static, {t}), at({0, 0, 0}));
+    s.w.add(id(2), marble(0.25f), at({0, 3, 0}));
+    s.run(90);
+    EXPECT_EQ(s.entries.size(), 1u);
+    EXPECT_LT(s.w.pose(id(2)).position.y, -3) << "a trigger does not stop it";
   }
 }
 
@@ -386,15 +386,14 @@ struct RaceResult {
 };
 
 RaceResult race(Vec3 offset) {
-  PhysicsWorld w;
-  addAll(w, trackBodies(), 1);
-  addAll(w, marbleBodies(offset), 10);
-  std::vector<TriggerEntry> entries;
-  for (int s = 0; s < 60 * 12; ++s) w.step(kStep, entries);
+  Stepped s;
+  addAll(s.w, trackBodies(), 1);
+  addAll(s.w, marbleBodies(offset), 10);
+  s.run(60 * 12);
   RaceResult r;
-  for (const TriggerEntry& e : entries) r.order.push_back(e.entrant.index);
+  r.order = s.entrants();
   for (std::uint32_t i = 0; i < 16; ++i) {
-    const Vec3 p = w.pose(id(10 + i)).position;
+    const Vec3 p = s.w.pose(id(10 + i)).position;
     r.finalCoordinates.insert(r.finalCoordinates.end(), {p.x, p.y, p.z});
   }
   return r;

@@ -109,8 +109,7 @@ TEST_F(FinishLineTest, PointsNearTheLimitSaturate) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.stored) + " at place " + std::to_string(c.place));
-    store().DeleteAll();
-    for (int k = 1; k < c.place; ++k) store().SetString(marbles::FinishSlotKey(k), "earlier");
+    takeSlotsBefore(c.place);
     store().SetInt("gre", c.stored);
     Podium p = buildPodium();
     enter(p, "gre");
@@ -177,8 +176,7 @@ TEST_F(FinishLineTest, AnUnsetReferenceEndsTheAwardWhereItIsUsed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
     logs.clear();
-    store().DeleteAll();
-    for (int k = 1; k < c.place; ++k) store().SetString(marbles::FinishSlotKey(k), "earlier");
+    takeSlotsBefore(c.place);
     Podium p = buildPodium();
     const std::string field = c.field;
     if (field.starts_with("x_")) p.line->x_[static_cast<std::size_t>(c.place - 1)] = platform::Object{};
@@ -208,8 +206,7 @@ TEST_F(FinishLineTest, AFaultInsideAPodiumRefreshNamesThePodiumField) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.place);
     logs.clear();
-    store().DeleteAll();
-    for (int k = 1; k < c.place; ++k) store().SetString(marbles::FinishSlotKey(k), "earlier");
+    takeSlotsBefore(c.place);
     Podium p = buildPodium();
     p.first->confet = platform::Object{};
     p.third->finishbutton = platform::Object{};

@@ -68,6 +68,12 @@ class FinishLineTest : public GameTest {
     return p;
   }
 
+  // Clears the store and takes the finish slots before place, so the next finisher gets it.
+  void takeSlotsBefore(int place) {
+    store().DeleteAll();
+    for (int k = 1; k < place; ++k) store().SetString(marbles::FinishSlotKey(k), "earlier");
+  }
+
   // Removes everything buildPodium made, at the end of the next frame.
   void destroyPodium(const Podium& p) {
     for (platform::Object o : {p.root, p.trigger, p.confetti, p.buttons})

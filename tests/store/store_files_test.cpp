@@ -29,6 +29,13 @@ void makeHandmade(const fs::path& p, const std::string& tables) {
   storetest::rawExec(p, "PRAGMA application_id=1297236556; PRAGMA user_version=1; " + tables);
 }
 
+// Our two tables, hand-made, holding what insert puts in them.
+std::function<void(const fs::path&)> ourTablesWith(const std::string& insert) {
+  return [insert](const fs::path& p) {
+    makeHandmade(p, "CREATE TABLE ints(key PRIMARY KEY, value); CREATE TABLE strings(key PRIMARY KEY, value);" + insert);
+  };
+}
+
 void truncateTo(const fs::path& p, std::uintmax_t n) { fs::resize_file(p, n); }
 
 struct RefusedCase {
@@ -86,40 +93,20 @@ const RefusedCase kRefused[] = {
      },
      "corrupt"},
     {"an int beyond 32 bits",
-     [](const fs::path& p) {
-       makeHandmade(p, "CREATE TABLE ints(key PRIMARY KEY, value); CREATE TABLE strings(key PRIMARY KEY, value);"
-                       "INSERT INTO ints VALUES('cze', 2147483648);");
-     },
+     ourTablesWith("INSERT INTO ints VALUES('cze', 2147483648);"),
      "int value of \"cze\" lies outside the 32-bit range"},
     {"an int below 32 bits",
-     [](const fs::path& p) {
-       makeHandmade(p, "CREATE TABLE ints(key PRIMARY KEY, value); CREATE TABLE strings(key PRIMARY KEY, value);"
-                       "INSERT INTO ints VALUES('usa', -2147483649);");
-     },
+     ourTablesWith("INSERT INTO ints VALUES('usa', -2147483649);"),
      "int value of \"usa\" lies outside the 32-bit range"},
     {"text in the int table",
-     [](const fs::path& p) {
-       makeHandmade(p, "CREATE TABLE ints(key PRIMARY KEY, value); CREATE TABLE strings(key PRIMARY KEY, value);"
-                       "INSERT INTO ints VALUES('t_', 'one');");
-     },
+     ourTablesWith("INSERT INTO ints VALUES('t_', 'one');"),
      "int value of \"t_\" is not an integer"},
-    {"a real number in the int table",
-     [](const fs::path& p) {
-       makeHandmade(p, "CREATE TABLE ints(key PRIMARY KEY, value); CREATE TABLE strings(key PRIMARY KEY, value);"
-                       "INSERT INTO ints VALUES('t_', 1.5);");
-     },
-     "is not an integer"},
+    {"a real number in the int table", ourTablesWith("INSERT INTO ints VALUES('t_', 1.5);"), "is not an integer"},
     {"a number in the string table",
-     [](const fs::path& p) {
-       makeHandmade(p, "CREATE TABLE ints(key PRIMARY KEY, value); CREATE TABLE strings(key PRIMARY KEY, value);"
-                       "INSERT INTO strings VALUES('x1', 12);");
-     },
+     ourTablesWith("INSERT INTO strings VALUES('x1', 12);"),
      "string value of \"x1\" is not text"},
     {"a key that is no text",
-     [](const fs::path& p) {
-       makeHandmade(p, "CREATE TABLE ints(key PRIMARY KEY, value); CREATE TABLE strings(key PRIMARY KEY, value);"
-                       "INSERT INTO strings VALUES(x'00ff', 'v');");
-     },
+     ourTablesWith("INSERT INTO strings VALUES(x'00ff', 'v');"),
      "key of the string table is not text"},
     {"a table missing", [](const fs::path& p) { makeHandmade(p, "CREATE TABLE ints(key PRIMARY KEY, value);"); },
      "corrupt (no such table: strings"},
