@@ -179,7 +179,9 @@ void Runtime::Impl::runPendingStarts() {
   std::vector<std::pair<ObjectId, Component*>> pending;
   pending.swap(pendingStarts);
   std::vector<std::pair<ObjectId, Component*>> waiting;
-  for (auto [id, c] : pending) {
+  for (const auto& entry : pending) {
+    const ObjectId id = entry.first;
+    Component* c = entry.second;  // a plain variable: clang 14 cannot capture a structured binding
     Node* n = node(id);
     if (!n || n->destroyed_) continue;
     if (!n->live_) {
