@@ -7,4 +7,6 @@ namespace marbles {
 
 void save_track::sceneStart() { platform::store().SetString(kTrackKey, trackname); }
 
+bool save_track::isTrack(std::string_view scene) { return platform::host().sceneHolds(scene, "save_track"); }
+
 }  // namespace marbles
