@@ -17,6 +17,8 @@ class save_track : public platform::Component {
   // A track is a scene of the catalogue that holds a track recorder: the only kind of scene
   // that a tournament can be continued on.
   static bool isTrack(std::string_view scene);
+  // A scene of the catalogue that is no track (the menu, the standings): nothing to continue on.
+  static bool isOtherScene(std::string_view scene);
 };
 
 }  // namespace marbles

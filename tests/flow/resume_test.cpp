@@ -40,11 +40,30 @@ constexpr const char* kLobby = R"({"objects": [
   {"name": "ui", "children": [{"name": "panel", "components": [{"class": "leftTournament"}]}]}
 ]})";
 
-// A saved name that is no track of the catalogue (the prompt's own scene, another scene without
-// a track recorder, none, a name of no scene) leaves nothing to continue: no prompt, and a conti
-// that comes anyway loads nothing, so the prompt's scene cannot come back again and again.
-TEST_F(Resume, NoPromptAndNoLoadWithoutASavedTrack) {
-  for (const char* saved : {"Lobby", "Menu", "", "Nope", "../Race2", "Race2.json", "/etc/passwd"}) {
+// An unusable saved name continues the tournament where the player is; the engine logs it.
+TEST_F(Resume, ContiWithASavedNameOfNoScene) {
+  for (const char* saved : {"", "Nope", "../Race2", "Race2.json", "/etc/passwd"}) {
+    SCOPED_TRACE(saved);
+    replaceRuntime();
+    store().SetInt("t_", 1);
+    store().SetString("track", saved);
+    play("Track1");
+    ASSERT_EQ(rt->timeScale(), 0);
+    const int before = errors();
+    ASSERT_TRUE(rt->invoke(*prompt(), "conti"));
+    rt->frames(2);
+    EXPECT_EQ(rt->activeSceneName(), "Track1");
+    EXPECT_EQ(rt->timeScale(), 1);
+    EXPECT_EQ(store().GetInt("t_"), 1);
+    EXPECT_GE(errors() - before, 1);
+  }
+}
+
+// A saved name of another scene of the catalogue that is no track (the prompt's own scene, the
+// menu) leaves nothing to continue: no prompt, and a conti that comes anyway loads nothing, so
+// the prompt's scene cannot come back again and again.
+TEST_F(Resume, NoPromptAndNoLoadForASavedSceneThatIsNoTrack) {
+  for (const char* saved : {"Lobby", "Menu"}) {
     SCOPED_TRACE(saved);
     replaceRuntime();
     rt->addScene("Lobby", kLobby);

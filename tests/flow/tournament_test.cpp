@@ -156,9 +156,9 @@ TEST_F(Tournament, ResumePromptAtSceneStart) {
       {"free play keeps a frozen scale", std::nullopt, 0, "Race2", 0, 0, false},
       {"free play, suppressed, unfreezes", 0, 1, "Race2", 0, 1, false},
       {"a saved scene that is no track", 1, 0, "Menu", 1, 1, false},
-      {"no saved track", 1, 0, "", 1, 1, false},
-      {"a saved name of no scene", 1, 0, "Track9", 1, 1, false},
-      {"no track keeps a frozen scale", 1, 0, "Menu", 0, 0, false},
+      {"no saved track still prompts", 1, 0, "", 1, 0, true},
+      {"a saved name of no scene still prompts", 1, 0, "Track9", 1, 0, true},
+      {"a saved non-track keeps a frozen scale", 1, 0, "Menu", 0, 0, false},
       {"no track, suppressed, unfreezes", 1, 1, "", 0, 1, false},
   };
   for (const auto& c : cases) {

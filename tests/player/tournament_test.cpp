@@ -181,9 +181,6 @@ class KilledTournament : public ::testing::Test {
     t_ = saved->GetInt("t_");
     track = saved->GetString("track");
     for (std::string_view code : marbles::kRoster) pointsAtKill += saved->GetInt(std::string(code));
-    // Between a track's erase trigger and its second recorder no track is saved, and a
-    // tournament with no track saved has nothing to continue on: no prompt.
-    if (track.empty()) GTEST_SKIP() << "killed while no track was saved";
   }
 
   testsupport::TempDir dir{"marbles-tournament"};
@@ -203,8 +200,8 @@ TEST_F(KilledTournament, ContinueResumesTheSavedTrackFromAFrozenMenu) {
   const std::vector<std::string> scenes = linesStarting(second.out, "scene ");
   ASSERT_GE(scenes.size(), 2u);
   EXPECT_EQ(scenes[0], "scene Menu");
-  // Continue loads the saved track ("Track1" by the control's own load).
-  EXPECT_EQ(scenes[1], "scene " + track);
+  // Continue loads the saved track; a saved "Track1" (or none) goes on to Track1.
+  EXPECT_EQ(scenes[1], "scene " + (track.empty() ? std::string("Track1") : track));
   EXPECT_EQ(scenes.back(), "scene Menu");
   // Each race of the second run adds 9 to what the first run had banked.
   const int races = static_cast<int>(linesStarting(second.out, "race ").size());

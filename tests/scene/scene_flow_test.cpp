@@ -74,8 +74,8 @@ struct ResumeCase {
 
 // The prompt's Continue loads "Track1" and then calls conti, whose load of the saved track,
 // made later in the same frame, wins; conti itself loads nothing for "Track1".
-TEST(ResumePrompt, ContinueLeadsToTheSavedTrackAfterAFrozenMenu) {
-  const ResumeCase cases[] = {{"Track1", "Track1"}, {"Track2", "Track2"}, {"Track3", "Track3"}};
+TEST(ResumePrompt, ContinueLeadsToTheSavedTrackAndTrack1OtherwiseAfterAFrozenMenu) {
+  const ResumeCase cases[] = {{"Track1", "Track1"}, {"Track2", "Track2"}, {"Track3", "Track3"}, {"", "Track1"}};
   for (const ResumeCase& c : cases) {
     SCOPED_TRACE(c.saved);
     Game g(0, true);
@@ -92,9 +92,10 @@ TEST(ResumePrompt, ContinueLeadsToTheSavedTrackAfterAFrozenMenu) {
 }
 
 // Only a track can be continued on: a saved menu would load the menu and its prompt again and
-// again. With no track saved the menu comes up as during a tournament, unfrozen, with no prompt.
-TEST(ResumePrompt, NoPromptWithoutASavedTrack) {
-  for (const char* saved : {"Menu", "Standings", "", "Track9"}) {
+// again. With another scene saved the menu comes up as during a tournament, unfrozen, with no
+// prompt.
+TEST(ResumePrompt, NoPromptForASavedSceneThatIsNoTrack) {
+  for (const char* saved : {"Menu", "Standings"}) {
     SCOPED_TRACE(saved);
     Game g(0, true);
     g.rt->store().SetInt("t_", 1);

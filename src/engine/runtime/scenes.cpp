@@ -71,6 +71,11 @@ bool Runtime::sceneHolds(std::string_view name, std::string_view componentClass)
   return false;
 }
 
+bool Runtime::hasScene(std::string_view name) const {
+  std::string text, file;
+  return impl_->readScene(name, text, file);
+}
+
 bool Runtime::start(std::string_view name) {
   impl_->scenePending = false;
   return impl_->loadNow(name);
