@@ -14,6 +14,7 @@
 #include "ads/AdapterAdMob.h"
 #include "ads/ThreadSaveExecutor.h"
 #include "ads_fixture.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -65,6 +66,26 @@ TEST_F(LifetimeTest, AdapterWhoseObjectNeverBecameActiveDestroysItsBannerWithIt)
   o->destroy();
   runtime_->frame();
   EXPECT_EQ(network().calls(), (std::vector<std::string>{"Banner.destroy:b"}));
+}
+
+// A callback's lines queued just before its adapter's scene is unloaded are still written
+// after the load, in the order queued.
+TEST_F(LifetimeTest, LinesQueuedBeforeASceneLoadAreWrittenAfterIt) {
+  runtime_->addScene("Ads", R"({"objects": [{"name": "admob", "components": [{"class": "AdapterAdMob", "fields": {
+    "AndroidPlacements": {"LoadInterstitial": false, "LoadRewarded": false, "LoadBanner": false}}}]}]})");
+  runtime_->addScene("Empty", R"({"objects": [{"name": "floor"}]})");
+  ASSERT_TRUE(runtime_->start("Ads"));
+  AdapterAdMob::Instance()->Initialize();
+  network().advance(1);  // the completion runs on a worker and queues its lines
+  ThreadSaveExecutor::Execute([] { platform::logInfo("queued last"); });
+  runtime_->loadScene("Empty");  // takes effect at the next frame, before the drain
+  EXPECT_EQ(log_.info(), (std::vector<std::string>{"AdapterAdMob.Initialize"}));
+  runtime_->frames(2);
+  EXPECT_EQ(AdapterAdMob::Instance(), nullptr) << "the adapter went with its scene";
+  EXPECT_EQ(log_.info(), (std::vector<std::string>{"AdapterAdMob.Initialize", "AdapterAdMob.OnInitialized",
+                                                   "AdapterAdMob.AdapterReady: Adapter=SimA",
+                                                   "AdapterAdMob.AdapterNotReady: Adapter=SimB", "queued last"}));
+  for (const adstest::Line& l : log_.lines()) EXPECT_EQ(l.thread, mainThread_) << l.text;
 }
 
 // Scene loads replace the manager and its adapter while a network answers from four workers
