@@ -105,8 +105,7 @@ TEST_F(LifetimeTest, SceneLoadsWhileCallbacksAreInFlight) {
        "AndroidAppOpen": {"Load": true, "PlacementId": "o"}}}]}]}
   ]})");
   runtime_->addScene("Empty", R"({"objects": [{"name": "floor"}]})");
-  ASSERT_TRUE(runtime_->start("Ads"));
-  for (int f = 0; f < 600; ++f) {
+  const auto frame = [&] {
     network().advance(0.01);
     runtime_->frame();
     if (AdManager* m = AdManager::Instance()) {
@@ -115,7 +114,24 @@ TEST_F(LifetimeTest, SceneLoadsWhileCallbacksAreInFlight) {
       if (m->IsReadyBanner()) m->ShowBanner();
     }
     if (AdapterAdMob* a = AdapterAdMob::Instance(); a && a->IsReadyAppOpen()) a->ShowAppOpen();
-    if (f % 7 == 3) runtime_->loadScene("Ads");
+  };
+  const auto answered = [] {
+    AdapterAdMob* a = AdapterAdMob::Instance();
+    return a && a->Initialized();
+  };
+  ASSERT_TRUE(runtime_->start("Ads"));
+  // Most scenes are replaced after seven frames, whatever the workers have delivered by then.
+  // Every fourth one stays until the network has answered it (the workers may be starved of
+  // CPU for a while), so that completions also reach live adapters and their loads and shows
+  // are in flight at the next load.
+  int answeredScenes = 0;
+  for (int scene = 0; scene < 86; ++scene) {
+    if (scene > 0) runtime_->loadScene("Ads");
+    for (int f = 0; f < 7; ++f) frame();
+    if (scene % 4 == 1) {
+      ASSERT_TRUE(adstest::pumpUntil(answered, frame)) << "scene " << scene << ": the network never answered";
+      ++answeredScenes;
+    }
   }
   runtime_->loadScene("Empty");
   runtime_->frame();
@@ -126,7 +142,7 @@ TEST_F(LifetimeTest, SceneLoadsWhileCallbacksAreInFlight) {
   runtime_->frames(2);
   EXPECT_EQ(ThreadSaveExecutor::Pending(), 0u);
   EXPECT_TRUE(log_.at(platform::LogLevel::Error).empty());
-  EXPECT_GT(log_.info("AdapterAdMob.OnInitialized").size(), 1u);
+  EXPECT_GE(log_.info("AdapterAdMob.OnInitialized").size(), static_cast<std::size_t>(answeredScenes));
   for (const adstest::Line& l : log_.lines()) ASSERT_EQ(l.thread, mainThread_) << l.text;
 }
 
