@@ -134,6 +134,12 @@ TEST(Screen, LaysOutNestedElementsInSceneOrderAtEveryWindowSize) {
       expectRect(screen.elements[i].rect, c.want[i].rect);
     }
   }
+  rt.setWindowSize(1280, 720);
+  EXPECT_EQ(engine::ui::rectLines(rt.screen()),
+            "hud/panel Image 987 493 266 200\n"
+            "hud/panel/ok Button 993 500 254 53\n"
+            "hud/panel/text Label 987 493 266 200\n"
+            "corner Label 0 0 133 33\n");
   rt.findByName("panel")->setActive(false);
   ASSERT_EQ(rt.screen().elements.size(), 1u) << "a hidden panel hides what is on it";
   rt.setWindowSize(0, 0);

@@ -2,6 +2,7 @@
 
 #include "engine/ui/screen.h"
 
+#include <cmath>
 #include <vector>
 
 #include "engine/runtime/button.h"
@@ -26,6 +27,17 @@ const Element* hitTest(const std::vector<Element>& elements, float x, float y) {
     return e->kind == Kind::Button ? &*e : nullptr;
   }
   return nullptr;
+}
+
+std::string rectLines(const Screen& screen) {
+  std::string out;
+  for (const Element& e : screen.elements) {
+    const long x = std::lround(e.rect.x), y = std::lround(e.rect.y);
+    const long w = std::lround(e.rect.right()) - x, h = std::lround(e.rect.bottom()) - y;
+    out += e.path + " " + kindName(e.kind) + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) +
+           " " + std::to_string(h) + "\n";
+  }
+  return out;
 }
 
 bool reachable(const std::vector<Element>& elements, const Element& e) {

@@ -35,6 +35,11 @@ struct Screen {
 // catches the taps that land on it and a label lets them through. Null when no Button is reached.
 const Element* hitTest(const std::vector<Element>& elements, float x, float y);
 
+// One line per element, "PATH KIND x y w h", in whole window pixels: the edges are rounded, so
+// rectangles that meet still meet. A path is the object's, spaces and all; read the numbers
+// from the right.
+std::string rectLines(const Screen& screen);
+
 // True when a tap at the element's centre reaches it: nothing drawn over it catches the tap.
 bool reachable(const std::vector<Element>& elements, const Element& element);
 
