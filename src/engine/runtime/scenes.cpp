@@ -83,7 +83,9 @@ bool Runtime::Impl::loadNow(std::string_view name) {
     self.log(platform::LogLevel::Error, "scene '" + std::string(name) + "' not loaded: it has errors");
     return false;
   }
-  unloadScene();
+  unloadScene();  // the old scene's destruction steps still draw from its stream
+  ++loads;
+  random.seed(streamSeed(options.seed, RandomStream::Draws, loads));
   activeScene = std::string(name);
   build(staged);
   return true;
