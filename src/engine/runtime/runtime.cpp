@@ -274,11 +274,7 @@ void Runtime::Impl::runCalls(Component& owner, std::string_view field, const std
 }
 
 void Runtime::Impl::commitStore() {
-  try {
-    store->commit();
-  } catch (const std::exception& e) {  // the store keeps the writes for the next commit
-    self.log(platform::LogLevel::Error, std::string("saved state not written: ") + e.what());
-  }
+  if (auto notice = store->commitFrame(realTime)) self.log(notice->level, notice->text);
 }
 
 // ----- Runtime -----

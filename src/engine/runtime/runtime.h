@@ -122,6 +122,8 @@ class Runtime final : public platform::Host {
   int randomRange(int low, int high) override;
   void loadScene(std::string_view name) override;
   std::string activeSceneName() const override;
+  bool sceneHolds(std::string_view name, std::string_view componentClass) const override;
+  bool hasScene(std::string_view name) const override;
   platform::Object findByName(std::string_view name) const override;
   platform::Object findByTag(std::string_view tag) const override;
   platform::Object createObject(std::string_view name) override;

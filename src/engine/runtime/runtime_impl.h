@@ -132,7 +132,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   void sweep();
   void runDestructionSteps(Node& n);  // of n's components that loaded, in order
   void runFrame();
-  void commitStore();  // a failed commit is logged; the writes wait for the next one
+  void commitStore();  // failed commits are logged, sparingly; the writes wait for the next one
 
   // ----- scenes -----
   bool readScene(std::string_view name, std::string& text, std::string& file) const;
