@@ -18,6 +18,7 @@
 #include "game/register_game.h"
 #include "missed_presses.h"
 #include "options.h"
+#include "screen_script.h"
 
 #ifndef MARBLES_DEFAULT_SCENES
 #define MARBLES_DEFAULT_SCENES "scenes"
@@ -99,11 +100,13 @@ int autoplay(engine::Runtime& rt, const player::Options& o) {
     }
     auto [from, to] = presses.equal_range(rt.frameCount() + 1);
     for (auto it = from; it != to; ++it) rt.press(it->second);
+    player::tapsBefore(rt, o.taps, rt.frameCount() + 1);
     rt.frame();
     report.observe(rt);
   }
   std::cout << "tournament complete: " << report.races() << " race(s), " << rt.frameCount() << " frames, "
             << rt.realtimeSinceLaunch() << " s of game time, seed " << o.seed << "\n";
+  if (o.uiRects) player::printUiRects(rt, std::cout);
   if (o.dumpStore) dumpStore(rt.saveStore());
   return 0;
 }
@@ -156,9 +159,11 @@ int run(const player::Options& o) {
     std::vector<std::string> now;
     for (auto it = from; it != to; ++it) now.push_back(it->second);
     for (const std::string& control : now) rt.press(control);
+    player::tapsBefore(rt, o.taps, f);
     missed.beginFrame(f, std::move(now));
     rt.frame();
   }
+  if (o.uiRects) player::printUiRects(rt, std::cout);
   if (o.dumpStore) dumpStore(rt.saveStore());
   for (const player::Press& p : missed.missed())
     say(LogLevel::Error, "press " + p.control + "@" + std::to_string(p.frame) + " found no active control");

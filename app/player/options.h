@@ -22,6 +22,13 @@ struct Press {
   bool operator==(const Press&) const = default;
 };
 
+// A scripted tap of the window pixel (x, y), from the top left, before frame `frame` runs.
+struct Tap {
+  int x = 0, y = 0;
+  std::uint64_t frame = 1;  // 1 = the first frame
+  bool operator==(const Tap&) const = default;
+};
+
 struct Options {
   std::string scenesDir;
   std::string scene = "Menu";
@@ -32,6 +39,8 @@ struct Options {
   std::string store;  // empty: the default file in the user's data directory
   bool freshStore = false;
   std::vector<Press> presses;
+  std::vector<Tap> taps;
+  bool uiRects = false;       // --ui-rects: list the screen's elements at the end of the run
   bool dumpStore = false;
   bool check = false;
   bool autoplay = false;      // --autoplay, or none of the options that ask for a fixed run given

@@ -69,14 +69,18 @@ void Runtime::Impl::dispatchEntry(ObjectId trigger, ObjectId entrant) {
   }
 }
 
+// Every press of a control ends here, whether named or reached by a tap or a key. A control
+// that a tap reached but that went away or was hidden since is not pressed.
 void Runtime::Impl::runPresses() {
-  std::vector<std::string> now;
+  std::vector<PendingPress> now;
   now.swap(presses);
-  for (const std::string& name : now) {
-    Node* n = node(self.findByName(name));
+  for (const PendingPress& p : now) {
+    const bool named = p.object.generation == 0;
+    Node* n = node(named ? self.findByName(p.name).id() : p.object);
+    if (!named && (!n || !n->live_ || n->destroyed_)) continue;
     Button* button = n ? n->find<Button>() : nullptr;
     if (!n)
-      self.log(platform::LogLevel::Error, "press: no active object named '" + name + "'");
+      self.log(platform::LogLevel::Error, "press: no active object named '" + p.name + "'");
     else if (!button)
       self.log(platform::LogLevel::Error, "press: '" + n->path() + "' has no Button");
     else

@@ -35,6 +35,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_error.h"
 #include "engine/store/store.h"
+#include "engine/ui/input.h"
+#include "engine/ui/screen.h"
 #include "platform/host.h"
 #include "platform/registry.h"
 
@@ -83,6 +85,25 @@ class Runtime final : public platform::Host {
   // Runs a registered operation of c at once, with scene faults contained and logged; false
   // when c's class has no such operation (tests, controls).
   bool invoke(platform::Component& c, std::string_view operation, const std::string& argument = {});
+
+  // ----- user interface: window pixels, origin at the top left, y down -----
+  // The window the user interface is laid out for (headless: a virtual one, 1280x720 unless set).
+  void setWindowSize(int width, int height);
+  int windowWidth() const;
+  int windowHeight() const;
+  // Pointer and key events from a window host, or scripted. Each is resolved at once against
+  // the screen as the last frame left it; a control it presses is pressed at the next frame's
+  // input step, exactly as press() presses one by name.
+  void pointer(const ui::PointerEvent& event);
+  void key(const ui::KeyEvent& event);
+  void tap(float x, float y);  // down, up and leave at one point, on a pointer of its own
+  static constexpr int kTapPointer = -1;
+  // The visible elements in draw order with their window rectangles and their hover, pressed
+  // and focus state: what the renderer draws and what taps reach.
+  ui::Screen screen() const;
+  // Esc was pressed where no back control was in reach and a canvas lets it quit; the host
+  // ends the run after the frame.
+  bool quitRequested() const;
 
   // ----- building scenes in code (tests, benchmarks) -----
   platform::Object create(std::string_view name, platform::Object parent = {});

@@ -147,6 +147,7 @@ void Runtime::Impl::build(scene::StagedScene& staged) {
     n.active_ = o.active;
     n.live_ = n.live_ && o.active;
     n.local_ = o.local;
+    n.layout_ = o.layout;
     made.push_back(&n);
   }
   // Raw pointers first: the components move onto their objects but stay where they are.
