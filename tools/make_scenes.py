@@ -539,11 +539,55 @@ def menu_scene():
     return {"objects": objects}
 
 
+# ----- sound -----
+
+def walk(objects, parent=""):
+    """(path, object) for every object, in scene order."""
+    for o in objects:
+        path = f"{parent}/{o['name']}" if parent else o["name"]
+        yield path, o
+        yield from walk(o.get("children", []), path)
+
+
+def sound(clip, on, **fields):
+    return comp("Sound", clip=clip, on=on, **fields)
+
+
+def add_sounds(all_scenes):
+    """What the game sounds like, added to the finished scenes: a click on every button, beeps
+    at the start gate (three short while it waits, a long one as it opens), a click whenever a
+    marble hits something, a chime as each racer finishes and a pop for every confetti burst.
+    The Menu gets a control that mutes and unmutes."""
+    menu = all_scenes["Menu"]["objects"]
+    canvas = next(o for o in menu if o["name"] == "Canvas")
+    canvas["children"].append(control("sound", [call("Canvas/sound", "SoundSettings", "ToggleMute")], text="Sound: on",
+                                      extra=[comp("SoundSettings", label="Canvas/sound")]))
+    starts_gate = {"start"}  # the track scenes' start control
+    pops = {"poradi/confet"} | {f"confetti/burst{i}" for i in range(1, 7)}
+    for name, scene in all_scenes.items():
+        for path, o in walk(scene["objects"]):
+            comps = o.setdefault("components", [])
+            is_control = any(c["class"] == "Button" for c in comps)
+            if name in TRACKS and path in starts_gate:
+                comps += [sound("beep", "active", count=3, period=0.3), sound("beepLong", "press")]
+            elif is_control:
+                comps.append(sound("button", "press"))
+            if path.startswith("marbles/"):
+                comps.append(comp("ContactSound"))
+            if path == "finishline":
+                comps.append(sound("chime", "entry"))
+            if path in pops:
+                comps.append(sound("pop", "active"))
+            if not comps:
+                del o["components"]
+
+
 def scenes():
     out = {"Menu": menu_scene()}
     for i, name in enumerate(TRACKS):
         out[name] = track_scene(name, TRACKS[i + 1] if i + 1 < len(TRACKS) else "Standings")
     out["Standings"] = standings_scene()
+    add_sounds(out)
     return out
 
 
