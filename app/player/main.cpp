@@ -16,6 +16,7 @@
 #include "engine/store/store.h"
 #include "game/register_game.h"
 #include "options.h"
+#include "sound_choice.h"
 
 #ifndef MARBLES_DEFAULT_SCENES
 #define MARBLES_DEFAULT_SCENES "scenes"
@@ -132,6 +133,8 @@ int run(const player::Options& o) {
     return kFailed;
   }
   engine::Runtime rt(std::move(ro));
+  // The flags are the defaults until the command line carries --sound and --mute.
+  const player::RunSound sound(rt, o.headless, player::SoundFlags{});
   if (!rt.start(opts.scene)) return kFailed;
   if (opts.autoplay) return autoplay(rt, opts);
 

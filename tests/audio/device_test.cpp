@@ -3,7 +3,12 @@
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 
 #include "disk_audio.h"
 #include "sound_fixture.h"
@@ -71,6 +76,32 @@ TEST_F(SoundTest, NoDriverLogsOneInfoLineAndRunsSilent) {
   rt->frames(10);
   EXPECT_EQ(played(Clip::Chime).size(), 1u);
   EXPECT_EQ(logs.size(), 1u) << dumpLogs();
+}
+
+// What a machine without a sound card meets: ALSA finds no such device. One info line in
+// the game's log, and nothing of ALSA's own on stderr.
+TEST_F(SoundTest, ADeviceThatIsNotThereIsOneInfoLineAndNoNoise) {
+  testsupport::TempDir dir;
+  const std::string errFile = (dir / "stderr").string();
+  ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+  ::setenv("AUDIODEV", "marbles-no-such-device", 1);
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  const int file = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(file, 2);
+  listen(withDevice());
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  ::close(file);
+  ::unsetenv("SDL_AUDIODRIVER");
+  ::unsetenv("AUDIODEV");
+  EXPECT_FALSE(sound->mixer().audible());
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_THAT(logs[0].text, ::testing::StartsWith("sound off: "));
+  std::ifstream in(errFile);
+  const std::string noise((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(noise, "");
 }
 
 }  // namespace

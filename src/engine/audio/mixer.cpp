@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/quiet_alsa.h"
 #include "engine/audio/synth.h"
 
 namespace engine::audio {
@@ -35,6 +36,7 @@ Mixer::Mixer(const MixerConfig& config, const InfoLog& info)
     seconds_[std::size_t(c)] = double(clips[std::size_t(c)].size()) / sampleRate_;
   }
   if (!config.openDevice) return;
+  const QuietAlsa quiet;  // while SDL looks for a device
   auto off = [&](const char* why) {
     if (info) info(std::string("sound off: ") + why + " (" + SDL_GetError() + ")");
   };
