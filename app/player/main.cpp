@@ -146,8 +146,7 @@ int run(const player::Options& o) {
     return kFailed;
   }
   engine::Runtime rt(std::move(ro));
-  // The flags are the defaults until the command line carries --sound and --mute.
-  const player::RunSound sound(rt, o.headless, player::SoundFlags{});
+  const player::RunSound sound(rt, o.headless, {o.sound, o.mute});
   if (!rt.start(opts.scene)) return kFailed;
   if (opts.autoplay) return autoplay(rt, opts);
 

@@ -4,7 +4,7 @@ namespace player {
 
 engine::audio::SoundOptions soundOptions(bool headless, SoundFlags flags) {
   engine::audio::SoundOptions o;
-  o.device = headless ? flags.sound : !flags.mute;
+  o.device = !flags.mute && (flags.sound || !headless);
   o.muted = flags.mute;
   return o;
 }

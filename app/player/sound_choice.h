@@ -10,8 +10,9 @@ struct SoundFlags {
   bool mute = false;
 };
 
-// Windowed runs play sound unless muted; headless runs are silent unless asked for sound. A
-// silent run still keeps the sound system (the saved settings, the record), without a device.
+// Windowed runs play sound unless muted; headless runs are silent unless asked for sound, and
+// muting wins. A silent run still keeps the sound system (the saved settings, the record),
+// without opening a device.
 engine::audio::SoundOptions soundOptions(bool headless, SoundFlags flags);
 
 // The run's sound beside its runtime (made before the first scene loads, so that what the
