@@ -141,6 +141,7 @@ int run(const player::Options& o) {
   }
   try {
     ro.store = openStore(opts);
+    if (const std::string moved = ro.store->backupNotice(); !moved.empty()) say(LogLevel::Warning, moved);
   } catch (const std::exception& e) {  // StoreError names the file
     say(LogLevel::Error, e.what());
     return kFailed;

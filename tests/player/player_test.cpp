@@ -190,6 +190,18 @@ TEST_F(PlayerTest, UnreadableStoreExitsOneNamingTheFileAndIsLeftAlone) {
   EXPECT_EQ(readFile(store), junk);
 }
 
+TEST_F(PlayerTest, FreshStoreMovesAnUnreadableStoreAsideAndSaysWhyAndWhere) {
+  scene("Empty", R"({"objects": []})");
+  const fs::path store = dir / "junk.db";
+  const std::string junk(4096, 'x');
+  std::ofstream(store, std::ios::binary) << junk;
+  Result r = run(withScenes({"--scene", "Empty", "--frames", "1", "--store", store.string(), "--fresh-store"}));
+  EXPECT_EQ(r.code, 0);
+  EXPECT_THAT(r.err, HasSubstr("[warning] " + store.string() + ": not a saved game: not an SQLite database;" +
+                               " moved it to " + store.string() + ".bak-1"));
+  EXPECT_EQ(readFile(store.string() + ".bak-1"), junk);
+}
+
 TEST_F(PlayerTest, BadOptionsExitTwoWithAMessage) {
   const std::vector<std::vector<std::string>> cases = {
       {"--nope"},          {"--frames"},           {"--frames", "ten"}, {"--frames", "-1"},

@@ -116,9 +116,10 @@ void expectBoardMatchesPoints(const std::string& out) {
     EXPECT_LE(points.at(code), previous);
     previous = points.at(code);
   }
-  for (const auto& [code, n] : points) {
+  for (const auto& entry : points) {
+    const std::string& code = entry.first;
     if (std::none_of(board.begin(), board.end(), [&](const auto& b) { return b.first == code; })) {
-      EXPECT_LE(n, previous) << code << " is missing from the board";
+      EXPECT_LE(entry.second, previous) << code << " is missing from the board";
     }
   }
 }

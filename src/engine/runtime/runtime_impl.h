@@ -10,7 +10,6 @@
 #include <map>
 #include <mutex>
 #include <memory>
-#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "engine/physics/physics_world.h"
+#include "engine/runtime/random_draws.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/store/store.h"
@@ -122,7 +122,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   void sweep();
   void runDestructionSteps(Node& n);  // of n's components that loaded, in order
   void runFrame();
-  void commitStore();  // a failed commit is logged; the writes wait for the next one
+  void commitStore();  // failed commits are logged, sparingly; the writes wait for the next one
   void notifyObservers(void (FrameObserver::*event)(), const char* what);
 
   // ----- scenes -----
@@ -153,6 +153,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   std::vector<std::uint32_t> freeSlots;
   std::vector<ObjectId> roots;
   std::uint32_t nextOrder = 0;
+  std::uint64_t loads = 0;  // scene loads so far; numbers the random streams
   bool building = false;  // a scene is being built: attach runs no steps yet
 
   std::map<std::string, std::string, std::less<>> addedScenes;  // name -> text
@@ -176,7 +177,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   double realTime = 0;
   double scaledTime = 0;
   double physicsAccumulator = 0;
-  std::mt19937_64 random;
+  RandomBits random;  // the draws of the current load
   std::mutex logMutex;
 };
 
