@@ -589,6 +589,7 @@ MENU_SCREEN = {
     "Canvas/prompt/continue": button_at((0.5, 0.5), (400, 110), (-220, 250)),
     "Canvas/prompt/leave": button_at((0.5, 0.5), (400, 110), (220, 250)),
     "Canvas/fps": {"layout": pin((0, 0), (200, 40), (20, 20))},
+    "Canvas/sound": button_at((1, 0), (260, 90), (-40, 40)),
     "AdTest": {"canvas": {}, "layout": pin((0, 1), (440, 350), (40, -40)), "image": PANEL},
     "AdTest/status": {"layout": pin((0, 0), (40, 40), (20, 20))},
     "AdTest/interstitial": button_at((0.5, 0), (400, 80), (0, 70)),
@@ -680,11 +681,58 @@ def on_screen(scene, table):
     return scene
 
 
+# ----- sound -----
+
+def walk(objects, parent=""):
+    """(path, object) for every object, in scene order."""
+    for o in objects:
+        path = f"{parent}/{o['name']}" if parent else o["name"]
+        yield path, o
+        yield from walk(o.get("children", []), path)
+
+
+def sound(clip, on, **fields):
+    return comp("Sound", clip=clip, on=on, **fields)
+
+
+def add_sounds(all_scenes):
+    """What the game sounds like, added to the finished scenes: a click on every button, beeps
+    at the start gate (three short while it waits, a long one as it opens), a click whenever a
+    marble hits something, a chime as each racer finishes and a pop for every confetti burst.
+    The Menu gets a control that mutes and unmutes."""
+    menu = all_scenes["Menu"]["objects"]
+    canvas = next(o for o in menu if o["name"] == "Canvas")
+    canvas["children"].append(control("sound", [call("Canvas/sound", "SoundSettings", "ToggleMute")], text="Sound: on",
+                                      extra=[comp("SoundSettings", label="Canvas/sound")]))
+    starts_gate = {"start"}  # the track scenes' start control
+    pops = {"poradi/confet"} | {f"confetti/burst{i}" for i in range(1, 7)}
+    for name, scene in all_scenes.items():
+        for path, o in walk(scene["objects"]):
+            comps = o.setdefault("components", [])
+            is_control = any(c["class"] == "Button" for c in comps)
+            if name in TRACKS and path in starts_gate:
+                comps += [sound("beep", "active", count=3, period=0.3), sound("beepLong", "press")]
+            elif is_control:
+                comps.append(sound("button", "press"))
+            if path.startswith("marbles/"):
+                comps.append(comp("ContactSound"))
+            if path == "finishline":
+                comps.append(sound("chime", "entry"))
+            if path in pops:
+                comps.append(sound("pop", "active"))
+            if not comps:
+                del o["components"]
+
+
 def scenes():
-    out = {"Menu": on_screen(menu_scene(), MENU_SCREEN)}
+    out = {"Menu": menu_scene()}
     for i, name in enumerate(TRACKS):
-        out[name] = on_screen(track_scene(name, TRACKS[i + 1] if i + 1 < len(TRACKS) else "Standings"), TRACK_SCREEN)
-    out["Standings"] = on_screen(standings_scene(), STANDINGS_SCREEN)
+        out[name] = track_scene(name, TRACKS[i + 1] if i + 1 < len(TRACKS) else "Standings")
+    out["Standings"] = standings_scene()
+    add_sounds(out)
+    screens = {"Menu": MENU_SCREEN, "Standings": STANDINGS_SCREEN, **{name: TRACK_SCREEN for name in TRACKS}}
+    for name, table in screens.items():
+        on_screen(out[name], table)
     return out
 
 

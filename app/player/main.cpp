@@ -19,6 +19,7 @@
 #include "missed_presses.h"
 #include "options.h"
 #include "screen_script.h"
+#include "sound_choice.h"
 
 #ifndef MARBLES_DEFAULT_SCENES
 #define MARBLES_DEFAULT_SCENES "scenes"
@@ -149,6 +150,7 @@ int run(const player::Options& o) {
     return kFailed;
   }
   engine::Runtime rt(std::move(ro));
+  const player::RunSound sound(rt, o.headless, {o.sound, o.mute});
   if (!rt.start(opts.scene)) return kFailed;
   if (opts.autoplay) return autoplay(rt, opts);
 

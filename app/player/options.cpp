@@ -172,6 +172,8 @@ void declare(CLI::App& app, Options& o, Declared& d) {
                  ->type_name("NAME")
                  ->check(kNotEmpty));
   app.add_flag("--headless", o.headless, "run without a window (the only host for now)");
+  app.add_flag("--sound", o.sound, "play sound in a headless run too (a window plays it unless --mute)");
+  app.add_flag("--mute", o.mute, "no sound in this run; the saved sound setting stays as it is");
   d.fixedRun(wholeNumber(app, "--frames", o.frames, "stop after N frames (default: 600)"));
   seconds(app, "--dt", o.dt, kMinFrameSeconds, kMaxFrameSeconds,
           "the duration of every frame, from 0.001 to 10 (default: 1/60)");

@@ -33,6 +33,8 @@ struct Options {
   std::string scenesDir;
   std::string scene = "Menu";
   bool headless = true;
+  bool sound = false;  // --sound: a headless run plays sound too
+  bool mute = false;   // --mute: no sound in this run, whatever the host
   std::uint64_t frames = 600;  // a bounded run when none is asked for
   double dt = 1.0 / 60;
   std::uint64_t seed = 0;

@@ -18,7 +18,8 @@
 namespace player {
 
 void PrintTo(const Options& o, std::ostream* os) {
-  *os << "{scenes=" << o.scenesDir << " scene=" << o.scene << " headless=" << o.headless << " frames=" << o.frames
+  *os << "{scenes=" << o.scenesDir << " scene=" << o.scene << " headless=" << o.headless << " sound=" << o.sound
+      << " mute=" << o.mute << " frames=" << o.frames
       << " dt=" << o.dt << " seed=" << o.seed << " seedGiven=" << o.seedGiven << " store=" << o.store
       << " fresh=" << o.freshStore << " presses=";
   for (const Press& p : o.presses) *os << p.control << "@" << p.frame << ",";
@@ -66,6 +67,8 @@ TEST(Options, EachOptionSetsItsOwnValueAndNothingElse) {
       {{"--scene", "Track2"}, [](Options& o) { o.scene = "Track2"; }},
       {{"--scene=../x"}, [](Options& o) { o.scene = "../x"; }},  // the catalogue refuses it, not the parser
       {{"--headless"}, [](Options& o) { o.autoplay = true; }},
+      {{"--sound"}, [](Options& o) { o.sound = true, o.autoplay = true; }},
+      {{"--mute"}, [](Options& o) { o.mute = true, o.autoplay = true; }},
       {{"--frames", "120"}, [](Options& o) { o.frames = 120; }},
       {{"--frames=0"}, [](Options& o) { o.frames = 0; }},
       {{"--frames", "010"}, [](Options& o) { o.frames = 10; }},  // decimal, never octal

@@ -17,7 +17,12 @@ void runBound(platform::Component& owner, const std::vector<platform::BoundCall>
 }
 }  // namespace
 
-void Button::press() { runBound(*this, calls); }
+void Button::press() {
+  if (platform::SceneObject* o = object().get())
+    for (platform::Component* c : o->components())
+      if (auto* listener = dynamic_cast<PressListener*>(c)) listener->pressed();
+  runBound(*this, calls);
+}
 
 void Timer::sceneStart() {
   repeat(delay, period, [this] { fire(); });

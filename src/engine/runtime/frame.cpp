@@ -30,6 +30,7 @@ void Runtime::Impl::runFrame() {
   runRepeats();    // 4
   runFrameSteps(); // 5
   sweep();         // 6
+  notifyObservers(&FrameObserver::beforeCommit, "frame end");
   commitStore();   // 7
 }
 
@@ -54,6 +55,19 @@ void Runtime::Impl::stepPhysics() {
     for (const auto& [id, pose] : physics.movedDynamics())
       if (Node* n = node(id); n && !n->destroyed_) n->setWorldPose(pose);
     for (const physics::TriggerEntry& e : entries) dispatchEntry(e.trigger, e.entrant);
+    notifyObservers(&FrameObserver::afterStep, "physics step");
+  }
+}
+
+void Runtime::Impl::notifyObservers(void (FrameObserver::*event)(), const char* what) {
+  const std::vector<FrameObserver*> now = observers;  // an observer may remove itself
+  for (FrameObserver* o : now) {
+    if (std::find(observers.begin(), observers.end(), o) == observers.end()) continue;
+    try {
+      (o->*event)();
+    } catch (const std::exception& e) {
+      self.log(platform::LogLevel::Error, std::string("observer failed after ") + what + ": " + e.what());
+    }
   }
 }
 

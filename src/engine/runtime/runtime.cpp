@@ -295,6 +295,7 @@ Runtime::~Runtime() {
   m.commitStore();  // writes made since the last frame, e.g. by those destruction steps
   m.repeats.clear();
   m.frameHooks.clear();
+  m.observers.clear();
   for (auto& s : m.slots) s.reset();
   if (platform::hasHost() && &platform::host() == this) platform::installHost(nullptr);
 }
@@ -405,6 +406,13 @@ void Runtime::openLink(std::string_view url) {
 }
 
 bool Runtime::onMainThread() const { return std::this_thread::get_id() == impl_->mainThread; }
+
+void Runtime::addObserver(FrameObserver& observer) {
+  if (std::find(impl_->observers.begin(), impl_->observers.end(), &observer) == impl_->observers.end())
+    impl_->observers.push_back(&observer);
+}
+
+void Runtime::removeObserver(FrameObserver& observer) { std::erase(impl_->observers, &observer); }
 
 void Runtime::addFrameHook(std::function<void()> hook) { impl_->frameHooks.push_back(std::move(hook)); }
 

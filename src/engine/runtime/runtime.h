@@ -14,6 +14,8 @@
 //  5. frame hooks, then per-frame steps of every enabled component on an active object;
 //  6. deferred destructions;
 //  7. the store commits the frame's writes.
+// Frame observers (engine services beside the game, such as sound) run after every fixed
+// physics step and its entries, and after step 6, just before the commit.
 //
 // When an object becomes active in the hierarchy (at scene load, at creation, or by a real
 // change of an active flag) each of its components runs load() if it never did, then
@@ -56,6 +58,16 @@ struct RuntimeOptions {
   platform::Registry* registry = nullptr;  // null: Registry::global()
   int maxPhysicsStepsPerFrame = 8;  // a slow frame cannot spiral
   bool autoplay = false;            // controls marked AutoPress press themselves
+};
+
+// An engine service that follows the frames without being a component: it sees the physics
+// world after every fixed step (with that step's entries run) and the frame's end before the
+// store commits, so writes it makes there land in the same commit.
+class FrameObserver {
+ public:
+  virtual ~FrameObserver() = default;
+  virtual void afterStep() {}
+  virtual void beforeCommit() {}
 };
 
 class Runtime final : public platform::Host {
@@ -111,6 +123,9 @@ class Runtime final : public platform::Host {
   physics::PhysicsWorld& physics();
   Store& saveStore();
   platform::Registry& registry();
+  // An observer stays until removed; remove it before it goes.
+  void addObserver(FrameObserver& observer);
+  void removeObserver(FrameObserver& observer);
 
   // ----- platform::Host -----
   platform::SaveStore& store() override;

@@ -133,6 +133,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   void runDestructionSteps(Node& n);  // of n's components that loaded, in order
   void runFrame();
   void commitStore();  // failed commits are logged, sparingly; the writes wait for the next one
+  void notifyObservers(void (FrameObserver::*event)(), const char* what);
 
   // ----- scenes -----
   bool readScene(std::string_view name, std::string& text, std::string& file) const;
@@ -179,6 +180,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   std::vector<std::pair<ObjectId, Component*>> pendingStarts;
   std::vector<Repeat> repeats;
   std::vector<std::function<void()>> frameHooks;
+  std::vector<FrameObserver*> observers;
   std::vector<ObjectId> destroyQueue;
   std::vector<PendingPress> presses;
   int windowWidth = 1280, windowHeight = 720;
