@@ -145,6 +145,11 @@ void PhysicsWorld::remove(platform::ObjectId id) {
 
 bool PhysicsWorld::has(platform::ObjectId id) const { return impl_->find(id) != nullptr; }
 
+bool PhysicsWorld::isDynamic(platform::ObjectId id) const {
+  const BodyRec* b = impl_->find(id);
+  return b && b->kind == BodyKind::Dynamic;
+}
+
 void PhysicsWorld::setEnabled(platform::ObjectId id, bool enabled) {
   BodyRec* b = impl_->find(id);
   if (!b || b->enabled == enabled) return;

@@ -23,6 +23,14 @@ struct Pose {
 };
 
 enum class BodyKind { Static, Kinematic, Dynamic };
+
+// The centreline of a generated track piece's floor (ramp, chute), in the collider's frame:
+// points along it and, for each, its distance from the first along the exact curve (an arc's
+// length, not its chords'), so that distances read off the line are the track's own.
+struct TrackLine {
+  std::vector<platform::Vec3> points;
+  std::vector<float> along;  // same size as points, rising from 0
+};
 enum class Shape { Sphere, Box, Capsule, Cylinder, Mesh };
 
 struct Collider {
@@ -35,6 +43,7 @@ struct Collider {
   Pose offset;                       // relative to the object
   bool trigger = false;              // a trigger volume: reports entries, no contact response;
                                      // only solid colliders enter triggers
+  TrackLine centreline;              // ramp and chute only (empty otherwise); physics ignores it
 };
 
 struct Body {
@@ -77,6 +86,7 @@ class PhysicsWorld {
   void add(platform::ObjectId id, const Body& body, const Pose& pose);
   void remove(platform::ObjectId id);  // at once; no entries of it afterwards
   bool has(platform::ObjectId id) const;
+  bool isDynamic(platform::ObjectId id) const;
   // An object inactive in the hierarchy takes no part: no collisions, no entries.
   void setEnabled(platform::ObjectId id, bool enabled);
   // Code moved the object: teleports static/dynamic bodies, drives kinematic ones (swept).

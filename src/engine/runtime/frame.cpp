@@ -43,7 +43,7 @@ void Runtime::Impl::doSceneLoad() {
 void Runtime::Impl::stepPhysics() {
   if (!(delta > 0)) return;
   physicsAccumulator += delta;
-  std::vector<physics::TriggerEntry> entries;
+  std::vector<physics::TriggerEntry>& entries = stepEntries;
   for (int steps = 0; physicsAccumulator + 1e-9 >= kPhysicsStep; ++steps) {
     if (steps == options.maxPhysicsStepsPerFrame) {
       physicsAccumulator = 0;  // drop the backlog of a slow frame

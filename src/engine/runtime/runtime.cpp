@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/host/log_sink.h"
+#include "engine/runtime/pose_math.h"
 #include "engine/runtime/runtime_impl.h"
 
 namespace engine {
@@ -222,6 +223,13 @@ void Runtime::Impl::repeat(Component& c, float delay, float period, std::functio
 // ----- bodies -----
 
 void Runtime::Impl::addBody(Node& n, const physics::Body& body) {
+  n.trackLines_.clear();
+  for (const physics::Collider& c : body.colliders)
+    if (!c.centreline.points.empty()) {
+      physics::TrackLine line = c.centreline;
+      for (platform::Vec3& p : line.points) p = posemath::compose(c.offset, {p, {}}).position;
+      n.trackLines_.push_back(std::move(line));
+    }
   if (n.hasBody_) physics.remove(n.id_);
   physics::Pose world = n.worldPose();
   if (body.kind == physics::BodyKind::Dynamic) {
@@ -406,6 +414,33 @@ void Runtime::openLink(std::string_view url) {
 }
 
 bool Runtime::onMainThread() const { return std::this_thread::get_id() == impl_->mainThread; }
+
+std::vector<physics::TrackLine> Runtime::trackLines() const {
+  std::vector<physics::TrackLine> out;
+  impl_->walk(
+      [&out](Node& n) {
+        if (n.trackLines_.empty()) return;
+        const physics::Pose world = n.worldPose();
+        for (physics::TrackLine line : n.trackLines_) {
+          for (platform::Vec3& p : line.points) p = posemath::compose(world, {p, {}}).position;
+          out.push_back(std::move(line));
+        }
+      },
+      true);
+  return out;
+}
+
+std::vector<platform::Object> Runtime::dynamicObjects() const {
+  std::vector<platform::Object> out;
+  impl_->walk(
+      [this, &out](Node& n) {
+        if (n.hasBody_ && impl_->physics.isDynamic(n.id_)) out.push_back(n.handle());
+      },
+      true);
+  return out;
+}
+
+const std::vector<physics::TriggerEntry>& Runtime::stepEntries() const { return impl_->stepEntries; }
 
 void Runtime::addObserver(FrameObserver& observer) {
   if (std::find(impl_->observers.begin(), impl_->observers.end(), &observer) == impl_->observers.end())

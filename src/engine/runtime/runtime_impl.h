@@ -73,6 +73,7 @@ class Node final : public platform::SceneObject {
   bool destroyed_ = false;
   bool keep_ = false;
   bool hasBody_ = false;
+  std::vector<physics::TrackLine> trackLines_;  // of its ramps and chutes, in its own frame
   std::uint32_t order_ = 0;  // creation order within its scene, seeds its start jitter
   physics::Pose local_;
   ui::Layout layout_;  // its place on the screen when it is on or under a canvas
@@ -194,6 +195,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   double realTime = 0;
   double scaledTime = 0;
   double physicsAccumulator = 0;
+  std::vector<physics::TriggerEntry> stepEntries;  // of the latest physics step
   RandomBits random;  // the draws of the current load
   std::mutex logMutex;
 };

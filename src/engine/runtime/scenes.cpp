@@ -110,6 +110,7 @@ bool Runtime::Impl::loadNow(std::string_view name) {
   random.seed(streamSeed(options.seed, RandomStream::Draws, loads));
   activeScene = std::string(name);
   build(staged);
+  notifyObservers(&FrameObserver::sceneLoaded, "scene load");
   return true;
 }
 
