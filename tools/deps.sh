@@ -4,7 +4,7 @@
 #   tools/deps.sh player   only what building and running the player needs
 set -euo pipefail
 player=(build-essential cmake ninja-build pkg-config libbullet-dev libsqlite3-dev nlohmann-json3-dev libspdlog-dev
-        libfmt-dev libcli11-dev libsdl2-mixer-dev)
+        libfmt-dev libcli11-dev libsdl2-mixer-dev libstb-dev)
 tests=(libgtest-dev libgmock-dev libbenchmark-dev python3 ccache clang libc++-dev libc++abi-dev googletest)
 case "${1:-all}" in
   player) packages=("${player[@]}") ;;

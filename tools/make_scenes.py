@@ -416,9 +416,43 @@ def track_scene(name, next_scene):
             control("finish", [load("Menu")], active=False, autopress=14.0, text="Menu"),
             control("finishT", [load(next_scene)], active=False, autopress=14.0, text="Next race"),
             *tournament_controls(),
+            *watching(),
         ]),
     ]
     return {"objects": objects}
+
+
+# ----- watching a race: the pick before it, the predictions after it -----
+# These come last in their scenes: objects made before the racers would shift the racers'
+# start jitter, and so every seed's races.
+
+def prediction_label():
+    return obj("prediction", components=[comp("Label", text=""), comp("PredictionLabel", label="Canvas/prediction")])
+
+
+def watching():
+    """The row of flags to pick a winner by, which hides itself when the race starts, and the
+    label that tells what the pick scored."""
+    flags = [control(f"pick_{code}", [call("Canvas/picks", "PickRow", "Pick", code)]) for code in CODES]
+    for f in flags:
+        f["visual"] = flag_visual(f["name"][len("pick_"):])
+    row = obj("picks", components=[comp("PickRow", label="Canvas/picks/title")],
+              children=[label("title", "Pick your winner"), *flags])
+    return [row, prediction_label()]
+
+
+PICK_FLAG = (90, 60)
+
+
+def pick_row_screen():
+    """Two rows of eight flags under a title, above the start control, narrow enough for a phone."""
+    out = {"Canvas/picks": {"layout": pin((0.5, 1), (820, 200), (0, -240)), "image": PANEL},
+           "Canvas/picks/title": {"layout": pin((0.5, 0), (780, 50), (0, 8))}}
+    for i, code in enumerate(CODES):
+        row, col = divmod(i, 8)
+        out[f"Canvas/picks/pick_{code}"] = {"layout": pin((0, 0), PICK_FLAG, (22 + 100 * col, 64 + 68 * row)),
+                                            "image": FLAG}
+    return out
 
 
 # ----- the standings scene -----
@@ -452,6 +486,7 @@ def standings_scene():
         obj("Canvas", components=[comp("SceneAndURLLoader"), comp("left2")], children=[
             label("title", "Tournament standings"),
             control("leave", [call(LOADER, "left2", "left"), load("Menu")], autopress=8.0, text="Back to menu"),
+            prediction_label(),
         ]),
     ]
     return {"objects": objects}
@@ -621,6 +656,8 @@ TRACK_SCREEN = {
     # In a tournament these two take the places of the two above.
     "Canvas/exit": button_at((0, 0), (360, 90), (40, 40), back=True),
     "Canvas/position": button_at((0, 0), (300, 90), (420, 40)),
+    **pick_row_screen(),
+    "Canvas/prediction": {"layout": pin((0.5, 0), (900, 60), (0, 150))},
 }
 
 
@@ -637,6 +674,7 @@ STANDINGS_SCREEN = {
     "Canvas": {"canvas": {}},
     "Canvas/title": {"layout": pin((0.5, 0), (900, 120), (0, 50))},
     "Canvas/leave": button_at((0.5, 1), (480, 120), (0, -60), back=True),
+    "Canvas/prediction": {"layout": pin((0.5, 1), (900, 60), (0, -200))},
     "board": {"canvas": {}, "layout": pin((1, 0.5), (640, 620), (-60, 0)), "image": PANEL},
     **{k: v for place in range(1, 6) for k, v in board_row(place).items()},
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -16,10 +18,16 @@
 #include "engine/runtime/runtime.h"
 #include "engine/store/store.h"
 #include "game/register_game.h"
+#include "engine/watch/odds.h"
+#include "engine/watch/odds_chart.h"
+#include "engine/watch/race_watch.h"
 #include "missed_presses.h"
+#include "odds_run.h"
 #include "options.h"
+#include "order_print.h"
 #include "screen_script.h"
 #include "sound_choice.h"
+#include "state/keys.h"
 
 #ifndef MARBLES_DEFAULT_SCENES
 #define MARBLES_DEFAULT_SCENES "scenes"
@@ -84,8 +92,9 @@ std::uint64_t clockSeed() {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) % 1000000000;
 }
 
-int autoplay(engine::Runtime& rt, const player::Options& o) {
-  player::AutoplayReport report(std::cout);
+int autoplay(engine::Runtime& rt, const engine::watch::RaceWatch& watch, const player::Options& o) {
+  player::AutoplayReport report(std::cout, &watch);
+  player::OrderPrinter order(o.orderEvery, std::cout);
   report.observe(rt);
   std::multimap<std::uint64_t, std::string> presses;  // a player's own presses still count
   for (const player::Press& p : o.presses) presses.emplace(p.frame, p.control);
@@ -103,6 +112,7 @@ int autoplay(engine::Runtime& rt, const player::Options& o) {
     for (auto it = from; it != to; ++it) rt.press(it->second);
     player::tapsBefore(rt, o.taps, rt.frameCount() + 1);
     rt.frame();
+    order.afterFrame(watch);
     report.observe(rt);
   }
   std::cout << "tournament complete: " << report.races() << " race(s), " << rt.frameCount() << " frames, "
@@ -112,12 +122,43 @@ int autoplay(engine::Runtime& rt, const player::Options& o) {
   return 0;
 }
 
+// --odds N: the races on workers, then the table on stdout and, if asked, as CSV and a chart.
+int odds(const player::Options& o) {
+  const player::OddsRun run{o.scenesDir, o.scene, o.seed, o.odds};
+  if (o.workerCount > 0) return player::runOddsWorker(run, o.workerIndex, o.workerCount, std::cout);
+  const unsigned jobs = o.jobs > 0 ? static_cast<unsigned>(std::min<std::uint64_t>(o.jobs, 1024))
+                                   : std::max(1u, std::thread::hardware_concurrency());
+  std::string error;
+  const auto races = player::runOddsWorkers(run, player::selfExe(), jobs, error);
+  if (!races) {
+    say(LogLevel::Error, error);
+    return kFailed;
+  }
+  const engine::watch::OddsTable table = engine::watch::makeOddsTable(o.scene, o.seed, *races);
+  std::cout << engine::watch::formatOddsTable(table);
+  std::cout.flush();
+  if (!o.oddsCsv.empty()) {
+    std::ofstream csv(o.oddsCsv, std::ios::binary);
+    csv << engine::watch::oddsCsv(table);
+    if (!csv.flush()) {
+      say(LogLevel::Error, "odds: cannot write '" + o.oddsCsv + "'");
+      return kFailed;
+    }
+  }
+  if (!o.oddsPng.empty() && !engine::watch::writePng(engine::watch::drawOddsChart(table), o.oddsPng)) {
+    say(LogLevel::Error, "odds: cannot write '" + o.oddsPng + "'");
+    return kFailed;
+  }
+  return 0;
+}
+
 int run(const player::Options& o) {
   std::error_code ec;
   if (!std::filesystem::is_directory(o.scenesDir, ec)) {
     say(LogLevel::Error, "scenes directory '" + o.scenesDir + "' not found");
     return kFailed;
   }
+  if (o.odds > 0) return odds(o);
   platform::Registry registry;
   marbles::registerGame(registry);
 
@@ -151,8 +192,11 @@ int run(const player::Options& o) {
   }
   engine::Runtime rt(std::move(ro));
   const player::RunSound sound(rt, o.headless, {o.sound, o.mute});
+  engine::watch::RaceWatch watch(
+      rt, {{marbles::kFinishSlotKeys.begin(), marbles::kFinishSlotKeys.end()}, opts.seed, opts.autoplay});
   if (!rt.start(opts.scene)) return kFailed;
-  if (opts.autoplay) return autoplay(rt, opts);
+  if (opts.autoplay) return autoplay(rt, watch, opts);
+  player::OrderPrinter order(o.orderEvery, std::cout);
 
   std::multimap<std::uint64_t, std::string> presses;
   for (const player::Press& p : o.presses) presses.emplace(p.frame, p.control);
@@ -164,6 +208,7 @@ int run(const player::Options& o) {
     player::tapsBefore(rt, o.taps, f);
     missed.beginFrame(f, std::move(now));
     rt.frame();
+    order.afterFrame(watch);
   }
   if (o.uiRects) player::printUiRects(rt, std::cout);
   if (o.dumpStore) dumpStore(rt.saveStore());

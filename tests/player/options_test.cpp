@@ -25,7 +25,9 @@ void PrintTo(const Options& o, std::ostream* os) {
   for (const Press& p : o.presses) *os << p.control << "@" << p.frame << ",";
   *os << " taps=";
   for (const Tap& t : o.taps) *os << t.x << "," << t.y << "@" << t.frame << ";";
-  *os << " uiRects=" << o.uiRects << " dump=" << o.dumpStore << " check=" << o.check << " autoplay=" << o.autoplay << "}";
+  *os << " uiRects=" << o.uiRects << " dump=" << o.dumpStore << " check=" << o.check << " autoplay=" << o.autoplay
+      << " orderEvery=" << o.orderEvery << " odds=" << o.odds << " jobs=" << o.jobs << " csv=" << o.oddsCsv
+      << " png=" << o.oddsPng << " worker=" << o.workerIndex << "/" << o.workerCount << "}";
 }
 
 }  // namespace player
@@ -97,6 +99,13 @@ TEST(Options, EachOptionSetsItsOwnValueAndNothingElse) {
       {{"--autoplay", "--frames", "5"}, [](Options& o) { o.autoplay = true, o.frames = 5; }},
       // Autoplay has no last frame, so its presses are not held to --frames.
       {{"--autoplay", "--press", "go@9000"}, [](Options& o) { o.autoplay = true, o.presses = {{"go", 9000}}; }},
+      {{"--order-every", "2.5"}, [](Options& o) { o.orderEvery = 2.5, o.autoplay = true; }},
+      {{"--scene", "Track1", "--order-every=0.001"}, [](Options& o) { o.scene = "Track1", o.orderEvery = 0.001; }},
+      {{"--odds", "400", "--scene", "Track1"}, [](Options& o) { o.odds = 400, o.scene = "Track1"; }},
+      {{"--odds", "8", "--scene", "Track2", "--jobs", "3", "--odds-csv", "t.csv", "--odds-png", "t.png"},
+       [](Options& o) { o.odds = 8, o.scene = "Track2", o.jobs = 3, o.oddsCsv = "t.csv", o.oddsPng = "t.png"; }},
+      {{"--odds", "4", "--scene", "Track1", "--odds-worker", "1/3"},
+       [](Options& o) { o.odds = 4, o.scene = "Track1", o.workerIndex = 1, o.workerCount = 3; }},
   };
   for (const Accepted& c : cases) {
     const Parsed p = parse(c.args);
@@ -154,6 +163,14 @@ TEST(Options, BadOptionsExitTwoNamingTheOptionAndValueWithAHint) {
       {{"--scene=", "--frames", "3"}, "--scene: needs a value, not an empty one"},
       {{"--store", ""}, "--store: needs a value, not an empty one"},
       {{"--scenes="}, "--scenes: needs a value, not an empty one"},
+      {{"--order-every", "0"}, "--order-every: '0' is not in seconds from 0.001 to 3600"},
+      {{"--order-every", "4000"}, "--order-every: '4000' is not in seconds from 0.001 to 3600"},
+      {{"--odds", "5"}, "--odds: needs --scene NAME, the track to race on"},
+      {{"--odds", "0", "--scene", "Track1"}, "--odds: '0' is not a whole number of 1 or more"},
+      {{"--jobs", "2"}, "--jobs: goes only with --odds N"},
+      {{"--odds-png", "a.png", "--scene", "Track1"}, "--odds-png: goes only with --odds N"},
+      {{"--odds", "2", "--scene", "Track1", "--jobs", "0"}, "--jobs: '0' is not a whole number of 1 or more"},
+      {{"--odds", "2", "--scene", "Track1", "--odds-worker", "3/3"}, "--odds-worker: '3/3' is not W/J with W below J"},
   };
   for (const Refused& c : cases) {
     const Parsed p = parse(c.args);
