@@ -123,6 +123,7 @@ void Runtime::Impl::build(scene::StagedScene& staged) {
     n.active_ = o.active;
     n.live_ = n.live_ && o.active;
     n.local_ = o.local;
+    n.visual_ = std::move(o.visual);
     made.push_back(&n);
   }
   // Raw pointers first: the components move onto their objects but stay where they are.
