@@ -116,6 +116,19 @@ MeshData boxMesh() {
   face(m, y * -1, x, z);
   face(m, z, x, y);
   face(m, z * -1, y, x);
+  // Each face reads left to right and top to bottom as a viewer in front of it sees it.
+  for (Vertex& v : m.vertices) {
+    const float* p = v.position;
+    const float* n = v.normal;
+    if (n[1] > 0.5f || n[1] < -0.5f) {
+      v.uv[0] = p[0] + 0.5f;
+      v.uv[1] = n[1] > 0 ? 0.5f - p[2] : p[2] + 0.5f;
+    } else {
+      const float across = n[2] < -0.5f ? p[0] : n[2] > 0.5f ? -p[0] : n[0] > 0 ? p[2] : -p[2];
+      v.uv[0] = across + 0.5f;
+      v.uv[1] = 0.5f - p[1];
+    }
+  }
   // The twelve edges: the +x and -x faces' outlines and the four edges between them.
   outline(m, {0, 1, 2, 3});
   outline(m, {4, 5, 6, 7});
