@@ -139,7 +139,7 @@ def static(*colliders, friction=0.4):
 # ----- the look: colours, cameras and decorations (visual only: no collider or trigger) -----
 
 SKY = "#a5d8ff"
-GROUND = "#8fd16f"
+GROUND = "#7cc95a"
 PIECE_COLOURS = ["#38bdf8", "#fb923c", "#a3e635", "#facc15", "#f472b6", "#818cf8", "#2dd4bf", "#f87171"]
 PLACE_COLOURS = ["#facc15", "#cbd5e1", "#d97706", "#60a5fa"]  # gold, silver, bronze, fourth
 SUPPORT_COLOUR = "#f1f5f9"

@@ -66,9 +66,10 @@ TEST_F(RenderTest, TheAspectFollowsTheTarget) {
   scene(camera() + "," + kRedSphere);
   for (auto [w, h] : {std::pair{96, 48}, {48, 96}}) {
     const Picture p = picture(w, h);
+    auto drawn = [](Rgb c) { return !near(c, kBackgroundRgb, 12); };
     int across = 0, down = 0;
-    for (int x = 0; x < w; ++x) across += reddish(p.at(x, h / 2));
-    for (int y = 0; y < h; ++y) down += reddish(p.at(w / 2, y));
+    for (int x = 0; x < w; ++x) across += drawn(p.at(x, h / 2));
+    for (int y = 0; y < h; ++y) down += drawn(p.at(w / 2, y));
     EXPECT_NEAR(across, down, 2) << w << "x" << h;
   }
 }

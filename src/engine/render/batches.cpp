@@ -8,13 +8,15 @@ namespace engine::render {
 
 namespace {
 
+// Marbles are polished; round and boxy props shine a little; floors, flags and track pieces
+// are matte.
 float glossOf(MeshShape s) {
   switch (s) {
-    case MeshShape::Sphere: return 1.0f;  // marbles are polished
+    case MeshShape::Sphere: return 1.0f;
     case MeshShape::Capsule:
-    case MeshShape::Cylinder: return 0.6f;
-    case MeshShape::Box: return 0.35f;
-    default: return 0.2f;
+    case MeshShape::Cylinder: return 0.5f;
+    case MeshShape::Box: return 0.25f;
+    default: return 0.0f;
   }
 }
 

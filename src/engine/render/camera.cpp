@@ -53,6 +53,15 @@ View cameraView(const CameraView& camera, float aspect, const Bounds& scene) {
   return out;
 }
 
+Bounds shadowed(const Bounds& casters, const View& view, bool cameraGiven) {
+  constexpr float kFocus = 18, kReach = 26;  // world units ahead of the camera, and around that
+  if (!cameraGiven || casters.empty()) return casters;
+  Bounds near;
+  near.add(view.eye + view.forward * kFocus, kReach);
+  const Bounds b = casters.within(near);
+  return b.empty() ? near : b;
+}
+
 glm::mat4 sunProjection(glm::vec3 toSun, const Bounds& casters, int mapSize) {
   // A radius in steps of 4 units and a centre on the texel grid: the map only changes in jumps
   // when the casters spread, never a little every frame.

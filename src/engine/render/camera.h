@@ -18,6 +18,12 @@ struct Bounds {
     hi = glm::max(hi, centre + glm::vec3(radius));
   }
   glm::vec3 centre() const { return empty() ? glm::vec3(0) : (lo + hi) * 0.5f; }
+  Bounds within(const Bounds& other) const {
+    Bounds b;
+    b.lo = glm::max(lo, other.lo);
+    b.hi = glm::min(hi, other.hi);
+    return b;
+  }
   float radius() const { return empty() ? 1 : glm::max(0.5f * glm::length(hi - lo), 0.5f); }
 };
 
@@ -32,6 +38,9 @@ glm::vec3 rotate(const physics::Quat& q, glm::vec3 v);
 
 // aspect = width / height. scene: what is drawn, for the default framing.
 View cameraView(const CameraView& camera, float aspect, const Bounds& scene);
+// What the shadow map covers: the casters near what the camera looks at (all of them for the
+// default view), so the map's texels go where the player looks.
+Bounds shadowed(const Bounds& casters, const View& view, bool cameraGiven);
 // An orthographic projection along the sun that holds the shadow casters; its grid is
 // snapped to whole texels so shadows keep still while the casters' bounds change.
 glm::mat4 sunProjection(glm::vec3 toSun, const Bounds& casters, int mapSize);

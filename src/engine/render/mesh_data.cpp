@@ -185,14 +185,23 @@ MeshData cylinderMesh(int segments) {
   return m;
 }
 
+// A grid rather than one square: a ground plane reaches far past the camera, and small cells
+// keep per-vertex fog right and spare a software rasteriser clipping huge triangles.
 MeshData planeMesh() {
+  constexpr int kCells = 16;
   MeshData m;
-  face(m, {0, 0, 0}, {0, 0, 0.5f}, {0.5f, 0, 0});
-  for (Vertex& v : m.vertices) {
-    v.uv[0] = v.position[0] + 0.5f;
-    v.uv[1] = 0.5f - v.position[2];
-  }
-  outline(m, {0, 1, 2, 3});
+  for (int i = 0; i <= kCells; ++i)
+    for (int j = 0; j <= kCells; ++j) {
+      const float x = float(j) / kCells - 0.5f, z = float(i) / kCells - 0.5f;
+      push(m, {x, 0, z}, {0, 1, 0}, x + 0.5f, 0.5f - z);
+    }
+  const std::uint32_t row = kCells + 1;
+  for (std::uint32_t i = 0; i < kCells; ++i)
+    for (std::uint32_t j = 0; j < kCells; ++j) {
+      const std::uint32_t a = i * row + j, b = a + 1, c = a + row, d = c + 1;
+      m.triangles.insert(m.triangles.end(), {a, c, b, b, c, d});
+    }
+  outline(m, {0, kCells, row * row - 1, row * kCells});
   m.closed = false;
   finish(m);
   return m;

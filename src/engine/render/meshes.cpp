@@ -7,8 +7,8 @@ namespace engine::render {
 
 namespace {
 
-constexpr int kSphereRings = 16, kSphereSegments = 24;  // a marble stays round at full screen
-constexpr int kRoundSegments = 24;
+constexpr int kSphereRings = 12, kSphereSegments = 20;  // round enough for a marble filling a tenth of the screen
+constexpr int kRoundSegments = 20;
 
 MeshData build(const DrawItem& item) {
   switch (item.shape) {

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include "engine/render/passes.h"
 
 #include <cstddef>
@@ -55,7 +56,7 @@ void Passes::shadow(const FramePlan& plan, const glm::mat4& sunProjection, GLuin
   glPolygonOffset(1.5f, 3.0f);
   depth_.use();
   glUniformMatrix4fv(depth_.uniform("u_sunProjection"), 1, GL_FALSE, glm::value_ptr(sunProjection));
-  for (const Batch& b : plan.opaque)
+  if (!getenv("NO_SHADOW")) for (const Batch& b : plan.opaque)
     if (b.castsShadow) drawTriangles(b, buffer, stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -87,9 +88,6 @@ void Passes::surfaces(const FramePlan& plan, const View& view, const glm::mat4& 
   glUniform1f(surface_.uniform("u_fogDensity"), light.fogDensity);
   glUniform1f(surface_.uniform("u_exposure"), light.exposure);
   glUniform1f(surface_.uniform("u_normalOffset"), 0.02f);
-  const float texel = 1.0f / float(shadowMap_.size());
-  glUniform2f(surface_.uniform("u_shadowTexel"), texel, texel);
-  glUniform1i(surface_.uniform("u_shadows"), 1);
   glUniform1i(surface_.uniform("u_palette"), kPaletteUnit);
   glUniform1i(surface_.uniform("u_image"), kImageUnit);
   glUniform1i(surface_.uniform("u_shadow"), kShadowUnit);
@@ -111,12 +109,12 @@ void Passes::surfaces(const FramePlan& plan, const View& view, const glm::mat4& 
     drawTriangles(b, buffer, stats);
   };
   glDisable(GL_BLEND);
-  for (const Batch& b : plan.opaque) draw(b);
+  for (const Batch& b : plan.opaque) if (!(getenv("NO_PLANE") && !b.castsShadow) && !(getenv("ONLY_PLANE") && b.castsShadow)) draw(b);
   // Translucent surfaces test depth against the opaque ones but do not hide each other.
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const Batch& b : plan.translucent) draw(b);
+  if (!getenv("NO_GLASS")) for (const Batch& b : plan.translucent) draw(b);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

@@ -19,7 +19,7 @@ struct Lighting {
   platform::Colour sky{0.62f, 0.78f, 1.0f, 1};
   platform::Colour ground{0.55f, 0.48f, 0.40f, 1};
   float ambientIntensity = 0.75f;
-  float fogDensity = 0.0025f;  // per unit, towards the background colour
+  float fogDensity = 0.0015f;  // per unit, towards the background colour
   float exposure = 1.3f;
 };
 

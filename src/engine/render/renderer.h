@@ -17,7 +17,7 @@ namespace engine::render {
 struct RenderSettings {
   std::filesystem::path imagesDir;  // NAME.png for every visual's texture NAME
   int samples = 4;                  // multisampling, where the context offers it
-  int shadowMapSize = 2048;
+  int shadowMapSize = 1024;
   Lighting lighting;
   ErrorSink errors;                 // a missing image, once per name
 };

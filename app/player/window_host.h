@@ -1,0 +1,73 @@
+#pragma once
+
+// What a run shows. Headless and asked for no picture, nothing here is made and GL is never
+// touched. Headless with screenshots, an offscreen context draws only the frames they name. In
+// a window (SDL2), every frame is drawn and shown with vsync, frames take the measured real
+// time, and the window's events are read between frames.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/context.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/runtime.h"
+
+namespace player {
+
+struct Screenshot {
+  std::string file;
+  std::uint64_t frame = 1;  // after this frame (1 = the first)
+  bool operator==(const Screenshot&) const = default;
+};
+
+struct ScreenSettings {
+  bool window = false;  // false: offscreen, for screenshots
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  bool debugDraw = false;  // colliders and triggers as wireframes
+  std::vector<Screenshot> screenshots;
+  std::filesystem::path imagesDir;
+  std::string quitScene = "Menu";  // Esc quits in this scene
+};
+
+// A desktop session to open a window on is there (an X11 or Wayland display).
+bool displayAvailable();
+
+class Screen {
+ public:
+  // Opens the window or the offscreen context and the renderer. Null, with the reason in
+  // error, when there is no OpenGL ES 3.0 context to be had.
+  static std::unique_ptr<Screen> open(const ScreenSettings& settings, std::string& error);
+  ~Screen();
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  bool windowed() const { return settings_.window; }
+  // Real seconds since the previous call, at most kHitchSeconds so that a stall is not caught
+  // up; the first call gives a 60th of a second.
+  double frameSeconds();
+  // After each frame: draws it when it is to be seen, writes its screenshots and reads the
+  // window's events. False when the player asks to quit: the window closed, or Esc in the
+  // quit scene.
+  bool afterFrame(engine::Runtime& rt);
+  // Screenshots that could not be written, as messages; the run fails with them.
+  const std::vector<std::string>& failures() const { return failures_; }
+
+  static constexpr double kHitchSeconds = 0.1;
+
+ private:
+  explicit Screen(ScreenSettings settings) : settings_(std::move(settings)) {}
+  bool readEvents(const engine::Runtime& rt);
+
+  ScreenSettings settings_;
+  std::unique_ptr<engine::render::GlContext> context_;
+  std::unique_ptr<engine::render::Renderer> renderer_;
+  engine::DrawList list_;
+  std::vector<std::string> failures_;
+  std::uint64_t lastTick_ = 0;  // SDL performance counter at the previous frame; 0: none yet
+};
+
+}  // namespace player
