@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include "engine/render/passes.h"
 
 #include <cstddef>
@@ -56,7 +55,7 @@ void Passes::shadow(const FramePlan& plan, const glm::mat4& sunProjection, GLuin
   glPolygonOffset(1.5f, 3.0f);
   depth_.use();
   glUniformMatrix4fv(depth_.uniform("u_sunProjection"), 1, GL_FALSE, glm::value_ptr(sunProjection));
-  if (!getenv("NO_SHADOW")) for (const Batch& b : plan.opaque)
+  for (const Batch& b : plan.opaque)
     if (b.castsShadow) drawTriangles(b, buffer, stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -109,12 +108,12 @@ void Passes::surfaces(const FramePlan& plan, const View& view, const glm::mat4& 
     drawTriangles(b, buffer, stats);
   };
   glDisable(GL_BLEND);
-  for (const Batch& b : plan.opaque) if (!(getenv("NO_PLANE") && !b.castsShadow) && !(getenv("ONLY_PLANE") && b.castsShadow)) draw(b);
+  for (const Batch& b : plan.opaque) draw(b);
   // Translucent surfaces test depth against the opaque ones but do not hide each other.
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  if (!getenv("NO_GLASS")) for (const Batch& b : plan.translucent) draw(b);
+  for (const Batch& b : plan.translucent) draw(b);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
