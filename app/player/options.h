@@ -1,5 +1,7 @@
 #pragma once
 
+// The player's command line: what a run is asked to do, parsed from its arguments.
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,9 +9,17 @@
 
 namespace player {
 
+inline constexpr int kBadOptions = 2;  // exit code of a bad command line
+
+// The shortest and longest frame --dt accepts, in seconds. The lower bound keeps the work of a
+// run in step with its game time: autoplay's bound of game time is then a bound of frames too.
+inline constexpr double kMinFrameSeconds = 0.001;
+inline constexpr double kMaxFrameSeconds = 10;
+
 struct Press {
   std::string control;  // object name
   std::uint64_t frame = 1;  // 1 = the first frame
+  bool operator==(const Press&) const = default;
 };
 
 struct Options {
@@ -24,15 +34,22 @@ struct Options {
   std::vector<Press> presses;
   bool dumpStore = false;
   bool check = false;
-  bool help = false;
-  bool autoplay = false;      // --autoplay, or no --frames/--press/--scene/--dump-store given
+  bool autoplay = false;      // --autoplay, or none of the options that ask for a fixed run given
   bool seedGiven = false;     // --seed given; otherwise autoplay draws one from the clock
+  bool operator==(const Options&) const = default;
 };
 
-// Parses argv; on a bad option returns nothing and sets error to a message for the user.
-std::optional<Options> parseOptions(const std::vector<std::string>& args, const std::string& defaultScenes,
-                                    std::string& error);
+// The outcome of parsing: options to run with, or text to print and an exit code (--help and
+// --version: stdout and 0; a bad option: a message naming it and a hint on stderr, and 2).
+struct Parsed {
+  std::optional<Options> options;
+  int exitCode = 0;
+  std::string out;
+  std::string err;
+};
 
-const char* usage();
+// args: the arguments after the program's name. version: what --version prints after "marbles ".
+Parsed parseOptions(const std::vector<std::string>& args, const std::string& defaultScenes,
+                    const std::string& version);
 
 }  // namespace player

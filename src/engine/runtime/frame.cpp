@@ -123,8 +123,9 @@ void Runtime::Impl::runFrameSteps() {
   runPendingStarts();
   if (frameListDirty) rebuildFrameList();
   const std::vector<std::pair<ObjectId, Component*>> list = frameList;
-  for (auto [id, c] : list) {
-    Node* n = node(id);
+  for (const auto& entry : list) {
+    Component* c = entry.second;  // a plain variable: clang 14 cannot capture a structured binding
+    Node* n = node(entry.first);
     if (!n || !n->live_ || n->destroyed_ || !c->frameEnabled()) continue;
     guarded(*c, "frame", [c] { c->frame(); });
   }

@@ -14,7 +14,7 @@ Runtime::Impl::Impl(Runtime& s, RuntimeOptions o)
       registry(options.registry ? options.registry : &platform::Registry::global()),
       store(options.store ? std::move(options.store) : Store::open(":memory:")),
       mainThread(std::this_thread::get_id()),
-      random(options.seed) {}
+      random(streamSeed(options.seed, RandomStream::Draws, 0)) {}
 
 // ----- objects -----
 
@@ -179,7 +179,9 @@ void Runtime::Impl::runPendingStarts() {
   std::vector<std::pair<ObjectId, Component*>> pending;
   pending.swap(pendingStarts);
   std::vector<std::pair<ObjectId, Component*>> waiting;
-  for (auto [id, c] : pending) {
+  for (const auto& entry : pending) {
+    const ObjectId id = entry.first;
+    Component* c = entry.second;  // a plain variable: clang 14 cannot capture a structured binding
     Node* n = node(id);
     if (!n || n->destroyed_) continue;
     if (!n->live_) {
@@ -222,16 +224,11 @@ void Runtime::Impl::addBody(Node& n, const physics::Body& body) {
   if (n.hasBody_) physics.remove(n.id_);
   physics::Pose world = n.worldPose();
   if (body.kind == physics::BodyKind::Dynamic) {
-    // Its own stream per object, so game draws from the run's source never shift it.
-    std::seed_seq seq{static_cast<std::uint32_t>(options.seed), static_cast<std::uint32_t>(options.seed >> 32),
-                      n.order_, 0x6a17u};
-    std::mt19937_64 jitterSource(seq);
-    auto draw = [&](float j) {
-      j = std::fabs(j);
-      if (!(j > 0) || !std::isfinite(j)) return 0.0f;
-      return std::uniform_real_distribution<float>(-j, j)(jitterSource);
-    };
-    const platform::Vec3 offset{draw(body.jitter.x), draw(body.jitter.y), draw(body.jitter.z)};
+    // Its own stream per object and load, so game draws never shift it and each load of a
+    // track starts its marbles afresh.
+    RandomBits bits(streamSeed(options.seed, RandomStream::StartJitter, loads, n.order_));
+    const platform::Vec3 offset{drawSpread(bits, body.jitter.x), drawSpread(bits, body.jitter.y),
+                                drawSpread(bits, body.jitter.z)};  // braces: drawn x, y, z in turn
     world.position = world.position + offset;
     n.setWorldPose(world);
   }
@@ -277,11 +274,7 @@ void Runtime::Impl::runCalls(Component& owner, std::string_view field, const std
 }
 
 void Runtime::Impl::commitStore() {
-  try {
-    store->commit();
-  } catch (const std::exception& e) {  // the store keeps the writes for the next commit
-    self.log(platform::LogLevel::Error, std::string("saved state not written: ") + e.what());
-  }
+  if (auto notice = store->commitFrame(realTime)) self.log(notice->level, notice->text);
 }
 
 // ----- Runtime -----
@@ -356,10 +349,7 @@ void Runtime::setTimeScale(float scale) {
 double Runtime::realtimeSinceLaunch() const { return impl_->realTime; }
 double Runtime::realDeltaTime() const { return impl_->realDelta; }
 
-int Runtime::randomRange(int low, int high) {
-  if (low > high) std::swap(low, high);
-  return std::uniform_int_distribution<int>(low, high)(impl_->random);
-}
+int Runtime::randomRange(int low, int high) { return drawInt(impl_->random, low, high); }
 
 std::string Runtime::activeSceneName() const { return impl_->activeScene; }
 

@@ -48,7 +48,7 @@ using LinkOpener = std::function<bool(std::string_view url)>;
 struct RuntimeOptions {
   std::filesystem::path scenesDir;  // catalogue of scene files NAME.json; empty: none
   double frameSeconds = 1.0 / 60;   // fixed real duration of a headless frame
-  std::uint64_t seed = 0;           // random source and start jitter
+  std::uint64_t seed = 0;           // seeds each scene load's draws and each body's start jitter
   std::unique_ptr<Store> store;     // null: an in-memory store
   LogSink log;                      // null: stderr as "[info] TEXT"
   LinkOpener linkOpener;            // null: log the link only (headless)
@@ -112,6 +112,8 @@ class Runtime final : public platform::Host {
   int randomRange(int low, int high) override;
   void loadScene(std::string_view name) override;
   std::string activeSceneName() const override;
+  bool sceneHolds(std::string_view name, std::string_view componentClass) const override;
+  bool hasScene(std::string_view name) const override;
   platform::Object findByName(std::string_view name) const override;
   platform::Object findByTag(std::string_view tag) const override;
   platform::Object createObject(std::string_view name) override;

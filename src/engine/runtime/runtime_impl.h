@@ -10,7 +10,6 @@
 #include <map>
 #include <mutex>
 #include <memory>
-#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +18,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/draw_list.h"
+#include "engine/runtime/random_draws.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/store/store.h"
@@ -125,7 +125,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   void sweep();
   void runDestructionSteps(Node& n);  // of n's components that loaded, in order
   void runFrame();
-  void commitStore();  // a failed commit is logged; the writes wait for the next one
+  void commitStore();  // failed commits are logged, sparingly; the writes wait for the next one
 
   // ----- scenes -----
   bool readScene(std::string_view name, std::string& text, std::string& file) const;
@@ -155,6 +155,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   std::vector<std::uint32_t> freeSlots;
   std::vector<ObjectId> roots;
   std::uint32_t nextOrder = 0;
+  std::uint64_t loads = 0;  // scene loads so far; numbers the random streams
   bool building = false;  // a scene is being built: attach runs no steps yet
 
   std::map<std::string, std::string, std::less<>> addedScenes;  // name -> text
@@ -177,7 +178,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   double realTime = 0;
   double scaledTime = 0;
   double physicsAccumulator = 0;
-  std::mt19937_64 random;
+  RandomBits random;  // the draws of the current load
   std::mutex logMutex;
 };
 
