@@ -441,9 +441,12 @@ def tournament_set_fields():
             "position": "Canvas/position", "reset": "Canvas/reset"}
 
 
-def confetti(gate_at, bursts_at):
-    """confete on a trigger high above the start; three tagged cannons pass through it, each
-    switching on its pair of bursts over the pen."""
+def confetti(bursts_at):
+    """confete on a trigger off to the side; three tagged cannons pass through it, each
+    switching on its pair of bursts, which pop over the pen. The trigger and the cannons stay
+    where the races were first tuned: moving a body reorders the physics engine's pairs, and a
+    seed would no longer replay the same race."""
+    gate_at = [-40, 2, 0]
     colours = ["#f43f5e", "#f43f5e", "#facc15", "#facc15", "#38bdf8", "#38bdf8"]
     bursts = [obj(f"burst{i}", active=False, position=bursts_at[i - 1],
                   children=sparkles([c, "#ffffff"], 1.2, 10))
@@ -512,13 +515,10 @@ def track_scene(name, next_scene):
             comp("poradi_finalni", **podium_root),
         ]),
         start_control,
-        obj("track", children=[*tr.pieces, supports(tr, ground), finish_arch(tr)]),
+        obj("track", children=tr.pieces),
         # The erase keeps only the points, "t_" and "news", so the race's track name is written
         # once more, by a recorder that the first marble past the erase switches on.
         obj("recorder", active=False, components=[comp("save_track", trackname=name)]),
-        obj("startbanner", position=[0, 22.6, PEN_LENGTH + 0.5], rotation=[0, yaw, 0],
-            visual={"shape": "quad", "size": [6, 1.2, 0], "colour": "#f59e0b"},
-            components=[comp("Label", text="Get ready")]),
         across(tr, "prefs", "prefsdelete", [comp("prefsdelete")]),
         across(tr, "switch", "switch", [comp("zapnout_anim", one="recorder", two="startbanner")]),
         *checkpoints,
@@ -530,7 +530,12 @@ def track_scene(name, next_scene):
         obj("vybuch", position=[0, ground, 0], visual={"shape": "plane", "size": [400, 0, 400], "colour": GROUND},
             physics=static(box_trigger([400, 1, 400])), components=[comp("vybuch")]),
         marbles(track_index),
-        confetti([-pen_side - 4, 30, 2], [[x, 23.5, 5] for x in (-7.5, -4.5, -1.5, 1.5, 4.5, 7.5)]),
+        # Behind the racers in scene order, so that the camera's view object before them does not
+        # move their creation order, which seeds their start jitter.
+        obj("startbanner", position=[0, 22.6, PEN_LENGTH + 0.5], rotation=[0, yaw, 0],
+            visual={"shape": "quad", "size": [6, 1.2, 0], "colour": "#f59e0b"},
+            components=[comp("Label", text="Get ready")]),
+        confetti([[x, 23.5, 5] for x in (-7.5, -4.5, -1.5, 1.5, 4.5, 7.5)]),
         props([pen_side, 19.3, 6]),
         podium(podium_at, yaw, ground),
         obj("Canvas", components=[comp("SceneAndURLLoader"), comp("left2"),
@@ -541,6 +546,8 @@ def track_scene(name, next_scene):
             *tournament_controls(),
         ]),
     ]
+    # Looks only, and last, so nothing the race depends on moves in scene order.
+    objects.append(obj("decor", children=[supports(tr, ground), finish_arch(tr)]))
     return {"objects": objects}
 
 
@@ -632,21 +639,35 @@ def ads_objects():
     return [network, manager, demo]
 
 
+def display_ramp(name, start, yaw, length, drop, colour, width=TRACK_WIDTH):
+    """A straight piece of track made of boxes alone: the menu's pieces must not be bodies,
+    since bodies in the physics world before a race change how that race runs."""
+    pitch = math.degrees(math.atan2(drop, length))
+    run = math.hypot(length, drop)
+    mid = plus(start, turn([0, -drop / 2, length / 2], yaw))
+    parts = [obj("floor", visual={"shape": "box", "size": [width, 0.12, run], "colour": colour})]
+    parts += [obj(f"wall{'lr'[side > 0]}", position=[side * (width / 2 + 0.06), 0.35, 0],
+                  visual={"shape": "box", "size": [0.12, 0.8, run], "colour": colour}) for side in (-1, 1)]
+    return obj(name, position=mid, rotation=[pitch, yaw, 0], children=parts)
+
+
 def menu_backdrop():
-    """Behind the menu: a small run of track pieces with the sixteen racers lined up on it, and
-    a camera on them. Nothing here moves."""
-    tr = Track("showcase", [0, 3, 30])
-    tr.ramp(12, 1.5)
-    tr.chute(5, 120, 0.8)
-    tr.ramp(10, 1.2)
-    slope = 1.5 / 12
-    racers = [obj(f"show_{code}", position=[(-1.2, 1.2)[i % 2], 3 - slope * (1 + 0.7 * i) + MARBLE_RADIUS, 30 + 1 + 0.7 * i],
+    """Behind the menu: three pieces of track zigzagging down with the sixteen racers lined up
+    on the first, and a camera on them. Nothing here moves."""
+    pieces = [((0, 3.0, 30), 0, "#38bdf8"), ((0.5, 1.9, 42.5), 110, "#fb923c"), ((12, 0.9, 38.5), 200, "#a3e635")]
+    length, drop = 12.0, 1.0
+    ramps = [display_ramp(f"piece{i + 1}", at, yaw, length, drop, colour) for i, (at, yaw, colour) in enumerate(pieces)]
+    posts = [column(f"post{i + 1}{'lr'[side > 0]}", plus(at, turn([side * (TRACK_WIDTH / 2 + 0.3), -0.15, 0.4], yaw)), -0.5)
+             for i, (at, yaw, _) in enumerate(pieces) for side in (-1, 1)]
+    slope = drop / length
+    racers = [obj(f"show_{code}", position=[(-1.1, 1.1)[i % 2], 3 - slope * (1 + 0.65 * i) + MARBLE_RADIUS + 0.06,
+                                           30 + 1 + 0.65 * i],
                   visual={"shape": "sphere", "size": 2 * MARBLE_RADIUS, "stripes": flag_visual(code)["stripes"]})
               for i, code in enumerate(CODES)]
     return [
         obj("camera", position=[-5, 11, 21], rotation=[38, 25, 0],
             components=[comp("Camera", fieldOfView=50.0, near=0.2, far=600.0, background=SKY)]),
-        obj("showcase", children=[*tr.pieces, supports(tr, -0.5), obj("racers", children=racers)]),
+        obj("showcase", children=[*ramps, *posts, obj("racers", children=racers)]),
         obj("ground", position=[0, -0.5, 30], visual={"shape": "plane", "size": [400, 0, 400], "colour": GROUND}),
     ]
 
