@@ -16,6 +16,34 @@ bool displayAvailable() {
   return false;
 }
 
+std::unique_ptr<Screen> openScreen(const Options& o, const std::filesystem::path& imagesDir, std::string& error) {
+  error.clear();
+  ScreenSettings s;
+  s.width = o.width;
+  s.height = o.height;
+  s.fullscreen = o.fullscreen;
+  s.debugDraw = o.debugDraw;
+  s.screenshots = o.screenshots;
+  s.imagesDir = imagesDir;
+  s.quitScene = Options{}.scene;  // the game's first scene, its menu
+  if (!o.check && !o.headless && displayAvailable()) {
+    s.window = true;
+    std::string why;
+    if (auto screen = Screen::open(s, why)) {
+      engine::writeStderrLine(platform::LogLevel::Info, "window " + std::to_string(s.width) + "x" +
+                                                            std::to_string(s.height) + ": " +
+                                                            screen->context_->description());
+      return screen;
+    }
+    engine::writeStderrLine(platform::LogLevel::Warning, "no window (" + why + "); running headless");
+    s.window = false;
+  }
+  if (o.screenshots.empty()) return nullptr;
+  auto screen = Screen::open(s, error);
+  if (!screen) error = "cannot make the screenshots: " + error;
+  return screen;
+}
+
 std::unique_ptr<Screen> Screen::open(const ScreenSettings& settings, std::string& error) {
   std::unique_ptr<Screen> s(new Screen(settings));
   engine::render::ContextSettings c;

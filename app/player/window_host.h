@@ -14,14 +14,9 @@
 #include "engine/render/context.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
+#include "options.h"
 
 namespace player {
-
-struct Screenshot {
-  std::string file;
-  std::uint64_t frame = 1;  // after this frame (1 = the first)
-  bool operator==(const Screenshot&) const = default;
-};
 
 struct ScreenSettings {
   bool window = false;  // false: offscreen, for screenshots
@@ -35,6 +30,12 @@ struct ScreenSettings {
 
 // A desktop session to open a window on is there (an X11 or Wayland display).
 bool displayAvailable();
+
+// The screen a run asks for: a window where there is a display and --headless is not given,
+// else offscreen when it asks for screenshots, else none (null, and GL is never touched). A
+// window that cannot be had is a warning and the run goes on headless. Null with error set
+// when screenshots are asked for and no context at all can be had.
+std::unique_ptr<class Screen> openScreen(const Options& o, const std::filesystem::path& imagesDir, std::string& error);
 
 class Screen {
  public:
@@ -59,6 +60,7 @@ class Screen {
   static constexpr double kHitchSeconds = 0.1;
 
  private:
+  friend std::unique_ptr<Screen> openScreen(const Options&, const std::filesystem::path&, std::string&);
   explicit Screen(ScreenSettings settings) : settings_(std::move(settings)) {}
   bool readEvents(const engine::Runtime& rt);
 

@@ -63,18 +63,19 @@ struct Picture {
 
 inline bool reddish(Rgb c) { return c.r > 120 && c.r > 2 * c.g + 20 && c.r > 2 * c.b + 20; }
 
-// The shared offscreen context, made on first use; null with the reason in error.
+// The shared offscreen context, made on first use; null with the reason in error. It lives
+// until the process ends, so the GL driver stays loaded and leak reports can name its frames.
 inline engine::render::GlContext* sharedContext(std::string& error) {
   static std::string why;
-  static std::unique_ptr<engine::render::GlContext> context = [] {
+  static engine::render::GlContext* const context = [] {
     engine::render::ContextSettings s;
     s.offscreen = true;
     s.width = 64;
     s.height = 64;
-    return engine::render::GlContext::create(s, why);
+    return engine::render::GlContext::create(s, why).release();
   }();
   error = why;
-  return context.get();
+  return context;
 }
 
 // The background of test cameras: a colour no lit surface here comes near.
