@@ -1,6 +1,7 @@
 // Drawing a frame of Track1 mid-race at 1280x720 with this machine's GL (llvmpipe here): the
-// draw list, the sun's shadow map, the lit surfaces with 4x multisampling and the resolve,
-// waited for with glFinish. Counters: draw calls and triangles per frame. Goal: at most 8 ms.
+// draw list, the sun's shadow map, the lit surfaces and the resolve, waited for with glFinish;
+// with 4x multisampling (the player's setting) and without, to show what it costs. Counters:
+// draw calls and triangles per frame. Goal: at most 8 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +34,9 @@ void BM_Track1MidRace(benchmark::State& state) {
   game.rt->frame();
   game.rt->press("start");
   game.rt->frames(kMidRace);
-  engine::render::Renderer renderer({});
+  engine::render::RenderSettings settings;
+  settings.samples = int(state.range(0));
+  engine::render::Renderer renderer(settings);
   engine::DrawList list;
   engine::render::FrameStats stats;
   for (auto _ : state) {
@@ -46,7 +49,14 @@ void BM_Track1MidRace(benchmark::State& state) {
   state.counters["items"] = double(list.items.size());
   state.SetLabel(context->description() + ", " + std::to_string(renderer.samples()) + "x MSAA");
 }
-BENCHMARK(BM_Track1MidRace)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Track1MidRace)
+    ->ArgName("samples")
+    ->Arg(4)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The same without the picture: what building the draw list costs the runtime.
 void BM_Track1DrawList(benchmark::State& state) {

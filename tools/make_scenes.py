@@ -206,8 +206,7 @@ def finish_arch(tr):
     """Posts either side of the finish line and a chequered banner over it."""
     p, h = tr.marks["finish"]
     half = TRACK_WIDTH / 2 + 0.6
-    posts = [column(f"post{'lr'[side > 0]}", plus(turn([side * half, 3.4, 0], 0), [0, 0, 0]), -0.3, 0.12, "#e2e8f0")
-             for side in (-1, 1)]
+    posts = [column(f"post{'lr'[side > 0]}", [side * half, 3.4, 0], -0.3, 0.12, "#e2e8f0") for side in (-1, 1)]
     banner = checkers("banner", (2 * half, 0.9), 12, [0, 3.0, 0], [0, 0, 0])
     return obj("finisharch", position=p, rotation=[0, h, 0], children=[*posts, banner])
 
@@ -559,7 +558,7 @@ def standings_field():
     lanes = {"direction": "vertical", "colours": ["#86efac", "#bbf7d0"] * (len(CODES) // 2)}
     return obj("field", children=[
         obj("ground", position=[0, -0.6, 0], visual={"shape": "plane", "size": [400, 0, 400], "colour": GROUND}),
-        obj("lanes", position=[0, -0.45, 2.5], visual={"shape": "plane", "size": [2 * len(CODES), 0, 37], "stripes": lanes}),
+        obj("lanes", position=[0, -0.45, -5], visual={"shape": "plane", "size": [2 * len(CODES), 0, 22], "stripes": lanes}),
         obj("zero", position=[0, -0.42, -12.46], visual={"shape": "box", "size": [2 * len(CODES), 0.05, 0.12], "colour": "#ffffff"}),
         obj("backboard", position=[0, 4.75, -20.3], visual={"shape": "box", "size": [6, 10.5, 0.3], "colour": "#1e3a8a"}),
     ])
@@ -587,8 +586,8 @@ def standings_scene():
                             comp("Mover", speed=8.0, loop=True,
                                  waypoints=["0 0 -16", "0 6 -16", "0 6 27", "0 0 27", "0 0 25"])])
     objects = [
-        obj("camera", position=[0, 17, 23], rotation=[33, 180, 0],
-            components=[comp("Camera", fieldOfView=50.0, near=0.2, far=600.0, background=SKY)]),
+        obj("camera", position=[0, 8, 5], rotation=[22, 180, 0],
+            components=[comp("Camera", fieldOfView=VIEW_FOV, near=0.2, far=600.0, background=SKY)]),
         standings_field(),
         obj("markers", children=markers),
         obj("resetpost", tag="reset", position=[0, 0, 27.5], physics=static({"shape": "box", "size": [1, 1, 1]})),

@@ -1,6 +1,7 @@
 #include "engine/render/batches.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -92,15 +93,29 @@ void FramePlanner::order(const View& view) {
   plan_.opaque.clear();
   plan_.translucent.clear();
   plan_.wires.clear();
-  // Opaque: one group per mesh and image, in order of first appearance.
+  // Opaque: one group per mesh and image, nearest first and the ground planes last, so that
+  // what lies behind fails the depth test before it is shaded.
   std::map<std::pair<const GpuMesh*, GLuint>, std::size_t> index;
   std::vector<std::vector<Pending>> groups;
-  for (const Pending& p : opaque_) {
+  std::vector<float> nearest;
+  for (Pending& p : opaque_) {
+    const glm::vec3 at(p.instance.position[0], p.instance.position[1], p.instance.position[2]);
+    p.depth = p.castsShadow ? glm::length(at - view.eye) : std::numeric_limits<float>::max();
     auto [it, fresh] = index.try_emplace({p.mesh, p.image}, groups.size());
-    if (fresh) groups.emplace_back();
+    if (fresh) {
+      groups.emplace_back();
+      nearest.push_back(p.depth);
+    }
     groups[it->second].push_back(p);
+    nearest[it->second] = std::min(nearest[it->second], p.depth);
   }
-  layOut(groups, plan_.instances, plan_.opaque);
+  std::vector<std::size_t> byDepth(groups.size());
+  for (std::size_t i = 0; i < byDepth.size(); ++i) byDepth[i] = i;
+  std::stable_sort(byDepth.begin(), byDepth.end(), [&](std::size_t a, std::size_t b) { return nearest[a] < nearest[b]; });
+  std::vector<std::vector<Pending>> sorted;
+  sorted.reserve(groups.size());
+  for (std::size_t i : byDepth) sorted.push_back(std::move(groups[i]));
+  layOut(sorted, plan_.instances, plan_.opaque);
   // Translucent: farthest first; neighbours with the same mesh and image share a draw.
   for (Pending& p : translucent_)
     p.depth = glm::dot(glm::vec3(p.instance.position[0], p.instance.position[1], p.instance.position[2]) - view.eye,
