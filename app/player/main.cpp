@@ -18,6 +18,8 @@
 #include "game/register_game.h"
 #include "missed_presses.h"
 #include "options.h"
+#include "screen_script.h"
+#include "sound_choice.h"
 #include "window_host.h"
 
 #ifndef MARBLES_DEFAULT_SCENES
@@ -130,12 +132,14 @@ int autoplay(engine::Runtime& rt, const player::Options& o, player::Screen* scre
     }
     auto [from, to] = presses.equal_range(rt.frameCount() + 1);
     for (auto it = from; it != to; ++it) rt.press(it->second);
+    player::tapsBefore(rt, o.taps, rt.frameCount() + 1);
     const bool go = step(rt, screen);
     report.observe(rt);
     if (!go) return screenshotsFailed(rt, screen, o) ? kFailed : 0;  // the player closed the window
   }
   std::cout << "tournament complete: " << report.races() << " race(s), " << rt.frameCount() << " frames, "
             << rt.realtimeSinceLaunch() << " s of game time, seed " << o.seed << "\n";
+  if (o.uiRects) player::printUiRects(rt, std::cout);
   if (o.dumpStore) dumpStore(rt.saveStore());
   return screenshotsFailed(rt, screen, o) ? kFailed : 0;
 }
@@ -187,6 +191,9 @@ int run(const player::Options& o) {
     return kFailed;
   }
   engine::Runtime rt(std::move(ro));
+  const bool windowed = screen && screen->windowed();
+  if (!windowed) rt.setWindowSize(opts.width, opts.height);  // a window sets its own each frame
+  const player::RunSound sound(rt, !windowed, {o.sound, o.mute});
   if (!rt.start(opts.scene)) return kFailed;
   if (opts.autoplay) return autoplay(rt, opts, screen.get());
   if (waits) {
@@ -202,9 +209,11 @@ int run(const player::Options& o) {
     std::vector<std::string> now;
     for (auto it = from; it != to; ++it) now.push_back(it->second);
     for (const std::string& control : now) rt.press(control);
+    player::tapsBefore(rt, o.taps, f);
     missed.beginFrame(f, std::move(now));
     if (!step(rt, screen.get())) break;
   }
+  if (o.uiRects) player::printUiRects(rt, std::cout);
   if (o.dumpStore) dumpStore(rt.saveStore());
   for (const player::Press& p : missed.missed())
     say(LogLevel::Error, "press " + p.control + "@" + std::to_string(p.frame) + " found no active control");

@@ -54,6 +54,20 @@ bool toSize(const std::string& s, int& width, int& height) {
   return true;
 }
 
+// "X,Y@F": whole pixels from the top left and a frame counted from 1.
+bool toTap(const std::string& s, Tap& tap) {
+  const std::size_t comma = s.find(','), at = s.rfind('@');
+  if (comma == std::string::npos || at == std::string::npos || at < comma) return false;
+  std::uint64_t x = 0, y = 0;
+  const bool ok = toWholeNumber(s.substr(0, comma), x) && toWholeNumber(s.substr(comma + 1, at - comma - 1), y) &&
+                  toWholeNumber(s.substr(at + 1), tap.frame) && tap.frame >= 1;
+  constexpr std::uint64_t kMaxPixel = 1 << 20;  // far beyond any screen, and exact in a float
+  if (!ok || x > kMaxPixel || y > kMaxPixel) return false;
+  tap.x = static_cast<int>(x);
+  tap.y = static_cast<int>(y);
+  return true;
+}
+
 std::string inQuotes(const std::string& s) { return "'" + s + "'"; }
 
 const CLI::Validator kNotEmpty(
@@ -81,6 +95,13 @@ const CLI::Validator kSize(
     [](std::string& v) {
       int w = 0, h = 0;
       return toSize(v, w, h) ? std::string() : inQuotes(v) + " is not WIDTHxHEIGHT in pixels, each from 1 to 16384";
+    },
+    "");
+
+const CLI::Validator kTap(
+    [](std::string& v) {
+      Tap t;
+      return toTap(v, t) ? std::string() : inQuotes(v) + " is not X,Y@FRAME with whole pixels X, Y and FRAME 1 or more";
     },
     "");
 
@@ -147,6 +168,24 @@ CLI::Option* atFrame(CLI::App& app, Declared& d, const std::string& name, const 
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
+// The repeatable --tap X,Y@F, in the order given.
+CLI::Option* taps(CLI::App& app, Declared& d, Options& o) {
+  auto each = [&d, &o](const std::vector<std::string>& values) {
+    for (const std::string& v : values) {
+      Tap t;
+      toTap(v, t);
+      d.scheduled.push_back({"--tap", v, t.frame});
+      o.taps.push_back(t);
+    }
+  };
+  return app
+      .add_option_function<std::vector<std::string>>(
+          "--tap", each, "tap the window pixel X,Y (from the top left) at frame F, as a finger would; repeatable")
+      ->type_name("X,Y@F")
+      ->check(kTap)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
 void declare(CLI::App& app, Options& o, Declared& d) {
   app.add_option("--scenes", o.scenesDir, "the scene catalogue: the files DIR/NAME.json (default: the game's scenes/)")
       ->type_name("DIR")
@@ -155,6 +194,8 @@ void declare(CLI::App& app, Options& o, Declared& d) {
                  ->type_name("NAME")
                  ->check(kNotEmpty));
   app.add_flag("--headless", o.headless, "run without a window, also where there is a display");
+  app.add_flag("--sound", o.sound, "play sound in a headless run too (a window plays it unless --mute)");
+  app.add_flag("--mute", o.mute, "no sound in this run; the saved sound setting stays as it is");
   d.fixedRun(wholeNumber(app, "--frames", o.frames, "stop after N frames (default: 600)"));
   seconds(app, "--dt", o.dt, kMinFrameSeconds, kMaxFrameSeconds,
           "the duration of every frame, from 0.001 to 10 (default: 1/60)");
@@ -168,7 +209,11 @@ void declare(CLI::App& app, Options& o, Declared& d) {
   app.add_flag("--fresh-store", o.freshStore, "move an unusable saved-state file aside and start afresh");
   d.fixedRun(atFrame(app, d, "--press", "NAME", "press the control NAME at frame F (1 = the first); repeatable",
                      [&o](const std::string& name, std::uint64_t f) { o.presses.push_back({name, f}); }));
+  d.fixedRun(taps(app, d, o));
   d.fixedRun(app.add_flag("--dump-store", o.dumpStore, "at exit print every stored key as key<TAB>type<TAB>value"));
+  d.fixedRun(app.add_flag("--ui-rects", o.uiRects,
+                          "at exit print every visible element of the user interface as PATH KIND x y w h"
+                          " (window pixels; headless: a window of --size)"));
   app.add_flag("--check", o.check, "check every scene of the catalogue, list errors and warnings, load nothing");
   app.add_flag("--autoplay", o.autoplay, "play a whole tournament by the scenes' AutoPress markers and print it")
       ->each([&o](const std::string&) { o.autoplayGiven = true; });
@@ -199,7 +244,8 @@ void checkInlineValues(const CLI::App& app, const std::vector<std::string>& args
 }
 
 const char* const kFooter =
-    "Autoplay is the default when none of --frames, --press, --scene and --dump-store is given.\n"
+    "Autoplay is the default when none of --frames, --press, --tap, --scene, --dump-store and\n"
+    "--ui-rects is given.\n"
     "Exit codes: 0 done; 1 the run failed (the log on stderr says why); 2 a bad option.";
 
 }  // namespace

@@ -22,6 +22,13 @@ struct Press {
   bool operator==(const Press&) const = default;
 };
 
+// A scripted tap of the window pixel (x, y), from the top left, before frame `frame` runs.
+struct Tap {
+  int x = 0, y = 0;
+  std::uint64_t frame = 1;  // 1 = the first frame
+  bool operator==(const Tap&) const = default;
+};
+
 // A picture to write: frame F of the run as a PNG file.
 struct Screenshot {
   std::string file;
@@ -33,12 +40,16 @@ struct Options {
   std::string scenesDir;
   std::string scene = "Menu";
   bool headless = false;  // --headless; a run with no display is headless too
+  bool sound = false;  // --sound: a headless run plays sound too
+  bool mute = false;   // --mute: no sound in this run, whatever the host
   std::uint64_t frames = 600;  // a bounded run when none is asked for
   double dt = 1.0 / 60;
   std::uint64_t seed = 0;
   std::string store;  // empty: the default file in the user's data directory
   bool freshStore = false;
   std::vector<Press> presses;
+  std::vector<Tap> taps;
+  bool uiRects = false;       // --ui-rects: list the screen's elements at the end of the run
   bool dumpStore = false;
   bool check = false;
   bool autoplay = false;      // --autoplay, or none of the options that ask for a fixed run given

@@ -7,6 +7,7 @@
 
 #include "engine/host/log_sink.h"
 #include "engine/render/screenshot.h"
+#include "engine/ui/input.h"
 
 namespace player {
 
@@ -25,7 +26,6 @@ std::unique_ptr<Screen> openScreen(const Options& o, const std::filesystem::path
   s.debugDraw = o.debugDraw;
   s.screenshots = o.screenshots;
   s.imagesDir = imagesDir;
-  s.quitScene = Options{}.scene;  // the game's first scene, its menu
   if (!o.check && !o.headless && displayAvailable()) {
     s.window = true;
     std::string why;
@@ -97,15 +97,77 @@ bool Screen::afterFrame(engine::Runtime& rt) {
   context_->drawableSize(width, height);
   renderer_->present(width, height);
   context_->swap();
-  return readEvents(rt);
+  rt.setWindowSize(width, height);
+  return readEvents(rt) && !rt.quitRequested();
 }
 
-bool Screen::readEvents(const engine::Runtime& rt) {
+namespace {
+
+using engine::ui::Key;
+using engine::ui::PointerAction;
+
+bool keyOf(SDL_Keycode code, Key& key) {
+  static constexpr std::pair<SDL_Keycode, Key> keys[] = {
+      {SDLK_TAB, Key::Tab},        {SDLK_LEFT, Key::Left},   {SDLK_RIGHT, Key::Right},
+      {SDLK_UP, Key::Up},          {SDLK_DOWN, Key::Down},   {SDLK_RETURN, Key::Enter},
+      {SDLK_KP_ENTER, Key::Enter}, {SDLK_SPACE, Key::Space}, {SDLK_ESCAPE, Key::Escape},
+      {SDLK_AC_BACK, Key::Escape}};  // a phone's Back key
+  for (auto [c, k] : keys)
+    if (c == code) {
+      key = k;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+// Mouse and touch come in window coordinates; the user interface is laid out in drawable
+// pixels, which differ on a high-density screen.
+bool Screen::readEvents(engine::Runtime& rt) {
+  int windowW = 1, windowH = 1, drawW = 1, drawH = 1;
+  SDL_GetWindowSize(context_->window(), &windowW, &windowH);
+  context_->drawableSize(drawW, drawH);
+  const float sx = float(drawW) / float(std::max(windowW, 1)), sy = float(drawH) / float(std::max(windowH, 1));
+  constexpr int kMouse = 0;
+  auto pointer = [&rt](PointerAction a, int id, float x, float y) { rt.pointer({a, id, x, y}); };
   bool go = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT) go = false;
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && rt.activeSceneName() == settings_.quitScene) go = false;
+    switch (e.type) {
+      case SDL_QUIT: go = false; break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;  // fingers come below
+        pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up, kMouse, float(e.button.x) * sx,
+                float(e.button.y) * sy);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) pointer(PointerAction::Move, kMouse, float(e.motion.x) * sx, float(e.motion.y) * sy);
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer(PointerAction::Leave, kMouse, 0, 0);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        const int id = 1 + int(e.tfinger.fingerId % (engine::ui::Input::kMaxPointers - 1));
+        const float x = e.tfinger.x * float(drawW), y = e.tfinger.y * float(drawH);
+        if (e.type == SDL_FINGERUP) {
+          pointer(PointerAction::Up, id, x, y);
+          pointer(PointerAction::Leave, id, x, y);  // a lifted finger is gone
+        } else {
+          pointer(e.type == SDL_FINGERDOWN ? PointerAction::Down : PointerAction::Move, id, x, y);
+        }
+        break;
+      }
+      case SDL_KEYDOWN: {
+        Key key;
+        if (keyOf(e.key.keysym.sym, key)) rt.key({key, (e.key.keysym.mod & KMOD_SHIFT) != 0});
+        break;
+      }
+      default: break;
+    }
   }
   return go;
 }

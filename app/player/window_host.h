@@ -25,7 +25,6 @@ struct ScreenSettings {
   bool debugDraw = false;  // colliders and triggers as wireframes
   std::vector<Screenshot> screenshots;
   std::filesystem::path imagesDir;
-  std::string quitScene = "Menu";  // Esc quits in this scene
 };
 
 // A desktop session to open a window on is there (an X11 or Wayland display).
@@ -50,9 +49,9 @@ class Screen {
   // Real seconds since the previous call, at most kHitchSeconds so that a stall is not caught
   // up; the first call gives a 60th of a second.
   double frameSeconds();
-  // After each frame: draws it when it is to be seen, writes its screenshots and reads the
-  // window's events. False when the player asks to quit: the window closed, or Esc in the
-  // quit scene.
+  // After each frame: draws it when it is to be seen, writes its screenshots, and hands the
+  // window's size and its mouse, touch and key events to the runtime's user interface. False
+  // when the player asks to quit: the window closed, or Esc where the scene lets it quit.
   bool afterFrame(engine::Runtime& rt);
   // Screenshots that could not be written, as messages; the run fails with them.
   const std::vector<std::string>& failures() const { return failures_; }
@@ -62,7 +61,7 @@ class Screen {
  private:
   friend std::unique_ptr<Screen> openScreen(const Options&, const std::filesystem::path&, std::string&);
   explicit Screen(ScreenSettings settings) : settings_(std::move(settings)) {}
-  bool readEvents(const engine::Runtime& rt);
+  bool readEvents(engine::Runtime& rt);
 
   ScreenSettings settings_;
   std::unique_ptr<engine::render::GlContext> context_;

@@ -18,11 +18,14 @@
 namespace player {
 
 void PrintTo(const Options& o, std::ostream* os) {
-  *os << "{scenes=" << o.scenesDir << " scene=" << o.scene << " headless=" << o.headless << " frames=" << o.frames
+  *os << "{scenes=" << o.scenesDir << " scene=" << o.scene << " headless=" << o.headless << " sound=" << o.sound
+      << " mute=" << o.mute << " frames=" << o.frames
       << " dt=" << o.dt << " seed=" << o.seed << " seedGiven=" << o.seedGiven << " store=" << o.store
       << " fresh=" << o.freshStore << " presses=";
   for (const Press& p : o.presses) *os << p.control << "@" << p.frame << ",";
-  *os << " dump=" << o.dumpStore << " check=" << o.check << " autoplay=" << o.autoplay
+  *os << " taps=";
+  for (const Tap& t : o.taps) *os << t.x << "," << t.y << "@" << t.frame << ";";
+  *os << " uiRects=" << o.uiRects << " dump=" << o.dumpStore << " check=" << o.check << " autoplay=" << o.autoplay
       << " autoplayGiven=" << o.autoplayGiven << " size=" << o.width << "x" << o.height << " fullscreen=" << o.fullscreen
       << " screenshots=";
   for (const Screenshot& s : o.screenshots) *os << s.file << "@" << s.frame << ",";
@@ -68,6 +71,8 @@ TEST(Options, EachOptionSetsItsOwnValueAndNothingElse) {
       {{"--scene", "Track2"}, [](Options& o) { o.scene = "Track2"; }},
       {{"--scene=../x"}, [](Options& o) { o.scene = "../x"; }},  // the catalogue refuses it, not the parser
       {{"--headless"}, [](Options& o) { o.headless = true, o.autoplay = true; }},
+      {{"--sound"}, [](Options& o) { o.sound = true, o.autoplay = true; }},
+      {{"--mute"}, [](Options& o) { o.mute = true, o.autoplay = true; }},
       {{"--frames", "120"}, [](Options& o) { o.frames = 120; }},
       {{"--frames=0"}, [](Options& o) { o.frames = 0; }},
       {{"--frames", "010"}, [](Options& o) { o.frames = 10; }},  // decimal, never octal
@@ -85,7 +90,14 @@ TEST(Options, EachOptionSetsItsOwnValueAndNothingElse) {
        [](Options& o) { o.presses = {{"a@b", 2}, {"go", 1}, {"a@b", 2}}; }},  // in order; the last '@' counts
       {{"--press", "go@600"}, [](Options& o) { o.presses = {{"go", 600}}; }},  // the last frame of 600
       {{"--frames", "3", "--press", "go@3"}, [](Options& o) { o.frames = 3, o.presses = {{"go", 3}}; }},
+      {{"--tap", "640,360@90"}, [](Options& o) { o.taps = {{640, 360, 90}}; }},
+      {{"--tap=0,0@1", "--tap", "1919,1079@2", "--tap", "0,0@1"},
+       [](Options& o) { o.taps = {{0, 0, 1}, {1919, 1079, 2}, {0, 0, 1}}; }},  // in order, repeats kept
+      {{"--tap", "5,5@3", "--press", "go@3"}, [](Options& o) { o.taps = {{5, 5, 3}}, o.presses = {{"go", 3}}; }},
+      {{"--autoplay", "--tap", "1,2@9000"},
+       [](Options& o) { o.autoplay = o.autoplayGiven = true, o.taps = {{1, 2, 9000}}; }},
       {{"--dump-store"}, [](Options& o) { o.dumpStore = true; }},
+      {{"--ui-rects"}, [](Options& o) { o.uiRects = true; }},
       {{"--check"}, [](Options& o) { o.check = true, o.autoplay = true; }},
       {{"--autoplay", "--frames", "5"}, [](Options& o) { o.autoplay = o.autoplayGiven = true, o.frames = 5; }},
       // Autoplay has no last frame, so its presses are not held to --frames.
@@ -140,6 +152,16 @@ TEST(Options, BadOptionsExitTwoNamingTheOptionAndValueWithAHint) {
       {{"--press", "go@601"}, "--press: 'go@601' comes after the last frame (600)"},
       {{"--press", "go@4", "--frames", "3"}, "--press: 'go@4' comes after the last frame (3)"},
       {{"--frames=0", "--press=go@1"}, "--press: 'go@1' comes after the last frame (0)"},
+      {{"--tap", "640,360"}, "--tap: '640,360' is not X,Y@FRAME"},
+      {{"--tap", "640@3"}, "--tap: '640@3' is not X,Y@FRAME"},
+      {{"--tap", "1,2@0"}, "--tap: '1,2@0' is not X,Y@FRAME"},
+      {{"--tap", "-1,2@3"}, "--tap: '-1,2@3' is not X,Y@FRAME"},
+      {{"--tap", "1.5,2@3"}, "--tap: '1.5,2@3' is not X,Y@FRAME"},
+      {{"--tap", "1,,2@3"}, "--tap: '1,,2@3' is not X,Y@FRAME"},
+      {{"--tap", "3@1,2"}, "--tap: '3@1,2' is not X,Y@FRAME"},
+      {{"--tap", "99999999,2@3"}, "--tap: '99999999,2@3' is not X,Y@FRAME"},
+      {{"--tap", "1,2@601"}, "--tap: '1,2@601' comes after the last frame (600)"},
+      {{"--ui-rects=yes"}, "--ui-rects: takes no value, not 'yes'"},
       {{"--check=1"}, "--check: takes no value, not '1'"},
       {{"--headless=true"}, "--headless: takes no value, not 'true'"},
       {{"--scene", ""}, "--scene: needs a value, not an empty one"},
@@ -185,7 +207,7 @@ TEST(Options, HelpAndVersionPrintOnStdoutAndExitZero) {
 std::set<std::string> docOptions() {
   std::ifstream in(MARBLES_SOURCE_DIR "/docs/player.md");
   std::set<std::string> found;
-  const std::regex row(R"(^\| `(--[a-z-]+(?: [A-Z@x]+)?)` \|)");
+  const std::regex row(R"(^\| `(--[a-z-]+(?: [A-Z@,x]+)?)` \|)");
   std::smatch m;
   for (std::string line; std::getline(in, line);)
     if (std::regex_search(line, m, row)) found.insert(m[1]);
@@ -195,7 +217,7 @@ std::set<std::string> docOptions() {
 std::set<std::string> helpOptions() {
   std::istringstream in(parse({"--help"}).out);
   std::set<std::string> found;
-  const std::regex line(R"(^  (?:-h,)?(--[a-z-]+(?: [A-Z@x]+)?))");
+  const std::regex line(R"(^  (?:-h,)?(--[a-z-]+(?: [A-Z@,x]+)?))");
   std::smatch m;
   for (std::string l; std::getline(in, l);)
     if (std::regex_search(l, m, line)) found.insert(m[1]);

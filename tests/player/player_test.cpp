@@ -89,6 +89,33 @@ TEST_F(PlayerTest, WritesOfTheSceneStartReachTheFileEvenWithNoFrames) {
   EXPECT_EQ(r.out, "track\tstring\tRun\n") << r.err;
 }
 
+// A button on a canvas; headless, the 1920x1080 reference lies on a 1280x720 window at 2/3.
+const char* kTaps = R"({"objects": [
+  {"name": "board", "components": [{"class": "news"}]},
+  {"name": "hud", "components": [{"class": "Canvas"}], "children": [
+    {"name": "go", "layout": {"anchor": [0, 0], "pivot": [0, 0], "offset": [100, 100], "size": [200, 100]},
+     "components": [{"class": "Button", "fields": {"calls": [
+       {"target": "board", "component": "news", "operation": "newss"}]}}]}]}]})";
+
+// --ui-rects prints the button's pixels; a tap on any of them presses it, one beside them not.
+TEST_F(PlayerTest, TapsPressExactlyThePixelsThatUiRectsLists) {
+  scene("Taps", kTaps);
+  const Result listed = run(withScenes({"--scene", "Taps", "--frames", "1", "--ui-rects", "--store", ":memory:"}));
+  ASSERT_EQ(listed.code, 0) << listed.err;
+  ASSERT_EQ(listed.out, "hud/go Button 67 67 133 66\n");
+  const struct {
+    const char* tap;
+    bool presses;
+  } cases[] = {{"67,67@2", true},    {"199,132@2", true}, {"130,100@3", true}, {"66,100@2", false},
+               {"200,100@2", false}, {"100,66@2", false}, {"100,133@2", false}};
+  for (const auto& c : cases) {
+    const Result r = run(withScenes({"--scene", "Taps", "--frames", "3", "--tap", c.tap, "--store", ":memory:",
+                                     "--dump-store"}));
+    EXPECT_EQ(r.code, 0) << c.tap << ": " << r.err;
+    EXPECT_EQ(r.out, c.presses ? "news\tint\t1\n" : "") << c.tap;
+  }
+}
+
 struct PressCase {
   std::vector<std::string> presses;
   int code;

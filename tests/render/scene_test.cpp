@@ -80,8 +80,10 @@ TEST_F(RenderTest, DebugDrawShowsCollidersAndTriggersAsWireframes) {
   EXPECT_EQ(list.wires.size(), 1u);
 }
 
-TEST_F(RenderTest, TheUserInterfaceUnderTheCanvasIsNotPartOfThe3DView) {
-  scene(camera() + R"(, {"name": "Canvas", "children": [)" + kRedSphere + "]}");
+TEST_F(RenderTest, TheUserInterfaceUnderACanvasIsNotPartOfThe3DView) {
+  scene(camera() + R"(, {"name": "ui", "components": [{"class": "Canvas"}], "children": [
+        {"name": "ball", "position": [0, 0, 5], "visual": {"shape": "sphere", "size": 2, "colour": "#ff0000"},
+         "components": [{"class": "Image"}]}]})");
   EXPECT_TRUE(near(picture().atFraction(0.5f, 0.5f), kBackgroundRgb));
 }
 

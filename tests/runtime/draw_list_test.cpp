@@ -32,8 +32,13 @@ TEST_F(DrawListTest, HoldsWhatIsSeenAndNothingElse) {
       {"nothing to see", R"({"name": "a"})", 0, 0},
       {"inactive", R"({"name": "a", "active": false, "visual": {"shape": "box"}})", 0, 0},
       {"under an inactive parent", R"({"name": "p", "active": false, "children": [{"name": "a", "visual": {"shape": "box"}}]})", 0, 0},
-      {"under the Canvas", R"({"name": "Canvas", "children": [{"name": "a", "visual": {"shape": "quad"}}]})", 0, 0},
-      {"a child named Canvas is no canvas", R"({"name": "p", "children": [{"name": "Canvas", "visual": {"shape": "quad"}}]})", 1, 0},
+      {"a label under a canvas", R"({"name": "ui", "components": [{"class": "Canvas"}], "children": [
+           {"name": "a", "visual": {"shape": "quad"}, "components": [{"class": "Label"}]}]})", 0, 0},
+      {"a button that is a canvas", R"({"name": "a", "visual": {"shape": "quad"},
+           "components": [{"class": "Canvas"}, {"class": "Button"}]})", 0, 0},
+      {"no element: a gate under a canvas", R"({"name": "ui", "components": [{"class": "Canvas"}], "children": [
+           {"name": "gate", "visual": {"shape": "box"}}]})", 1, 0},
+      {"a label in the world", R"({"name": "sign", "visual": {"shape": "quad"}, "components": [{"class": "Label"}]})", 1, 0},
       {"alpha 0", R"({"name": "a", "visual": {"shape": "box", "colour": "#ff000000"}})", 0, 0},
       {"colliders and no visual", R"({"name": "a", )" + box + "}", 1, 0},
       {"colliders and shape none", R"({"name": "a", "visual": {"shape": "none"}, )" + box + "}", 1, 0},

@@ -82,6 +82,7 @@ struct PhysicsWorld::Impl {
   void forgetPairsOf(BodyKey key);
   void wakeDynamics();
   void detectEntries(std::vector<TriggerEntry>& entries);
+  void collectHits(std::vector<ContactHit>& hits) const;
 };
 
 // Builds the Bullet shapes of one collider (defined in shapes.cpp).

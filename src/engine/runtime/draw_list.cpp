@@ -4,16 +4,23 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/runtime/button.h"
 #include "engine/runtime/camera.h"
 #include "engine/runtime/pose_math.h"
 #include "engine/runtime/runtime_impl.h"
+#include "engine/ui/canvas.h"
+#include "platform/ui.h"
 
 namespace engine {
 
 namespace {
 
-// The root that holds the user interface: its objects are laid out on the screen, not in 3D.
-constexpr std::string_view kScreenCanvas = "Canvas";
+// A user-interface element (a Button, Image or Label on or under a canvas) is laid out on the
+// screen, not drawn in the 3D world; anything else under a canvas, a start gate under its
+// button say, stays in the world.
+bool onScreen(const Node& n, bool underCanvas) {
+  return underCanvas && (n.find<Button>() || n.find<platform::Image>() || n.find<platform::Label>());
+}
 
 const platform::Colour kColliderColour{0.80f, 0.84f, 0.90f, 1};  // pieces with no colour of their own
 const platform::Colour kSolidWire{0.20f, 0.95f, 0.35f, 1};
@@ -165,21 +172,22 @@ void Runtime::fillDrawList(DrawList& out, bool debugDraw) const {
   struct At {
     ObjectId id;
     physics::Pose parent;
+    bool underCanvas = false;
   };
   std::vector<At> stack;
-  for (auto it = m.roots.rbegin(); it != m.roots.rend(); ++it) stack.push_back({*it, {}});
+  for (auto it = m.roots.rbegin(); it != m.roots.rend(); ++it) stack.push_back({*it, {}, false});
   while (!stack.empty()) {
     const At at = stack.back();
     stack.pop_back();
     const Node* n = m.node(at.id);
     if (!n || !n->live_ || n->destroyed_) continue;
-    if (!n->parent_.generation && n->name_ == kScreenCanvas) continue;
     const physics::Pose world = posemath::compose(at.parent, n->local_);
+    const bool underCanvas = at.underCanvas || n->find<ui::Canvas>();
     if (!out.camera.given)
       if (const Camera* c = n->find<Camera>(); c) out.camera = viewOf(*c, world);
-    addItems(*n, world, out);
+    if (!onScreen(*n, underCanvas)) addItems(*n, world, out);
     if (debugDraw) addWires(*n, world, out);
-    for (auto c = n->children_.rbegin(); c != n->children_.rend(); ++c) stack.push_back({*c, world});
+    for (auto c = n->children_.rbegin(); c != n->children_.rend(); ++c) stack.push_back({*c, world, underCanvas});
   }
 }
 

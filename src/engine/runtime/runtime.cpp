@@ -1,5 +1,6 @@
 #include "engine/runtime/runtime.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -295,6 +296,7 @@ Runtime::~Runtime() {
   m.commitStore();  // writes made since the last frame, e.g. by those destruction steps
   m.repeats.clear();
   m.frameHooks.clear();
+  m.observers.clear();
   for (auto& s : m.slots) s.reset();
   if (platform::hasHost() && &platform::host() == this) platform::installHost(nullptr);
 }
@@ -310,7 +312,37 @@ std::uint64_t Runtime::frameCount() const { return impl_->frameCount; }
 
 bool Runtime::autoplay() const { return impl_->options.autoplay; }
 
-void Runtime::press(std::string_view controlName) { impl_->presses.emplace_back(controlName); }
+void Runtime::press(std::string_view controlName) { impl_->presses.push_back({std::string(controlName), {}}); }
+
+void Runtime::Impl::queuePress(const ui::Input::Outcome& outcome) {
+  if (outcome.press) presses.push_back({"", outcome.press.id()});
+  quitRequested = quitRequested || outcome.quit;
+}
+
+void Runtime::setWindowSize(int width, int height) {
+  impl_->windowWidth = std::max(0, width);
+  impl_->windowHeight = std::max(0, height);
+}
+
+int Runtime::windowWidth() const { return impl_->windowWidth; }
+int Runtime::windowHeight() const { return impl_->windowHeight; }
+
+void Runtime::pointer(const ui::PointerEvent& event) { impl_->queuePress(impl_->input.pointer(event, impl_->screen())); }
+
+void Runtime::key(const ui::KeyEvent& event) { impl_->queuePress(impl_->input.key(event, impl_->screen())); }
+
+void Runtime::tap(float x, float y) {
+  for (ui::PointerAction a : {ui::PointerAction::Down, ui::PointerAction::Up, ui::PointerAction::Leave})
+    pointer({a, kTapPointer, x, y});
+}
+
+ui::Screen Runtime::screen() const {
+  ui::Screen s = impl_->screen();
+  impl_->input.mark(s);
+  return s;
+}
+
+bool Runtime::quitRequested() const { return impl_->quitRequested; }
 
 void Runtime::dispatchEntry(platform::Object trigger, platform::Object entrant) {
   impl_->dispatchEntry(trigger.id(), entrant.id());
@@ -380,6 +412,13 @@ void Runtime::openLink(std::string_view url) {
 }
 
 bool Runtime::onMainThread() const { return std::this_thread::get_id() == impl_->mainThread; }
+
+void Runtime::addObserver(FrameObserver& observer) {
+  if (std::find(impl_->observers.begin(), impl_->observers.end(), &observer) == impl_->observers.end())
+    impl_->observers.push_back(&observer);
+}
+
+void Runtime::removeObserver(FrameObserver& observer) { std::erase(impl_->observers, &observer); }
 
 void Runtime::addFrameHook(std::function<void()> hook) { impl_->frameHooks.push_back(std::move(hook)); }
 

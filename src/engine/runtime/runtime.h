@@ -14,6 +14,8 @@
 //  5. frame hooks, then per-frame steps of every enabled component on an active object;
 //  6. deferred destructions;
 //  7. the store commits the frame's writes.
+// Frame observers (engine services beside the game, such as sound) run after every fixed
+// physics step and its entries, and after step 6, just before the commit.
 //
 // When an object becomes active in the hierarchy (at scene load, at creation, or by a real
 // change of an active flag) each of its components runs load() if it never did, then
@@ -36,6 +38,8 @@
 #include "engine/runtime/draw_list.h"
 #include "engine/scene/scene_error.h"
 #include "engine/store/store.h"
+#include "engine/ui/input.h"
+#include "engine/ui/screen.h"
 #include "platform/host.h"
 #include "platform/registry.h"
 
@@ -55,6 +59,16 @@ struct RuntimeOptions {
   platform::Registry* registry = nullptr;  // null: Registry::global()
   int maxPhysicsStepsPerFrame = 8;  // a slow frame cannot spiral
   bool autoplay = false;            // controls marked AutoPress press themselves
+};
+
+// An engine service that follows the frames without being a component: it sees the physics
+// world after every fixed step (with that step's entries run) and the frame's end before the
+// store commits, so writes it makes there land in the same commit.
+class FrameObserver {
+ public:
+  virtual ~FrameObserver() = default;
+  virtual void afterStep() {}
+  virtual void beforeCommit() {}
 };
 
 class Runtime final : public platform::Host {
@@ -88,19 +102,42 @@ class Runtime final : public platform::Host {
   // when c's class has no such operation (tests, controls).
   bool invoke(platform::Component& c, std::string_view operation, const std::string& argument = {});
 
+  // ----- user interface: window pixels, origin at the top left, y down -----
+  // The window the user interface is laid out for (headless: a virtual one, 1280x720 unless set).
+  void setWindowSize(int width, int height);
+  int windowWidth() const;
+  int windowHeight() const;
+  // Pointer and key events from a window host, or scripted. Each is resolved at once against
+  // the screen as the last frame left it; a control it presses is pressed at the next frame's
+  // input step, exactly as press() presses one by name.
+  void pointer(const ui::PointerEvent& event);
+  void key(const ui::KeyEvent& event);
+  void tap(float x, float y);  // down, up and leave at one point, on a pointer of its own
+  static constexpr int kTapPointer = -1;
+  // The visible elements in draw order with their window rectangles and their hover, pressed
+  // and focus state: what the renderer draws and what taps reach.
+  ui::Screen screen() const;
+  // Esc was pressed where no back control was in reach and a canvas lets it quit; the host
+  // ends the run after the frame.
+  bool quitRequested() const;
+
   // ----- building scenes in code (tests, benchmarks) -----
   platform::Object create(std::string_view name, platform::Object parent = {});
   void addBody(platform::Object o, const physics::Body& body);
   void setVisual(platform::Object o, const scene::Visual& visual);
 
   // ----- pictures -----
-  // What the last frame shows: every active object's visual (or solid colliders where it has
-  // none), except the user interface under the root "Canvas", and the active camera; with
-  // debugDraw also every collider and trigger. Reads the scene only; call after a frame.
+  // What the last frame shows in 3D: every active object's visual (or solid colliders where it
+  // has none), except the user interface's elements on or under a canvas, and the active
+  // camera; with debugDraw also every collider and trigger. Reads the scene only; call after a
+  // frame.
   void fillDrawList(DrawList& out, bool debugDraw = false) const;
   physics::PhysicsWorld& physics();
   Store& saveStore();
   platform::Registry& registry();
+  // An observer stays until removed; remove it before it goes.
+  void addObserver(FrameObserver& observer);
+  void removeObserver(FrameObserver& observer);
 
   // ----- platform::Host -----
   platform::SaveStore& store() override;

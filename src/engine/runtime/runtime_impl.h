@@ -22,6 +22,8 @@
 #include "engine/runtime/runtime.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/store/store.h"
+#include "engine/ui/input.h"
+#include "engine/ui/layout.h"
 #include "platform/component.h"
 #include "platform/object.h"
 
@@ -74,6 +76,7 @@ class Node final : public platform::SceneObject {
   bool hasBody_ = false;
   std::uint32_t order_ = 0;  // creation order within its scene, seeds its start jitter
   physics::Pose local_;
+  ui::Layout layout_;  // its place on the screen when it is on or under a canvas
   ObjectId parent_;
   std::vector<ObjectId> children_;
   std::vector<ComponentSlot> slots_;
@@ -89,6 +92,13 @@ struct Repeat {
   double period = 0;
   std::function<void()> op;
   bool dead = false;
+};
+
+// A control to press at the next input step: by name (--press), or the Button's object that a
+// tap or a key reached.
+struct PendingPress {
+  std::string name;
+  ObjectId object;
 };
 
 struct Runtime::Impl final : platform::ComponentHooks {
@@ -126,6 +136,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   void runDestructionSteps(Node& n);  // of n's components that loaded, in order
   void runFrame();
   void commitStore();  // failed commits are logged, sparingly; the writes wait for the next one
+  void notifyObservers(void (FrameObserver::*event)(), const char* what);
 
   // ----- scenes -----
   bool readScene(std::string_view name, std::string& text, std::string& file) const;
@@ -136,6 +147,10 @@ struct Runtime::Impl final : platform::ComponentHooks {
   // ----- bodies -----
   void addBody(Node& n, const physics::Body& body);
   void syncBodies(Node& n);
+
+  // ----- user interface -----
+  ui::Screen screen() const;  // the visible elements at the window's size, in draw order
+  void queuePress(const ui::Input::Outcome& outcome);
 
   void runCalls(Component& owner, std::string_view field, const std::vector<platform::BoundCall>& calls);
 
@@ -168,8 +183,12 @@ struct Runtime::Impl final : platform::ComponentHooks {
   std::vector<std::pair<ObjectId, Component*>> pendingStarts;
   std::vector<Repeat> repeats;
   std::vector<std::function<void()>> frameHooks;
+  std::vector<FrameObserver*> observers;
   std::vector<ObjectId> destroyQueue;
-  std::vector<std::string> presses;
+  std::vector<PendingPress> presses;
+  int windowWidth = 1280, windowHeight = 720;
+  ui::Input input;
+  bool quitRequested = false;
 
   std::uint64_t frameCount = 0;
   float timeScale = 1;

@@ -148,6 +148,7 @@ void Runtime::Impl::build(scene::StagedScene& staged) {
     n.live_ = n.live_ && o.active;
     n.local_ = o.local;
     n.visual_ = std::move(o.visual);
+    n.layout_ = o.layout;
     made.push_back(&n);
   }
   // Raw pointers first: the components move onto their objects but stay where they are.
