@@ -1,6 +1,6 @@
 #pragma once
 
-// Bodies and small worlds shared by the physics tests and the physics benchmark.
+// Bodies and small worlds shared by the physics tests.
 
 #include <cstdint>
 #include <string>
