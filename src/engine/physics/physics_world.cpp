@@ -1,7 +1,8 @@
 // Bodies and stepping. Every object with a body owns one Bullet rigid body made of its solid
 // colliders (one shape, or a compound when there are several or one sits at an offset); its
-// trigger colliders are query probes outside the Bullet world (see trigger_entries.cpp).
-// Disabled bodies leave the Bullet world and come back with their pose unchanged.
+// trigger colliders are query probes outside the Bullet world (see trigger_entries.cpp), and a
+// body of trigger colliders only never enters it. Disabled bodies leave the Bullet world and
+// come back with their pose unchanged.
 
 #include <cmath>
 
@@ -62,12 +63,7 @@ BodyRec* PhysicsWorld::Impl::find(platform::ObjectId id) const {
 }
 
 void PhysicsWorld::Impl::addToWorld(BodyRec& b) {
-  if (b.rigid->isInWorld()) return;
-  if (b.empty) {
-    world.addRigidBody(b.rigid.get(), btBroadphaseProxy::DefaultFilter, 0);  // collides with nothing
-  } else {
-    world.addRigidBody(b.rigid.get());
-  }
+  if (!b.empty && !b.rigid->isInWorld()) world.addRigidBody(b.rigid.get());
 }
 
 void PhysicsWorld::Impl::removeFromWorld(BodyRec& b) {
@@ -75,12 +71,25 @@ void PhysicsWorld::Impl::removeFromWorld(BodyRec& b) {
 }
 
 void PhysicsWorld::Impl::forgetPairsOf(BodyKey key) {
-  for (auto it = overlapping.begin(); it != overlapping.end();) {
-    if (std::get<0>(*it) == key || std::get<2>(*it) == key)
-      it = overlapping.erase(it);
-    else
-      ++it;
+  std::erase_if(overlapping, [key](const Overlap& o) { return std::get<0>(o.key) == key || std::get<2>(o.key) == key; });
+}
+
+void PhysicsWorld::Impl::touch(BodyRec& b) {
+  if (b.touched) return;
+  b.touched = true;
+  touched.push_back(&b);
+}
+
+void PhysicsWorld::Impl::rebuildLists() {
+  moving.clear();
+  triggers.clear();
+  solids.clear();
+  for (auto& [key, b] : bodies) {
+    if (!b->enabled) continue;
+    if (b->kind != BodyKind::Static) moving.push_back(b.get());
+    for (auto& c : b->colliders) (c->trigger ? triggers : solids).push_back({b.get(), c.get()});
   }
+  listsDirty = false;
 }
 
 void PhysicsWorld::Impl::wakeDynamics() {
@@ -130,6 +139,8 @@ void PhysicsWorld::add(platform::ObjectId id, const Body& body, const Pose& pose
   if (dynamic) setupContinuousCollision(*b->rigid, body);
   b->stepStart = b->rigid->getWorldTransform();
   impl_->addToWorld(*b);
+  impl_->touch(*b);
+  impl_->listsDirty = true;
   impl_->bodies.emplace(b->key, std::move(b));
 }
 
@@ -138,6 +149,8 @@ void PhysicsWorld::remove(platform::ObjectId id) {
   if (it == impl_->bodies.end()) return;
   impl_->removeFromWorld(*it->second);
   impl_->forgetPairsOf(it->first);
+  std::erase(impl_->touched, it->second.get());
+  impl_->listsDirty = true;
   impl_->bodies.erase(it);
   impl_->wakeDynamics();  // whatever rested on it must fall
 }
@@ -148,9 +161,12 @@ void PhysicsWorld::setEnabled(platform::ObjectId id, bool enabled) {
   BodyRec* b = impl_->find(id);
   if (!b || b->enabled == enabled) return;
   b->enabled = enabled;
+  impl_->listsDirty = true;
   if (enabled) {
     impl_->addToWorld(*b);
     b->rigid->activate(true);
+    b->fresh = true;
+    impl_->touch(*b);
   } else {
     impl_->removeFromWorld(*b);
     // Overlaps end with the body: back inside a trigger later, it enters again.
@@ -169,6 +185,7 @@ void PhysicsWorld::setPose(platform::ObjectId id, const Pose& pose) {
     b->kinematicTarget = t;
     b->kinematicTargetSet = true;
     b->movedByCode = true;
+    impl_->touch(*b);
     return;
   }
   if (sameTransform(t, b->rigid->getWorldTransform())) return;
@@ -177,6 +194,7 @@ void PhysicsWorld::setPose(platform::ObjectId id, const Pose& pose) {
   b->rigid->setWorldTransform(t);
   b->rigid->setInterpolationWorldTransform(t);
   b->movedByCode = true;
+  impl_->touch(*b);
   if (b->rigid->isInWorld()) impl_->world.updateSingleAabb(b->rigid.get());
   if (b->kind == BodyKind::Dynamic)
     b->rigid->activate(true);
@@ -223,7 +241,6 @@ void PhysicsWorld::step(float dt, std::vector<TriggerEntry>& entries) {
   impl_->world.stepSimulation(dt, 0, dt);
   impl_->detectEntries(entries);
   for (auto& [key, b] : impl_->bodies) {
-    b->movedByCode = false;
     if (b->kind == BodyKind::Dynamic && b->enabled && !sameTransform(b->stepStart, b->rigid->getWorldTransform()))
       moved_.emplace_back(idOf(key), fromBt(b->rigid->getWorldTransform()));
   }
