@@ -7,7 +7,7 @@
 // what is left is the frame's own work and the component steps). The hand loop does the same
 // store reads and writes the same flags, positions and texts into plain objects that it reaches
 // through pointers, as the displays reach theirs through references. Both are timed in
-// alternating batches; the ratio is per repetition.
+// alternating batches of frames.
 
 #include <benchmark/benchmark.h>
 
@@ -34,15 +34,15 @@ constexpr int kBatches = 400;
 
 // The hand loop's scene: plain objects, reached through pointers as the displays reach theirs
 // through references, each write a store into its own object.
-struct HandObject {
+struct alignas(64) HandObject {  // a cache line each, as objects of their own
   bool active = false;
   platform::Vec3 position{};
 };
 
 struct HandScene {
-  std::vector<HandObject> objects = std::vector<HandObject>(1024);
+  std::vector<HandObject> objects = std::vector<HandObject>(256);
   std::size_t used = 0;
-  HandObject* make() { return &objects[used++ * 3 % objects.size()]; }  // spread out, as objects are
+  HandObject* make() { return &objects.at(used++); }
 };
 
 using Flags = std::array<HandObject*, kRacerCount>;
@@ -139,21 +139,25 @@ void refreshPodium(engine::Runtime& rt) {
 
 // ----- timing -----
 
+// Alternating batches; each engine batch is set against the hand batch that follows it, and
+// the medians of the batches stand for the repetition, so a batch that the machine interrupted
+// does not.
 template <class Engine, class Hand>
 double ratioOf(Engine&& engineFrame, Hand&& handFrame, double& engineNs, double& handNs) {
-  double e = 0, h = 0;
+  std::vector<double> e, h, r;
   for (int b = 0; b < kBatches; ++b) {
     const double t0 = bench::nowSeconds();
     for (int i = 0; i < kBatch; ++i) engineFrame();
     const double t1 = bench::nowSeconds();
     for (int i = 0; i < kBatch; ++i) handFrame();
     const double t2 = bench::nowSeconds();
-    e += t1 - t0;
-    h += t2 - t1;
+    e.push_back(1e9 * (t1 - t0) / kBatch);
+    h.push_back(1e9 * (t2 - t1) / kBatch);
+    r.push_back((t1 - t0) / (t2 - t1));
   }
-  engineNs = 1e9 * e / (kBatch * kBatches);
-  handNs = 1e9 * h / (kBatch * kBatches);
-  return e / h;
+  engineNs = bench::spreadOf(e).median;
+  handNs = bench::spreadOf(h).median;
+  return bench::spreadOf(r).median;
 }
 
 struct Figures {
