@@ -93,8 +93,9 @@ void PhysicsWorld::Impl::rebuildLists() {
 }
 
 void PhysicsWorld::Impl::wakeDynamics() {
-  for (auto& [key, b] : bodies)
-    if (b->kind == BodyKind::Dynamic && b->enabled) b->rigid->activate(true);
+  if (listsDirty) rebuildLists();
+  for (BodyRec* b : moving)
+    if (b->kind == BodyKind::Dynamic) b->rigid->activate(true);
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
@@ -193,6 +194,7 @@ void PhysicsWorld::setPose(platform::ObjectId id, const Pose& pose) {
   b->kinematicTargetSet = false;
   b->rigid->setWorldTransform(t);
   b->rigid->setInterpolationWorldTransform(t);
+  b->stepStart = t;  // a static body's steps start where it stands
   b->movedByCode = true;
   impl_->touch(*b);
   if (b->rigid->isInWorld()) impl_->world.updateSingleAabb(b->rigid.get());
@@ -230,7 +232,9 @@ void PhysicsWorld::setLinearVelocity(platform::ObjectId id, platform::Vec3 veloc
 void PhysicsWorld::step(float dt, std::vector<TriggerEntry>& entries) {
   moved_.clear();
   if (!(dt > 0) || !std::isfinite(dt)) return;
-  for (auto& [key, b] : impl_->bodies) {
+  Impl& m = *impl_;
+  if (m.listsDirty) m.rebuildLists();
+  for (BodyRec* b : m.moving) {
     b->stepStart = b->rigid->getWorldTransform();
     if (b->kinematicTargetSet) {
       // The interpolation transform keeps the old pose, so Bullet derives the body's velocity.
@@ -238,12 +242,11 @@ void PhysicsWorld::step(float dt, std::vector<TriggerEntry>& entries) {
       b->kinematicTargetSet = false;
     }
   }
-  impl_->world.stepSimulation(dt, 0, dt);
-  impl_->detectEntries(entries);
-  for (auto& [key, b] : impl_->bodies) {
-    if (b->kind == BodyKind::Dynamic && b->enabled && !sameTransform(b->stepStart, b->rigid->getWorldTransform()))
-      moved_.emplace_back(idOf(key), fromBt(b->rigid->getWorldTransform()));
-  }
+  m.world.stepSimulation(dt, 0, dt);
+  m.detectEntries(entries);
+  for (BodyRec* b : m.moving)
+    if (b->kind == BodyKind::Dynamic && !sameTransform(b->stepStart, b->rigid->getWorldTransform()))
+      moved_.emplace_back(idOf(b->key), fromBt(b->rigid->getWorldTransform()));
 }
 
 std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }

@@ -122,11 +122,13 @@ void Runtime::Impl::runFrameSteps() {
   }
   runPendingStarts();
   if (frameListDirty) rebuildFrameList();
-  const std::vector<std::pair<ObjectId, Component*>> list = frameList;
-  for (auto [id, c] : list) {
+  frameWalk.assign(frameList.begin(), frameList.end());
+  for (auto [id, c] : frameWalk) {
     Node* n = node(id);
     if (!n || !n->live_ || n->destroyed_ || !c->frameEnabled()) continue;
     guarded(*c, "frame", [c] { c->frame(); });
+    // Still there after its step: a default step means none, and it leaves the list.
+    if (node(id) && platform::ComponentAccess::frameless(*c)) frameListDirty = true;
   }
 }
 
