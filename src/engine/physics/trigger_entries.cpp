@@ -91,6 +91,37 @@ bool castAgainst(const ColliderRec& cast, ColliderRec& target, btScalar& fractio
   return cb.hit;
 }
 
+// A sphere clearly clear of a box trigger over the whole step: its centre's path relative to
+// the box, in the box's frame, misses the box grown by the radius, the leave distance and a
+// margin for rounding. Bullet's queries see the box with rounded edges, which lies inside the
+// sharp one, so they would find neither contact, nor nearness, nor a hit: ruling such pairs
+// out first changes no result. Any other pair of shapes is left to the queries.
+constexpr btScalar kClearMargin = 1e-3f;
+
+bool clearOfBox(const ColliderRec& trigger, const ColliderRec& solid) {
+  if (trigger.shape->getShapeType() != BOX_SHAPE_PROXYTYPE || solid.shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
+    return false;
+  const btScalar grow = static_cast<const btSphereShape&>(*solid.shape).getRadius() + kLeaveDistance + kClearMargin;
+  const btVector3 half =
+      static_cast<const btBoxShape&>(*trigger.shape).getHalfExtentsWithMargin() + btVector3(grow, grow, grow);
+  const btVector3 from = trigger.end.invXform((trigger.end * trigger.start.inverse() * solid.start).getOrigin());
+  const btVector3 to = trigger.end.invXform(solid.end.getOrigin());
+  const btVector3 along = to - from;
+  btScalar enter = 0, leave = 1;  // the part of the path inside the grown box, as slabs cut it
+  for (int k = 0; k < 3; ++k) {
+    if (along[k] == 0) {
+      if (from[k] < -half[k] || from[k] > half[k]) return true;
+      continue;
+    }
+    btScalar a = (-half[k] - from[k]) / along[k], b = (half[k] - from[k]) / along[k];
+    if (a > b) std::swap(a, b);
+    enter = std::max(enter, a);
+    leave = std::min(leave, b);
+    if (enter > leave) return true;
+  }
+  return false;
+}
+
 bool swept(ColliderRec& trigger, ColliderRec& solid, btScalar& fraction) {
   if (solid.convex()) return castAgainst(solid, trigger, fraction);
   if (trigger.convex()) return castAgainst(trigger, solid, fraction);
@@ -155,6 +186,7 @@ void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
       ColliderRec& ec = *so.collider;
       if (&e == &t || !needsTest(t, e) || !overlap(tc.box, ec.box)) continue;
       const Overlap pair{{t.key, tc.index, e.key, ec.index}, &t, &e};
+      if (clearOfBox(tc, ec)) continue;  // neither entered nor near
       Touch touch;
       queries.contactPairTest(&tc.probe, &ec.probe, touch);
       if (std::binary_search(overlapping.begin(), overlapping.end(), pair)) {
