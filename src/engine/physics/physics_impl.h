@@ -40,9 +40,10 @@ struct ColliderRec {
   std::vector<int> meshIndices;
   std::unique_ptr<btCollisionShape> shape;
   btTransform offset;
-  btCollisionObject probe;
-  btTransform start;  // world pose at the start of the current step
-  btTransform end;    // world pose after it
+  bool plainOffset = false;  // offset is the identity
+  btCollisionObject probe;   // placed at `end` when a query needs it
+  btTransform start;  // world pose at the start of the current step, set for a query
+  btTransform end;    // world pose after it, set for a query
   Aabb box;           // bounds of its motion over the step, with the leave distance around them
 
   bool convex() const { return shape->isConvex(); }
@@ -71,7 +72,9 @@ struct BodyRec {
 // (trigger body, trigger collider, entrant body, entrant collider)
 using PairKey = std::tuple<BodyKey, int, BodyKey, int>;
 
+// A collider in the flat lists trigger detection walks, with a copy of its box.
 struct ColliderRef {
+  Aabb box;
   BodyRec* body;
   ColliderRec* collider;
 };

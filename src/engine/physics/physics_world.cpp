@@ -87,7 +87,7 @@ void PhysicsWorld::Impl::rebuildLists() {
   for (auto& [key, b] : bodies) {
     if (!b->enabled) continue;
     if (b->kind != BodyKind::Static) moving.push_back(b.get());
-    for (auto& c : b->colliders) (c->trigger ? triggers : solids).push_back({b.get(), c.get()});
+    for (auto& c : b->colliders) (c->trigger ? triggers : solids).push_back({c->box, b.get(), c.get()});
   }
   listsDirty = false;
 }
@@ -242,6 +242,7 @@ void PhysicsWorld::step(float dt, std::vector<TriggerEntry>& entries) {
       b->kinematicTargetSet = false;
     }
   }
+
   m.world.stepSimulation(dt, 0, dt);
   m.detectEntries(entries);
   for (BodyRec* b : m.moving)

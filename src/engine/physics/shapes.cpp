@@ -52,6 +52,7 @@ std::unique_ptr<ColliderRec> makeCollider(const Collider& c, int index) {
   rec->index = index;
   rec->trigger = c.trigger;
   rec->offset = toBt(c.offset);
+  rec->plainOffset = rec->offset.getOrigin().isZero() && rec->offset.getBasis() == btMatrix3x3::getIdentity();
   const float r = positive(c.radius);
   switch (c.shape) {
     case Shape::Sphere:

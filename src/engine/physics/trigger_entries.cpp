@@ -63,10 +63,10 @@ struct FirstHit : btCollisionWorld::ConvexResultCallback {
   }
 };
 
-Aabb sweptAabb(const ColliderRec& c) {
+Aabb sweptAabb(const btCollisionShape& shape, const btTransform& start, const btTransform& end) {
   Aabb a, b;
-  c.shape->getAabb(c.start, a.min, a.max);
-  c.shape->getAabb(c.end, b.min, b.max);
+  shape.getAabb(start, a.min, a.max);
+  shape.getAabb(end, b.min, b.max);
   a.min.setMin(b.min);
   a.max.setMax(b.max);
   const btVector3 slack(kAabbSlack, kAabbSlack, kAabbSlack);
@@ -136,16 +136,21 @@ bool sameTransform(const btTransform& a, const btTransform& b) {
   return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
 }
 
-// The colliders' poses over the step and their boxes.
-void placeColliders(BodyRec& b) {
+// The colliders' boxes over the step.
+void placeBoxes(BodyRec& b) {
   const btTransform& end = b.rigid->getWorldTransform();
-  for (auto& c : b.colliders) {
-    c->start = b.stepStart * c->offset;
-    c->end = end * c->offset;
-    c->probe.setWorldTransform(c->end);
-    c->box = sweptAabb(*c);
-  }
+  for (auto& c : b.colliders)
+    c->box = c->plainOffset ? sweptAabb(*c->shape, b.stepStart, end)
+                            : sweptAabb(*c->shape, b.stepStart * c->offset, end * c->offset);
   b.collidersStale = b.moved;  // after moving, the next step shrinks the boxes to the pose
+}
+
+// A collider's poses over the step and its probe at the end one, for the queries.
+void place(ColliderRec& c, const BodyRec& b) {
+  const btTransform& end = b.rigid->getWorldTransform();
+  c.start = c.plainOffset ? b.stepStart : b.stepStart * c.offset;
+  c.end = c.plainOffset ? end : end * c.offset;
+  c.probe.setWorldTransform(c.end);
 }
 
 bool needsTest(const BodyRec& t, const BodyRec& e) {
@@ -159,10 +164,10 @@ void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
   if (listsDirty) rebuildLists();
   movedSolids.clear();
   auto look = [this](BodyRec& b) {
-    if (b.moved || b.collidersStale) placeColliders(b);
+    if (b.moved || b.collidersStale) placeBoxes(b);
     if (!b.moved) return;
     for (auto& c : b.colliders)
-      if (!c->trigger) movedSolids.push_back({&b, c.get()});
+      if (!c->trigger) movedSolids.push_back({c->box, &b, c.get()});
   };
   for (BodyRec* b : moving) {
     b->moved = b->fresh || b->movedByCode || !sameTransform(b->stepStart, b->rigid->getWorldTransform());
@@ -178,14 +183,21 @@ void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
   for (const Overlap& o : overlapping)
     if (!needsTest(*o.trigger, *o.entrant)) overlappingNow.push_back(o);
   found.clear();
-  for (const ColliderRef& tr : triggers) {
+  for (ColliderRef& tr : triggers) {
     BodyRec& t = *tr.body;
     ColliderRec& tc = *tr.collider;
+    if (t.moved) {
+      tr.box = tc.box;
+      for (ColliderRef& so : solids) so.box = so.collider->box;
+    }
     for (const ColliderRef& so : t.moved ? solids : movedSolids) {
+      if (so.body == &t || !overlap(tr.box, so.box)) continue;
       BodyRec& e = *so.body;
       ColliderRec& ec = *so.collider;
-      if (&e == &t || !needsTest(t, e) || !overlap(tc.box, ec.box)) continue;
+      if (!needsTest(t, e)) continue;
       const Overlap pair{{t.key, tc.index, e.key, ec.index}, &t, &e};
+      place(tc, t);
+      place(ec, e);
       if (clearOfBox(tc, ec)) continue;  // neither entered nor near
       Touch touch;
       queries.contactPairTest(&tc.probe, &ec.probe, touch);
