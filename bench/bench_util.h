@@ -1,8 +1,8 @@
 #pragma once
 
 // What the game benchmarks share: a wall clock, the spread of repeated figures, the command
-// line (--reps N, --seed S, --scenes DIR, --dir DIR) and the result rows that tools/bench.sh
-// gathers into one table. A row is one line:
+// line (--reps N, --seed S, --seeds N, --scenes DIR, --dir DIR, --tuning LIST) and the result
+// rows that tools/bench.sh gathers into one table. A row is one line:
 //   ROW <TAB> figure <TAB> median <TAB> low <TAB> high <TAB> unit <TAB> target
 // where low and high are the smallest and largest of the repetitions.
 
@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/physics/physics_world.h"
 
 #ifndef MARBLES_SOURCE_DIR
 #define MARBLES_SOURCE_DIR "."
@@ -53,9 +55,35 @@ inline void row(std::string_view figure, const Spread& s, std::string_view unit,
 struct Args {
   int reps = 5;
   std::uint64_t seed = 1;
+  int seeds = 100;  // for benches that run many seeds
   std::string scenes = MARBLES_SOURCE_DIR "/scenes";
   std::string dir;  // where a bench may put files; empty: the system's temporary directory
+  // Bullet settings other than the game's, as "name=value,...": aabbs=0|1, sleepAfter=S,
+  // sleepSpeed=V, sleepSpin=W, iterations=N, speculative=0|1, quantized=0|1.
+  engine::physics::Tuning tuning;
+  std::string tuningText;
 };
+
+inline engine::physics::Tuning parseTuning(std::string_view text) {
+  engine::physics::Tuning t;
+  while (!text.empty()) {
+    const std::size_t comma = text.find(',');
+    const std::string_view item = text.substr(0, comma);
+    text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+    const std::size_t eq = item.find('=');
+    const std::string key(item.substr(0, eq));
+    const double v = eq == std::string_view::npos ? 1 : std::atof(std::string(item.substr(eq + 1)).c_str());
+    if (key == "aabbs") t.updateRestingBounds = v != 0;
+    else if (key == "sleepAfter") t.sleepAfter = float(v);
+    else if (key == "sleepSpeed") t.sleepSpeed = float(v);
+    else if (key == "sleepSpin") t.sleepSpin = float(v);
+    else if (key == "iterations") t.solverIterations = int(v);
+    else if (key == "speculative") t.speculativeContacts = v != 0;
+    else if (key == "quantized") t.quantizedMeshes = v != 0;
+    else if (!key.empty()) std::fprintf(stderr, "ignored tuning %s\n", key.c_str());
+  }
+  return t;
+}
 
 inline Args parseArgs(int argc, char** argv) {
   Args a;
@@ -70,6 +98,12 @@ inline Args parseArgs(int argc, char** argv) {
       a.scenes = v;
     else if (k == "--dir")
       a.dir = v;
+    else if (k == "--seeds")
+      a.seeds = std::max(1, std::atoi(v));
+    else if (k == "--tuning") {
+      a.tuningText = v;
+      a.tuning = parseTuning(v);
+    }
     else
       std::fprintf(stderr, "ignored option %s\n", argv[i]);
   }

@@ -16,11 +16,13 @@ namespace bench {
 inline bool isTrack(std::string_view scene) { return scene.starts_with("Track"); }
 
 struct GameRun {
-  explicit GameRun(const Args& a, bool autoplay = true) {
+  explicit GameRun(const Args& a, bool autoplay = true) : GameRun(a, a.seed, a.tuning, autoplay) {}
+  GameRun(const Args& a, std::uint64_t seed, const engine::physics::Tuning& tuning, bool autoplay = true) {
     marbles::registerGame(registry);
     engine::RuntimeOptions o;
     o.scenesDir = a.scenes;
-    o.seed = a.seed;
+    o.seed = seed;
+    o.physics = tuning;
     o.autoplay = autoplay;
     o.registry = &registry;
     o.log = [](platform::LogLevel, std::string_view) {};

@@ -42,7 +42,7 @@ std::unique_ptr<bench::RawWorld> rawWorldOf(const bench::Args& a, const std::str
   const std::string file = a.scenes + "/" + scene + ".json";
   engine::SceneErrors errors;
   const engine::scene::StagedScene staged = engine::scene::stageScene(readFile(file), file, g.registry, errors);
-  return std::make_unique<bench::RawWorld>(staged, *g.rt);
+  return std::make_unique<bench::RawWorld>(staged, *g.rt, a.tuning);
 }
 
 std::map<std::string, Track> tournament(const bench::Args& a) {

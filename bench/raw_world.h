@@ -42,8 +42,12 @@ class RawWorld {
  public:
   // The bodies of `staged`, each matched by its object's path to the engine's object; the
   // engine must have loaded that scene.
-  RawWorld(const engine::scene::StagedScene& staged, engine::Runtime& rt) : rt_(rt) {
+  RawWorld(const engine::scene::StagedScene& staged, engine::Runtime& rt, const engine::physics::Tuning& tuning)
+      : rt_(rt), tuning_(tuning) {
     world_.setGravity(btVector3(0, -9.81f, 0));
+    // The engine's choice of Bullet settings is one a raw Bullet game could make too.
+    world_.setForceUpdateAllAabbs(tuning.updateRestingBounds);
+    world_.getSolverInfo().m_numIterations = std::max(1, tuning.solverIterations);
     std::map<std::string, platform::ObjectId> byPath;
     rt.impl().walk([&](engine::Node& n) { byPath.emplace(n.path(), n.id_); }, false);
     std::vector<std::string> paths(staged.objects.size());
@@ -188,7 +192,7 @@ class RawWorld {
         auto& ix = indices_.emplace_back(c.indices.begin(), c.indices.end());
         meshes_.push_back(std::make_unique<btTriangleIndexVertexArray>(
             int(ix.size() / 3), ix.data(), int(3 * sizeof(int)), int(v.size()), v[0].m_floats, int(sizeof(btVector3))));
-        auto mesh = std::make_unique<btBvhTriangleMeshShape>(meshes_.back().get(), true);
+        auto mesh = std::make_unique<btBvhTriangleMeshShape>(meshes_.back().get(), tuning_.quantizedMeshes);
         mesh->setMargin(0.01f);
         return keep(std::move(mesh));
       }
@@ -242,7 +246,9 @@ class RawWorld {
       r.rigid->setCollisionFlags(r.rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       r.rigid->setActivationState(DISABLE_DEACTIVATION);
     }
+    if (!tuning_.speculativeContacts) r.rigid->setContactProcessingThreshold(0);
     if (dynamic) {
+      r.rigid->setSleepingThresholds(tuning_.sleepSpeed, tuning_.sleepSpin);
       float radius = 0;
       for (const Collider* c : solids) radius = radius == 0 ? innerRadius(*c) : std::min(radius, innerRadius(*c));
       if (radius > 0) {
@@ -254,6 +260,7 @@ class RawWorld {
   }
 
   engine::Runtime& rt_;
+  engine::physics::Tuning tuning_;
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;

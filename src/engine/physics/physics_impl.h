@@ -27,7 +27,7 @@ btTransform toBt(const Pose& p);
 Pose fromBt(const btTransform& t);
 
 struct Aabb {
-  btVector3 min, max;
+  btVector3 min{0, 0, 0}, max{0, 0, 0};
 };
 
 // One collider as Bullet sees it. `probe` is never added to the Bullet world: it carries the
@@ -124,7 +124,9 @@ struct PhysicsWorld::Impl {
   std::vector<Overlap> overlappingNow;
   std::vector<FoundEntry> found;
 
-  Impl();
+  Tuning tuning;
+
+  explicit Impl(const Tuning& t);
   ~Impl();
   BodyRec* find(platform::ObjectId id) const;
   void addToWorld(BodyRec& b);
@@ -137,7 +139,7 @@ struct PhysicsWorld::Impl {
 };
 
 // Builds the Bullet shapes of one collider (defined in shapes.cpp).
-std::unique_ptr<ColliderRec> makeCollider(const Collider& c, int index);
+std::unique_ptr<ColliderRec> makeCollider(const Collider& c, int index, const Tuning& tuning);
 // Local inertia of a body made of these solid colliders, mass spread evenly over them.
 btVector3 compoundInertia(const std::vector<const ColliderRec*>& solids, float mass);
 // The radius of the largest sphere inside the collider, for continuous collision detection.

@@ -51,7 +51,12 @@ void setupContinuousCollision(btRigidBody& rigid, const Body& body) {
 
 }  // namespace
 
-PhysicsWorld::Impl::Impl() { world.setGravity(btVector3(0, -9.81f, 0)); }
+PhysicsWorld::Impl::Impl(const Tuning& t) : tuning(t) {
+  world.setGravity(btVector3(0, -9.81f, 0));
+  world.setForceUpdateAllAabbs(t.updateRestingBounds);
+  world.getSolverInfo().m_numIterations = std::max(1, t.solverIterations);
+  gDeactivationTime = t.sleepAfter;
+}
 
 PhysicsWorld::Impl::~Impl() {
   for (auto& [key, b] : bodies) removeFromWorld(*b);
@@ -98,7 +103,7 @@ void PhysicsWorld::Impl::wakeDynamics() {
     if (b->kind == BodyKind::Dynamic) b->rigid->activate(true);
 }
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(const Tuning& tuning) : impl_(std::make_unique<Impl>(tuning)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::add(platform::ObjectId id, const Body& body, const Pose& pose) {
@@ -109,7 +114,7 @@ void PhysicsWorld::add(platform::ObjectId id, const Body& body, const Pose& pose
   b->kind = body.kind;
   std::vector<const ColliderRec*> solids;
   for (std::size_t i = 0; i < body.colliders.size(); ++i) {
-    b->colliders.push_back(makeCollider(body.colliders[i], int(i)));
+    b->colliders.push_back(makeCollider(body.colliders[i], int(i), impl_->tuning));
     if (b->colliders.back()->trigger)
       b->hasTrigger = true;
     else
@@ -137,7 +142,11 @@ void PhysicsWorld::add(platform::ObjectId id, const Body& body, const Pose& pose
     b->rigid->setCollisionFlags(b->rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     b->rigid->setActivationState(DISABLE_DEACTIVATION);
   }
-  if (dynamic) setupContinuousCollision(*b->rigid, body);
+  if (dynamic) {
+    setupContinuousCollision(*b->rigid, body);
+    b->rigid->setSleepingThresholds(impl_->tuning.sleepSpeed, impl_->tuning.sleepSpin);
+  }
+  if (!impl_->tuning.speculativeContacts) b->rigid->setContactProcessingThreshold(0);
   b->stepStart = b->rigid->getWorldTransform();
   impl_->addToWorld(*b);
   impl_->touch(*b);
@@ -242,7 +251,6 @@ void PhysicsWorld::step(float dt, std::vector<TriggerEntry>& entries) {
       b->kinematicTargetSet = false;
     }
   }
-
   m.world.stepSimulation(dt, 0, dt);
   m.detectEntries(entries);
   for (BodyRec* b : m.moving)

@@ -59,9 +59,21 @@ struct TriggerEntry {
   int entrantCollider = 0;  // index into the entrant body's colliders
 };
 
+// Bullet settings that trade cost against how closely a race follows its physics. The defaults
+// are the game's; the others exist to be measured against them (bench/outcomes_bench.cpp).
+struct Tuning {
+  bool updateRestingBounds = true;  // recompute the bounds of static and resting bodies every step
+  float sleepAfter = 2.0f;          // seconds a dynamic body must be slow before it sleeps (process-wide)
+  float sleepSpeed = 0.8f;          // units/s below which it counts as slow
+  float sleepSpin = 1.0f;           // radians/s below which it counts as slow
+  int solverIterations = 10;
+  bool speculativeContacts = true;  // contacts not yet touching go to the solver too
+  bool quantizedMeshes = true;      // triangle mesh trees with quantized bounds
+};
+
 class PhysicsWorld {
  public:
-  PhysicsWorld();
+  explicit PhysicsWorld(const Tuning& tuning = {});
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;

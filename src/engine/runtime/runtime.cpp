@@ -14,6 +14,7 @@ Runtime::Impl::Impl(Runtime& s, RuntimeOptions o)
       options(std::move(o)),
       registry(options.registry ? options.registry : &platform::Registry::global()),
       store(options.store ? std::move(options.store) : Store::open(":memory:")),
+      physics(options.physics),
       mainThread(std::this_thread::get_id()),
       random(options.seed) {}
 

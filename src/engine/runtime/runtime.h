@@ -54,6 +54,7 @@ struct RuntimeOptions {
   platform::Registry* registry = nullptr;  // null: Registry::global()
   int maxPhysicsStepsPerFrame = 8;  // a slow frame cannot spiral
   bool autoplay = false;            // controls marked AutoPress press themselves
+  physics::Tuning physics;          // Bullet settings; the defaults are the game's
 };
 
 class Runtime final : public platform::Host {
