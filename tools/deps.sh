@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, where they are missing.
+#   tools/deps.sh          everything: the player, its tests and benchmarks
+#   tools/deps.sh player   only what building and running the player needs
 set -euo pipefail
-packages=(build-essential cmake pkg-config libbullet-dev libsqlite3-dev nlohmann-json3-dev libspdlog-dev libfmt-dev
-          libgtest-dev libgmock-dev libbenchmark-dev python3)
+player=(build-essential cmake ninja-build pkg-config libbullet-dev libsqlite3-dev nlohmann-json3-dev libspdlog-dev
+        libfmt-dev libcli11-dev libsdl2-mixer-dev)
+tests=(libgtest-dev libgmock-dev libbenchmark-dev python3 ccache clang libc++-dev libc++abi-dev googletest)
+case "${1:-all}" in
+  player) packages=("${player[@]}") ;;
+  all) packages=("${player[@]}" "${tests[@]}") ;;
+  *) echo "usage: tools/deps.sh [player|all]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -539,11 +539,200 @@ def menu_scene():
     return {"objects": objects}
 
 
+# ----- the screen: where each user-interface object sits -----
+#
+# Reference pixels of a 1920x1080 canvas, origin top left, y down (docs/ui.md). The canvas
+# scaler matches width and height half and half, so a landscape window sees a 1920x1080 area
+# and a portrait phone (1080x2340) one of about 978x2120: everything here fits both. Each
+# scene's table maps an object's path ("PARENT/*": each child of PARENT) to what it gets:
+#   layout   where it sits in its parent
+#   canvas   Canvas fields: the object becomes the root of a screen-space user interface
+#   image    an Image: a colour, or True for the colour of the object's visual
+#   back     its Button is the control that Esc (a phone's Back key) presses
+
+PANEL = "#0f172ae6"
+SHADE = "#020617d9"
+FLAG = "#ffffff"  # untinted: the flag's stripes come from its visual
+
+
+def pin(anchor, size, offset=(0, 0), pivot=None):
+    """A fixed size pinned to a point of the parent; the pivot defaults to the same point, so
+    an offset reads as a margin from that corner or edge."""
+    return {"anchor": list(anchor), "pivot": list(anchor if pivot is None else pivot), "offset": list(offset),
+            "size": list(size)}
+
+
+def button_at(anchor, size, offset=(0, 0), back=False):
+    spec = {"layout": pin(anchor, size, offset), "image": True}
+    if back:
+        spec["back"] = True
+    return spec
+
+
+MENU_SCREEN = {
+    "Canvas": {"canvas": {"backQuits": True}},
+    "Canvas/title": {"layout": pin((0.5, 0), (900, 140), (0, 50))},
+    "Canvas/menu": {"layout": pin((0.5, 0.5), (600, 250), (0, -60))},
+    "Canvas/menu/tournament": button_at((0.5, 0), (600, 115)),
+    "Canvas/menu/race": button_at((0.5, 1), (600, 115)),
+    # In a tournament these two take the places of the menu's two.
+    "Canvas/position": button_at((0.5, 0.5), (600, 115), (0, -127.5)),
+    "Canvas/exit": button_at((0.5, 0.5), (600, 115), (0, 7.5)),
+    "Canvas/reset": button_at((0.5, 0.5), (600, 100), (0, 130)),
+    "Canvas/ownADS": {"layout": pin((1, 1), (440, 200), (-40, -40))},
+    "Canvas/ownADS/link": button_at((0.5, 1), (200, 70), (0, -20)),
+    "Canvas/cover": {"image": True},
+    "Canvas/news": {"layout": pin((1, 0), (440, 260), (-40, 220)), "image": True},
+    "Canvas/news/close": button_at((0.5, 1), (200, 80), (0, -20), back=True),
+    # The prompt shades the whole menu, so nothing under it takes a tap while it asks.
+    "Canvas/prompt": {"image": SHADE},
+    "Canvas/prompt/continue": button_at((0.5, 0.5), (400, 110), (-220, 250)),
+    "Canvas/prompt/leave": button_at((0.5, 0.5), (400, 110), (220, 250)),
+    "Canvas/fps": {"layout": pin((0, 0), (200, 40), (20, 20))},
+    "Canvas/sound": button_at((1, 0), (260, 90), (-40, 40)),
+    "AdTest": {"canvas": {}, "layout": pin((0, 1), (440, 350), (40, -40)), "image": PANEL},
+    "AdTest/status": {"layout": pin((0, 0), (40, 40), (20, 20))},
+    "AdTest/interstitial": button_at((0.5, 0), (400, 80), (0, 70)),
+    "AdTest/rewarded": button_at((0.5, 0), (400, 80), (0, 160)),
+    "AdTest/banner": button_at((0.5, 0), (400, 80), (0, 250)),
+}
+
+
+def flag_row(path, top):
+    """One row of a results panel: the place, the flag bank, and the flags filling it."""
+    return {path: {"layout": pin((0, 0), (300, 110), (10, top))},
+            f"{path}/place": {"layout": pin((0, 0.5), (80, 100), (10, 0))},
+            f"{path}/flags": {"layout": pin((0, 0.5), (150, 100), (100, 0))},
+            f"{path}/flags/*": {"image": FLAG}}
+
+
+TRACK_SCREEN = {
+    # The start control stands on its own canvas, so its gate stays where the marbles wait.
+    "start": {"canvas": {}, **button_at((0.5, 1), (480, 130), (0, -80))},
+    "Canvas": {"canvas": {}},
+    "Canvas/panel": {"layout": pin((0, 0.5), (320, 360), (40, 0)), "image": PANEL},
+    **{k: v for place in range(1, 4) for k, v in flag_row(f"Canvas/panel/T{place}", 10 + 115 * (place - 1)).items()},
+    # After the race one of these takes the start control's place.
+    "Canvas/finish": button_at((0.5, 1), (480, 130), (0, -80)),
+    "Canvas/finishT": button_at((0.5, 1), (480, 130), (0, -80)),
+    "Canvas/menu": button_at((0, 0), (260, 90), (40, 40), back=True),
+    "Canvas/reset": button_at((0, 0), (320, 90), (320, 40)),
+    "Canvas/ownADS": {"layout": pin((1, 0), (420, 90), (-40, 150))},
+    # In a tournament these two take the places of the two above.
+    "Canvas/exit": button_at((0, 0), (360, 90), (40, 40), back=True),
+    "Canvas/position": button_at((0, 0), (300, 90), (420, 40)),
+}
+
+
+def board_row(k):
+    path = f"board/place{k}"
+    return {path: {"layout": pin((0.5, 0), (600, 110), (0, 20 + 120 * (k - 1)))},
+            f"{path}/rank": {"layout": pin((0, 0.5), (80, 100), (10, 0))},
+            f"{path}/flags": {"layout": pin((0, 0.5), (150, 100), (100, 0))},
+            f"{path}/flags/*": {"image": FLAG},
+            f"{path}/points": {"layout": pin((1, 0.5), (300, 100), (-10, 0))}}
+
+
+STANDINGS_SCREEN = {
+    "Canvas": {"canvas": {}},
+    "Canvas/title": {"layout": pin((0.5, 0), (900, 120), (0, 50))},
+    "Canvas/leave": button_at((0.5, 1), (480, 120), (0, -60), back=True),
+    "board": {"canvas": {}, "layout": pin((1, 0.5), (640, 620), (-60, 0)), "image": PANEL},
+    **{k: v for place in range(1, 6) for k, v in board_row(place).items()},
+}
+
+
+def on_screen(scene, table):
+    """Gives the objects that the table names their layout, canvas, image and back marker.
+    Every entry must name an object, so a renamed object cannot leave its layout behind."""
+    used = set()
+
+    def place(o, spec):
+        comps = o.get("components", [])
+        if "canvas" in spec:
+            comps.append(comp("Canvas", **spec["canvas"]))
+        if "image" in spec:
+            colour = spec["image"]
+            if colour is True:
+                colour = o["visual"]["colour"]
+            comps.append(comp("Image", colour=colour))
+        if spec.get("back"):
+            next(c for c in comps if c["class"] == "Button").setdefault("fields", {})["back"] = True
+        if comps:
+            o["components"] = comps
+        if "layout" in spec:  # written before the parts that follow it in obj()
+            rest = {k: o.pop(k) for k in ("physics", "components", "children") if k in o}
+            o["layout"] = spec["layout"]
+            o.update(rest)
+
+    def visit(o, path, parent):
+        for key in (path, parent + "/*"):
+            if key in table:
+                used.add(key)
+                place(o, table[key])
+        for child in o.get("children", []):
+            visit(child, f"{path}/{child['name']}", path)
+
+    for root in scene["objects"]:
+        visit(root, root["name"], "")
+    unused = set(table) - used
+    if unused:
+        raise SystemExit("screen layout names no object: " + ", ".join(sorted(unused)))
+    return scene
+
+
+# ----- sound -----
+
+def walk(objects, parent=""):
+    """(path, object) for every object, in scene order."""
+    for o in objects:
+        path = f"{parent}/{o['name']}" if parent else o["name"]
+        yield path, o
+        yield from walk(o.get("children", []), path)
+
+
+def sound(clip, on, **fields):
+    return comp("Sound", clip=clip, on=on, **fields)
+
+
+def add_sounds(all_scenes):
+    """What the game sounds like, added to the finished scenes: a click on every button, beeps
+    at the start gate (three short while it waits, a long one as it opens), a click whenever a
+    marble hits something, a chime as each racer finishes and a pop for every confetti burst.
+    The Menu gets a control that mutes and unmutes."""
+    menu = all_scenes["Menu"]["objects"]
+    canvas = next(o for o in menu if o["name"] == "Canvas")
+    canvas["children"].append(control("sound", [call("Canvas/sound", "SoundSettings", "ToggleMute")], text="Sound: on",
+                                      extra=[comp("SoundSettings", label="Canvas/sound")]))
+    starts_gate = {"start"}  # the track scenes' start control
+    pops = {"poradi/confet"} | {f"confetti/burst{i}" for i in range(1, 7)}
+    for name, scene in all_scenes.items():
+        for path, o in walk(scene["objects"]):
+            comps = o.setdefault("components", [])
+            is_control = any(c["class"] == "Button" for c in comps)
+            if name in TRACKS and path in starts_gate:
+                comps += [sound("beep", "active", count=3, period=0.3), sound("beepLong", "press")]
+            elif is_control:
+                comps.append(sound("button", "press"))
+            if path.startswith("marbles/"):
+                comps.append(comp("ContactSound"))
+            if path == "finishline":
+                comps.append(sound("chime", "entry"))
+            if path in pops:
+                comps.append(sound("pop", "active"))
+            if not comps:
+                del o["components"]
+
+
 def scenes():
     out = {"Menu": menu_scene()}
     for i, name in enumerate(TRACKS):
         out[name] = track_scene(name, TRACKS[i + 1] if i + 1 < len(TRACKS) else "Standings")
     out["Standings"] = standings_scene()
+    add_sounds(out)
+    screens = {"Menu": MENU_SCREEN, "Standings": STANDINGS_SCREEN, **{name: TRACK_SCREEN for name in TRACKS}}
+    for name, table in screens.items():
+        on_screen(out[name], table)
     return out
 
 

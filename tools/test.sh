@@ -3,5 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
+tools/deps.sh
 tools/build.sh "$preset"
 ctest --preset "$preset" -j"$(nproc)"

@@ -2,6 +2,7 @@
 
 #include "displays/standings/standing_display.h"
 #include "platform/ui.h"
+#include "race/random.h"
 #include "state/keys.h"
 #include "state/roster.h"
 
@@ -43,6 +44,7 @@ void AutoplayReport::observe(engine::Runtime& rt) {
   }
   if (rt.timeScale() != 0) frozenNoted_ = false;
   if (hasBoard_) snapshotBoard(rt);
+  if (isTrack_) snapshotProp(rt);
 }
 
 void AutoplayReport::sceneStarted(engine::Runtime& rt) {
@@ -51,6 +53,7 @@ void AutoplayReport::sceneStarted(engine::Runtime& rt) {
   isTrack_ = rt.store().GetString(std::string(marbles::kTrackKey)) == scene_;
   hasBoard_ = display(rt, 0) != nullptr;
   board_ = {};
+  prop_ = 0;
   pointsBefore_ = points(rt);
 }
 
@@ -68,6 +71,7 @@ void AutoplayReport::sceneEnded(engine::Runtime& rt) {
     out_ << "\npoints:";
     for (std::size_t i = 0; i < kRoster.size(); ++i) out_ << " " << kRoster[i] << "=" << after[i];
     out_ << "\n";
+    if (prop_ != 0) out_ << "prop: " << prop_ << "\n";
   }
   if (hasBoard_) {
     out_ << "standings:";
@@ -91,6 +95,14 @@ void AutoplayReport::snapshotBoard(engine::Runtime& rt) {
     if (platform::Label* l = d->text.get()) shown.label = l->text();
     board_[k] = shown;
   }
+}
+
+// The track's objects are gone when its end is noticed, so the prop is read while it runs.
+void AutoplayReport::snapshotProp(engine::Runtime& rt) {
+  platform::Object props = rt.findByName("props");
+  if (!props) return;
+  for (platform::Component* c : props->components())
+    if (auto* r = dynamic_cast<marbles::random*>(c)) prop_ = r->x;
 }
 
 }  // namespace player

@@ -1,7 +1,8 @@
 #pragma once
 
 // What a headless autoplay run prints: the seed, each race's finishing order with the points it
-// gave and everybody's running points, and the standings board as its displays show it.
+// gave, everybody's running points and the random prop its track showed, and the standings
+// board as its displays show it.
 
 #include <array>
 #include <cstdint>
@@ -31,6 +32,7 @@ class AutoplayReport {
   void sceneStarted(engine::Runtime& rt);
   void sceneEnded(engine::Runtime& rt);
   void snapshotBoard(engine::Runtime& rt);
+  void snapshotProp(engine::Runtime& rt);
   std::array<std::int32_t, 16> points(engine::Runtime& rt) const;
 
   std::ostream& out_;
@@ -40,6 +42,7 @@ class AutoplayReport {
   bool frozenNoted_ = false;
   std::array<std::int32_t, 16> pointsBefore_{};
   std::array<Place, 5> board_{};
+  std::int32_t prop_ = 0;  // the number of the prop the track shows; 0: none
   bool finished_ = false;
   int races_ = 0;
 };

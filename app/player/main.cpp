@@ -2,6 +2,7 @@
 // through the engine log on stderr.
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -15,17 +16,22 @@
 #include "engine/runtime/runtime.h"
 #include "engine/store/store.h"
 #include "game/register_game.h"
+#include "missed_presses.h"
 #include "options.h"
+#include "screen_script.h"
+#include "sound_choice.h"
 
 #ifndef MARBLES_DEFAULT_SCENES
 #define MARBLES_DEFAULT_SCENES "scenes"
+#endif
+#ifndef MARBLES_VERSION
+#define MARBLES_VERSION "unknown"
 #endif
 
 namespace {
 
 using platform::LogLevel;
 
-constexpr int kBadOptions = 2;
 constexpr int kFailed = 1;
 
 void say(LogLevel level, const std::string& text) { engine::writeStderrLine(level, text); }
@@ -67,6 +73,12 @@ void dumpStore(const engine::Store& store) {
 // (seconds of game time at time scale 1; a frozen prompt counts too).
 constexpr double kAutoplayBoundSeconds = 600;
 
+// The run's clock is its frames times --dt, so the bound is counted in frames: an exact count
+// that also bounds the work, at most 600 s / kMinFrameSeconds frames.
+std::uint64_t autoplayFrameBound(double dt) {
+  return static_cast<std::uint64_t>(std::ceil(kAutoplayBoundSeconds / dt - 1e-9));
+}
+
 std::uint64_t clockSeed() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) % 1000000000;
@@ -77,21 +89,25 @@ int autoplay(engine::Runtime& rt, const player::Options& o) {
   report.observe(rt);
   std::multimap<std::uint64_t, std::string> presses;  // a player's own presses still count
   for (const player::Press& p : o.presses) presses.emplace(p.frame, p.control);
+  const std::uint64_t bound = autoplayFrameBound(o.dt);
   while (!report.finished()) {
-    if (rt.realtimeSinceLaunch() >= kAutoplayBoundSeconds) {
+    if (rt.frameCount() >= bound) {
       std::cout.flush();
       say(LogLevel::Error, "autoplay gave up: the tournament did not end within " +
-                               std::to_string(int(kAutoplayBoundSeconds)) + " s of game time (scene '" +
-                               rt.activeSceneName() + "', " + std::to_string(report.races()) + " race(s) done)");
+                               std::to_string(int(kAutoplayBoundSeconds)) + " s of game time (" +
+                               std::to_string(bound) + " frames; scene '" + rt.activeSceneName() + "', " +
+                               std::to_string(report.races()) + " race(s) done)");
       return kFailed;
     }
     auto [from, to] = presses.equal_range(rt.frameCount() + 1);
     for (auto it = from; it != to; ++it) rt.press(it->second);
+    player::tapsBefore(rt, o.taps, rt.frameCount() + 1);
     rt.frame();
     report.observe(rt);
   }
   std::cout << "tournament complete: " << report.races() << " race(s), " << rt.frameCount() << " frames, "
             << rt.realtimeSinceLaunch() << " s of game time, seed " << o.seed << "\n";
+  if (o.uiRects) player::printUiRects(rt, std::cout);
   if (o.dumpStore) dumpStore(rt.saveStore());
   return 0;
 }
@@ -102,10 +118,6 @@ int run(const player::Options& o) {
     say(LogLevel::Error, "scenes directory '" + o.scenesDir + "' not found");
     return kFailed;
   }
-  for (const player::Press& p : o.presses)
-    if (!o.autoplay && p.frame > o.frames)
-      say(LogLevel::Warning, "press " + p.control + "@" + std::to_string(p.frame) + " comes after the last frame (" +
-                                 std::to_string(o.frames) + ")");
   platform::Registry registry;
   marbles::registerGame(registry);
 
@@ -121,17 +133,24 @@ int run(const player::Options& o) {
   ro.seed = opts.seed;
   ro.autoplay = opts.autoplay;
   ro.registry = &registry;
+  player::MissedPresses missed;
+  ro.log = [&missed](LogLevel level, std::string_view text) {
+    engine::writeStderrLine(level, text);
+    missed.onLog(level, text);
+  };
   if (o.check) {
     engine::Runtime rt(std::move(ro));
     return checkScenes(rt);
   }
   try {
     ro.store = openStore(opts);
+    if (const std::string moved = ro.store->backupNotice(); !moved.empty()) say(LogLevel::Warning, moved);
   } catch (const std::exception& e) {  // StoreError names the file
     say(LogLevel::Error, e.what());
     return kFailed;
   }
   engine::Runtime rt(std::move(ro));
+  const player::RunSound sound(rt, o.headless, {o.sound, o.mute});
   if (!rt.start(opts.scene)) return kFailed;
   if (opts.autoplay) return autoplay(rt, opts);
 
@@ -139,29 +158,32 @@ int run(const player::Options& o) {
   for (const player::Press& p : o.presses) presses.emplace(p.frame, p.control);
   for (std::uint64_t f = 1; f <= o.frames; ++f) {
     auto [from, to] = presses.equal_range(f);
-    for (auto it = from; it != to; ++it) rt.press(it->second);
+    std::vector<std::string> now;
+    for (auto it = from; it != to; ++it) now.push_back(it->second);
+    for (const std::string& control : now) rt.press(control);
+    player::tapsBefore(rt, o.taps, f);
+    missed.beginFrame(f, std::move(now));
     rt.frame();
   }
+  if (o.uiRects) player::printUiRects(rt, std::cout);
   if (o.dumpStore) dumpStore(rt.saveStore());
-  return 0;
+  for (const player::Press& p : missed.missed())
+    say(LogLevel::Error, "press " + p.control + "@" + std::to_string(p.frame) + " found no active control");
+  return missed.missed().empty() ? 0 : kFailed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
-  const std::optional<player::Options> options = player::parseOptions(args, MARBLES_DEFAULT_SCENES, error);
-  if (!options) {
-    std::cerr << "marbles: " << error << "\n" << player::usage();
-    return kBadOptions;
-  }
-  if (options->help) {
-    std::cout << player::usage();
-    return 0;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const player::Parsed parsed = player::parseOptions(args, MARBLES_DEFAULT_SCENES, MARBLES_VERSION);
+  if (!parsed.options) {  // --help, --version or a bad option
+    std::cout << parsed.out;
+    std::cerr << parsed.err;
+    return parsed.exitCode;
   }
   try {
-    return run(*options);
+    return run(*parsed.options);
   } catch (const std::exception& e) {
     say(LogLevel::Error, e.what());
     return kFailed;

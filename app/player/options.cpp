@@ -1,135 +1,259 @@
+// The option table: each option is declared once, with its help text, the checks of its value
+// and where the value goes; --help and the error messages are generated from it.
+//
+// Values are checked as text before anything converts them, so that a message quotes what was
+// given, and numbers are converted here: CLI11's own conversion reads "010" as octal and wraps
+// "-1" round to the largest unsigned value.
+
 #include "options.h"
+
+#include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <sstream>
 
 namespace player {
 
 namespace {
 
-bool parseUnsigned(const std::string& s, std::uint64_t& out) {
-  if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+// ----- values -----
+
+bool toWholeNumber(const std::string& s, std::uint64_t& out) {
+  if (s.empty() || s[0] < '0' || s[0] > '9') return false;  // no sign, no space
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size();
 }
 
-bool parseSeconds(const std::string& s, double& out) {
+bool toSeconds(const std::string& s, double& out) {
   if (s.empty()) return false;
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size() && std::isfinite(out) && out > 0 && out <= 10;
+  return end == s.c_str() + s.size() && std::isfinite(out);
 }
+
+// "THING@F": the text before the last '@', and a frame counted from 1.
+bool toAtFrame(const std::string& s, std::string& thing, std::uint64_t& frame) {
+  const std::size_t at = s.rfind('@');
+  if (at == std::string::npos || at == 0 || !toWholeNumber(s.substr(at + 1), frame) || frame < 1) return false;
+  thing = s.substr(0, at);
+  return true;
+}
+
+// "X,Y@F": whole pixels from the top left and a frame counted from 1.
+bool toTap(const std::string& s, Tap& tap) {
+  const std::size_t comma = s.find(','), at = s.rfind('@');
+  if (comma == std::string::npos || at == std::string::npos || at < comma) return false;
+  std::uint64_t x = 0, y = 0;
+  const bool ok = toWholeNumber(s.substr(0, comma), x) && toWholeNumber(s.substr(comma + 1, at - comma - 1), y) &&
+                  toWholeNumber(s.substr(at + 1), tap.frame) && tap.frame >= 1;
+  constexpr std::uint64_t kMaxPixel = 1 << 20;  // far beyond any screen, and exact in a float
+  if (!ok || x > kMaxPixel || y > kMaxPixel) return false;
+  tap.x = static_cast<int>(x);
+  tap.y = static_cast<int>(y);
+  return true;
+}
+
+std::string inQuotes(const std::string& s) { return "'" + s + "'"; }
+
+const CLI::Validator kNotEmpty(
+    [](std::string& v) { return v.empty() ? std::string("needs a value, not an empty one") : std::string(); }, "");
+
+const CLI::Validator kWholeNumber(
+    [](std::string& v) {
+      std::uint64_t n = 0;
+      return toWholeNumber(v, n) ? std::string() : inQuotes(v) + " is not a whole number (0 or more)";
+    },
+    "");
+
+const CLI::Validator kAtFrame(
+    [](std::string& v) {
+      std::string thing;
+      std::uint64_t frame = 0;
+      return toAtFrame(v, thing, frame) ? std::string() : inQuotes(v) + " is not NAME@FRAME with FRAME 1 or more";
+    },
+    "");
+
+const CLI::Validator kTap(
+    [](std::string& v) {
+      Tap t;
+      return toTap(v, t) ? std::string() : inQuotes(v) + " is not X,Y@FRAME with whole pixels X, Y and FRAME 1 or more";
+    },
+    "");
+
+CLI::Validator secondsBetween(double low, double high) {
+  std::ostringstream range;
+  range << "seconds from " << low << " to " << high;
+  return CLI::Validator(
+      [low, high, range = range.str()](std::string& v) {
+        double s = 0;
+        return toSeconds(v, s) && s >= low && s <= high ? std::string() : inQuotes(v) + " is not in " + range;
+      },
+      "");
+}
+
+// ----- the table -----
+
+// What the declarations leave for after the parse.
+struct Declared {
+  struct Scheduled {
+    std::string option, value;
+    std::uint64_t frame;
+  };
+  std::vector<const CLI::Option*> asksFixedRun;  // any of them given: a run of fixed frames
+  std::vector<Scheduled> scheduled;              // every THING@F given, checked against the frames
+
+  CLI::Option* fixedRun(CLI::Option* o) {
+    asksFixedRun.push_back(o);
+    return o;
+  }
+};
+
+CLI::Option* wholeNumber(CLI::App& app, const std::string& name, std::uint64_t& target, const std::string& help) {
+  return app
+      .add_option_function<std::string>(
+          name, [&target](const std::string& v) { toWholeNumber(v, target); }, help)
+      ->type_name("N")
+      ->check(kWholeNumber);
+}
+
+CLI::Option* seconds(CLI::App& app, const std::string& name, double& target, double low, double high,
+                     const std::string& help) {
+  return app
+      .add_option_function<std::string>(
+          name, [&target](const std::string& v) { toSeconds(v, target); }, help)
+      ->type_name("SECONDS")
+      ->check(secondsBetween(low, high));
+}
+
+// A repeatable THING@F option: take gets each value's thing and frame, in the order given.
+CLI::Option* atFrame(CLI::App& app, Declared& d, const std::string& name, const std::string& thingName,
+                     const std::string& help, std::function<void(const std::string&, std::uint64_t)> take) {
+  auto each = [&d, name, take = std::move(take)](const std::vector<std::string>& values) {
+    for (const std::string& v : values) {
+      std::string thing;
+      std::uint64_t frame = 0;
+      toAtFrame(v, thing, frame);
+      d.scheduled.push_back({name, v, frame});
+      take(thing, frame);
+    }
+  };
+  return app.add_option_function<std::vector<std::string>>(name, each, help)
+      ->type_name(thingName + "@F")
+      ->check(kAtFrame)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
+// The repeatable --tap X,Y@F, in the order given.
+CLI::Option* taps(CLI::App& app, Declared& d, Options& o) {
+  auto each = [&d, &o](const std::vector<std::string>& values) {
+    for (const std::string& v : values) {
+      Tap t;
+      toTap(v, t);
+      d.scheduled.push_back({"--tap", v, t.frame});
+      o.taps.push_back(t);
+    }
+  };
+  return app
+      .add_option_function<std::vector<std::string>>(
+          "--tap", each, "tap the window pixel X,Y (from the top left) at frame F, as a finger would; repeatable")
+      ->type_name("X,Y@F")
+      ->check(kTap)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
+void declare(CLI::App& app, Options& o, Declared& d) {
+  app.add_option("--scenes", o.scenesDir, "the scene catalogue: the files DIR/NAME.json (default: the game's scenes/)")
+      ->type_name("DIR")
+      ->check(kNotEmpty);
+  d.fixedRun(app.add_option("--scene", o.scene, "the first scene, by its name in the catalogue (default: Menu)")
+                 ->type_name("NAME")
+                 ->check(kNotEmpty));
+  app.add_flag("--headless", o.headless, "run without a window (the only host for now)");
+  app.add_flag("--sound", o.sound, "play sound in a headless run too (a window plays it unless --mute)");
+  app.add_flag("--mute", o.mute, "no sound in this run; the saved sound setting stays as it is");
+  d.fixedRun(wholeNumber(app, "--frames", o.frames, "stop after N frames (default: 600)"));
+  seconds(app, "--dt", o.dt, kMinFrameSeconds, kMaxFrameSeconds,
+          "the duration of every frame, from 0.001 to 10 (default: 1/60)");
+  wholeNumber(app, "--seed", o.seed, "seed of the random source (default: 0; autoplay: drawn from the clock)")
+      ->each([&o](const std::string&) { o.seedGiven = true; });
+  app.add_option("--store", o.store,
+                 "the saved-state file; :memory: keeps nothing (default: $XDG_DATA_HOME/marbles/save.db;"
+                 " autoplay: a temporary store)")
+      ->type_name("PATH")
+      ->check(kNotEmpty);
+  app.add_flag("--fresh-store", o.freshStore, "move an unusable saved-state file aside and start afresh");
+  d.fixedRun(atFrame(app, d, "--press", "NAME", "press the control NAME at frame F (1 = the first); repeatable",
+                     [&o](const std::string& name, std::uint64_t f) { o.presses.push_back({name, f}); }));
+  d.fixedRun(taps(app, d, o));
+  d.fixedRun(app.add_flag("--dump-store", o.dumpStore, "at exit print every stored key as key<TAB>type<TAB>value"));
+  d.fixedRun(app.add_flag("--ui-rects", o.uiRects,
+                          "at exit print every visible element of the user interface as PATH KIND x y w h"
+                          " (window pixels; headless: a 1280x720 window)"));
+  app.add_flag("--check", o.check, "check every scene of the catalogue, list errors and warnings, load nothing");
+  app.add_flag("--autoplay", o.autoplay, "play a whole tournament by the scenes' AutoPress markers and print it");
+}
+
+// The "--name=value" forms CLI11 takes loosely: a flag with a value ("--check=1" is read as a
+// setting of the flag), and an empty value (which takes the next argument in its place).
+void checkInlineValues(const CLI::App& app, const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return;
+    const std::size_t eq = arg.find('=');
+    if (!arg.starts_with("--") || eq == std::string::npos) continue;
+    const std::string name = arg.substr(0, eq), value = arg.substr(eq + 1);
+    const CLI::Option* opt = app.get_option_no_throw(name);
+    if (!opt) continue;  // CLI11 names the unknown option
+    if (opt->get_expected_min() == 0) throw CLI::ArgumentMismatch(name + ": takes no value, not " + inQuotes(value));
+    if (value.empty()) throw CLI::ArgumentMismatch(name + ": needs a value, not an empty one");
+  }
+}
+
+const char* const kFooter =
+    "Autoplay is the default when none of --frames, --press, --tap, --scene, --dump-store and\n"
+    "--ui-rects is given.\n"
+    "Exit codes: 0 done; 1 the run failed (the log on stderr says why); 2 a bad option.";
 
 }  // namespace
 
-const char* usage() {
-  return "usage: marbles [options]\n"
-         "  --scenes DIR      scene files (default: the game's scenes/)\n"
-         "  --scene NAME      first scene (default: Menu)\n"
-         "  --headless        run without a window (the only host for now)\n"
-         "  --frames N        stop after N frames (default: 600)\n"
-         "  --dt SECONDS      fixed frame duration, 0 < SECONDS <= 10 (default: 1/60)\n"
-         "  --seed N          seed of the random source (default: 0)\n"
-         "  --store PATH      saved state file; :memory: keeps nothing\n"
-         "                    (default: $XDG_DATA_HOME/marbles/save.db or ~/.local/share/marbles/save.db)\n"
-         "  --fresh-store     start afresh from an unreadable saved state, keeping a backup\n"
-         "  --press NAME@F    press the control object NAME at frame F (1 = first); repeatable\n"
-         "  --dump-store      at exit print every stored key as key<TAB>int|string<TAB>value\n"
-         "  --check           check every scene, list errors and unset references, and exit\n"
-         "  --autoplay        play a whole tournament, pressing the controls the scenes mark, and\n"
-         "                    print it; the default when none of --frames, --press, --scene and\n"
-         "                    --dump-store is given (seed from the clock unless --seed; saved state\n"
-         "                    in a temporary store unless --store)\n"
-         "  --help            this text\n";
-}
-
-std::optional<Options> parseOptions(const std::vector<std::string>& args, const std::string& defaultScenes,
-                                    std::string& error) {
+Parsed parseOptions(const std::vector<std::string>& args, const std::string& defaultScenes,
+                    const std::string& version) {
   Options o;
   o.scenesDir = defaultScenes;
-  bool fixedRun = false;  // options that ask for a run of fixed frames
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    std::string value;
-    bool inlineValue = false;
-    if (const std::size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
-      value = arg.substr(eq + 1);
-      arg = arg.substr(0, eq);
-      inlineValue = true;
-    }
-    auto takeValue = [&]() -> bool {
-      if (inlineValue) return true;
-      if (i + 1 >= args.size()) {
-        error = "option " + arg + " needs a value";
-        return false;
-      }
-      value = args[++i];
-      return true;
-    };
-    auto flag = [&](bool& target) {
-      if (inlineValue) {
-        error = "option " + arg + " takes no value";
-        return false;
-      }
-      target = true;
-      return true;
-    };
-    bool ok = true;
-    if (arg == "--help" || arg == "-h") {
-      ok = flag(o.help);
-    } else if (arg == "--headless") {
-      ok = flag(o.headless);
-    } else if (arg == "--fresh-store") {
-      ok = flag(o.freshStore);
-    } else if (arg == "--dump-store") {
-      ok = flag(o.dumpStore);
-    } else if (arg == "--check") {
-      ok = flag(o.check);
-    } else if (arg == "--autoplay") {
-      ok = flag(o.autoplay);
-    } else if (arg == "--scenes") {
-      ok = takeValue() && !value.empty();
-      if (ok) o.scenesDir = value;
-      else if (error.empty()) error = "--scenes needs a directory";
-    } else if (arg == "--scene") {
-      ok = takeValue() && !value.empty();
-      if (ok) o.scene = value;
-      else if (error.empty()) error = "--scene needs a scene name";
-    } else if (arg == "--store") {
-      ok = takeValue() && !value.empty();
-      if (ok) o.store = value;
-      else if (error.empty()) error = "--store needs a path or :memory:";
-    } else if (arg == "--frames") {
-      ok = takeValue() && parseUnsigned(value, o.frames);
-      if (!ok && error.empty()) error = "--frames needs a whole number >= 0, not '" + value + "'";
-    } else if (arg == "--seed") {
-      ok = takeValue() && parseUnsigned(value, o.seed);
-      o.seedGiven = ok;
-      if (!ok && error.empty()) error = "--seed needs a whole number >= 0, not '" + value + "'";
-    } else if (arg == "--dt") {
-      ok = takeValue() && parseSeconds(value, o.dt);
-      if (!ok && error.empty()) error = "--dt needs seconds, 0 < SECONDS <= 10, not '" + value + "'";
-    } else if (arg == "--press") {
-      ok = takeValue();
-      const std::size_t at = value.rfind('@');
-      Press p;
-      if (ok) ok = at != std::string::npos && at > 0 && parseUnsigned(value.substr(at + 1), p.frame) && p.frame >= 1;
-      if (ok) {
-        p.control = value.substr(0, at);
-        o.presses.push_back(p);
-      } else if (error.empty()) {
-        error = "--press needs NAME@FRAME with FRAME >= 1, not '" + value + "'";
-      }
-    } else {
-      error = "unknown option '" + args[i] + "'";
-      ok = false;
-    }
-    if (!ok) return std::nullopt;
-    if (arg == "--frames" || arg == "--press" || arg == "--scene" || arg == "--dump-store") fixedRun = true;
+  Declared d;
+  CLI::App app("marbles: plays the game's scenes; headless for now.", "marbles");
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);  // a later one wins
+  app.set_version_flag("--version", "marbles " + version, "print the version and exit");
+  app.set_help_flag("-h,--help", "print this list and exit");
+  app.footer(kFooter);
+  app.failure_message([](const CLI::App*, const CLI::Error& e) {
+    return "marbles: " + std::string(e.what()) + "\nrun 'marbles --help' for the options\n";
+  });
+  declare(app, o, d);
+
+  Parsed result;
+  try {
+    checkInlineValues(app, args);
+    app.parse(std::vector<std::string>(args.rbegin(), args.rend()));  // CLI11 takes them last first
+    bool fixed = false;
+    for (const CLI::Option* opt : d.asksFixedRun) fixed = fixed || opt->count() > 0;
+    if (!fixed) o.autoplay = true;
+    if (!o.autoplay)
+      for (const Declared::Scheduled& s : d.scheduled)
+        if (s.frame > o.frames)
+          throw CLI::ValidationError(s.option, inQuotes(s.value) + " comes after the last frame (" +
+                                                   std::to_string(o.frames) + ")");
+  } catch (const CLI::ParseError& e) {
+    std::ostringstream out, err;
+    result.exitCode = app.exit(e, out, err) == 0 ? 0 : kBadOptions;
+    result.out = out.str();
+    result.err = err.str();
+    return result;
   }
-  if (!fixedRun) o.autoplay = true;
-  return o;
+  result.options = std::move(o);
+  return result;
 }
 
 }  // namespace player

@@ -1,5 +1,7 @@
 #pragma once
 
+// The player's command line: what a run is asked to do, parsed from its arguments.
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,32 +9,58 @@
 
 namespace player {
 
+inline constexpr int kBadOptions = 2;  // exit code of a bad command line
+
+// The shortest and longest frame --dt accepts, in seconds. The lower bound keeps the work of a
+// run in step with its game time: autoplay's bound of game time is then a bound of frames too.
+inline constexpr double kMinFrameSeconds = 0.001;
+inline constexpr double kMaxFrameSeconds = 10;
+
 struct Press {
   std::string control;  // object name
   std::uint64_t frame = 1;  // 1 = the first frame
+  bool operator==(const Press&) const = default;
+};
+
+// A scripted tap of the window pixel (x, y), from the top left, before frame `frame` runs.
+struct Tap {
+  int x = 0, y = 0;
+  std::uint64_t frame = 1;  // 1 = the first frame
+  bool operator==(const Tap&) const = default;
 };
 
 struct Options {
   std::string scenesDir;
   std::string scene = "Menu";
   bool headless = true;
+  bool sound = false;  // --sound: a headless run plays sound too
+  bool mute = false;   // --mute: no sound in this run, whatever the host
   std::uint64_t frames = 600;  // a bounded run when none is asked for
   double dt = 1.0 / 60;
   std::uint64_t seed = 0;
   std::string store;  // empty: the default file in the user's data directory
   bool freshStore = false;
   std::vector<Press> presses;
+  std::vector<Tap> taps;
+  bool uiRects = false;       // --ui-rects: list the screen's elements at the end of the run
   bool dumpStore = false;
   bool check = false;
-  bool help = false;
-  bool autoplay = false;      // --autoplay, or no --frames/--press/--scene/--dump-store given
+  bool autoplay = false;      // --autoplay, or none of the options that ask for a fixed run given
   bool seedGiven = false;     // --seed given; otherwise autoplay draws one from the clock
+  bool operator==(const Options&) const = default;
 };
 
-// Parses argv; on a bad option returns nothing and sets error to a message for the user.
-std::optional<Options> parseOptions(const std::vector<std::string>& args, const std::string& defaultScenes,
-                                    std::string& error);
+// The outcome of parsing: options to run with, or text to print and an exit code (--help and
+// --version: stdout and 0; a bad option: a message naming it and a hint on stderr, and 2).
+struct Parsed {
+  std::optional<Options> options;
+  int exitCode = 0;
+  std::string out;
+  std::string err;
+};
 
-const char* usage();
+// args: the arguments after the program's name. version: what --version prints after "marbles ".
+Parsed parseOptions(const std::vector<std::string>& args, const std::string& defaultScenes,
+                    const std::string& version);
 
 }  // namespace player

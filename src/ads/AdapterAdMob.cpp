@@ -179,24 +179,16 @@ void AdapterAdMob::RequestAppOpen() {
 
 // ----- SDK callbacks (any thread): the log line first, then the effect -----
 
-template <class Line>
-void AdapterAdMob::QueueLine(Line line) {
-  // The task finds the adapter again by its object, so a line queued just before the object
-  // left the scene is dropped, not written through a dangling pointer.
-  platform::ComponentRef<AdapterAdMob> self;
-  self.bind(object(), this);
-  ThreadSaveExecutor::Execute([self, line = std::move(line)] {
-    if (AdapterAdMob* a = self.get()) line(*a);
-  });
+// The text is complete before it is queued, so the line is still written when the adapter's
+// scene is unloaded before the drain, in its place among the other tasks.
+void AdapterAdMob::QueueLine(std::string line) {
+  ThreadSaveExecutor::Execute([line = std::move(line)] { platform::logInfo(line); });
 }
 
-void AdapterAdMob::QueueEvent(std::string eventName) {
-  QueueLine([eventName = std::move(eventName)](const AdapterAdMob& a) { a.Event(eventName); });
-}
+void AdapterAdMob::QueueEvent(std::string_view eventName) { QueueLine(EventLine(eventName)); }
 
-void AdapterAdMob::QueueEvent(std::string eventName, std::string paramName, std::string paramValue) {
-  QueueLine([eventName = std::move(eventName), paramName = std::move(paramName),
-             paramValue = std::move(paramValue)](const AdapterAdMob& a) { a.Event(eventName, paramName, paramValue); });
+void AdapterAdMob::QueueEvent(std::string_view eventName, std::string_view paramName, std::string_view paramValue) {
+  QueueLine(EventLine(eventName, paramName, paramValue));
 }
 
 void AdapterAdMob::OnInitialized(const ads::InitializationStatus& status) {

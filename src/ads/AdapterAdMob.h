@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ads/AdAdapter.h"
 #include "ads/Lifeline.h"
@@ -103,10 +104,9 @@ class AdapterAdMob : public AdAdapter {
   void OnPaidEvent(const platform::ads::PaidValue& value);
 
   // Queues a Logger line for the main thread. Any thread.
-  void QueueEvent(std::string eventName);
-  void QueueEvent(std::string eventName, std::string paramName, std::string paramValue);
-  template <class Line>
-  void QueueLine(Line line);  // line(adapter) runs on the main thread while the adapter exists
+  void QueueEvent(std::string_view eventName);
+  void QueueEvent(std::string_view eventName, std::string_view paramName, std::string_view paramValue);
+  static void QueueLine(std::string line);
 
   // Wraps a member handler so that it enters through the lifeline.
   template <class... Args>

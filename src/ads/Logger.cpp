@@ -35,19 +35,25 @@ std::string Logger::ClassName() const {
   return shortTypeName(typeid(*this));
 }
 
-void Logger::Event(std::string_view eventName) const {
-  platform::logInfo(ClassName() + "." + std::string(eventName));
+std::string Logger::EventLine(std::string_view eventName) const {
+  return ClassName() + "." + std::string(eventName);
 }
 
+std::string Logger::EventLine(std::string_view eventName, std::string_view paramName,
+                              const LogValue& paramValue) const {
+  return EventLine(eventName) + ": " + std::string(paramName) + "=" + paramValue.text();
+}
+
+void Logger::Event(std::string_view eventName) const { platform::logInfo(EventLine(eventName)); }
+
 void Logger::Event(std::string_view eventName, std::string_view paramName, const LogValue& paramValue) const {
-  platform::logInfo(ClassName() + "." + std::string(eventName) + ": " + std::string(paramName) + "=" +
-                    paramValue.text());
+  platform::logInfo(EventLine(eventName, paramName, paramValue));
 }
 
 void Logger::Event(std::string_view eventName, std::string_view paramName1, const LogValue& paramValue1,
                    std::string_view paramName2, const LogValue& paramValue2) const {
-  platform::logInfo(ClassName() + "." + std::string(eventName) + ": " + std::string(paramName1) + "=" +
-                    paramValue1.text() + ", " + std::string(paramName2) + "=" + paramValue2.text());
+  platform::logInfo(EventLine(eventName, paramName1, paramValue1) + ", " + std::string(paramName2) + "=" +
+                    paramValue2.text());
 }
 
 }  // namespace marbles

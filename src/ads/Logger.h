@@ -1,8 +1,8 @@
 #pragma once
 
 // The event log of the ad components: one information-level line per event, prefixed with
-// the concrete class's short name ("AdManager.Initialize"). Main thread only: lines of SDK
-// callbacks reach it through ThreadSaveExecutor.
+// the concrete class's short name ("AdManager.Initialize"). Lines are written on the main
+// thread only: SDK callbacks build theirs and hand them to ThreadSaveExecutor.
 
 #include <concepts>
 #include <optional>
@@ -48,6 +48,11 @@ class Logger : public platform::Component {
 
  protected:
   Logger() = default;
+
+  // The text an Event writes, without writing it: callbacks build it on their own thread
+  // while the component is alive, and the line is written later on the main thread.
+  std::string EventLine(std::string_view eventName) const;
+  std::string EventLine(std::string_view eventName, std::string_view paramName, const LogValue& paramValue) const;
 };
 
 }  // namespace marbles

@@ -1,5 +1,6 @@
 #include "flow/leftTournament.h"
 
+#include "flow/save_track.h"
 #include "flow/transfer_data.h"
 #include "platform/host.h"
 #include "state/keys.h"
@@ -11,11 +12,14 @@ namespace {
 constexpr std::string_view kFirstTrack = "Track1";
 }  // namespace
 
+// A saved "track" that names another scene of the catalogue (the menu, which would only bring
+// the prompt back) leaves no tournament to continue: no prompt. An empty or unknown name
+// still prompts, and conti's load of it fails as any load of no scene does.
 void leftTournament::sceneStart() {
   platform::Host& h = platform::host();
   sceneNamestring = h.store().GetString(kTrackKey);
   t_ = h.store().GetInt(kTournamentKey);
-  if (t_ != 0)
+  if (t_ != 0 && !save_track::isOtherScene(sceneNamestring))
     h.setTimeScale(0);
   else
     self().setActive(false);
@@ -36,9 +40,7 @@ void leftTournament::conti() {
   platform::Host& h = platform::host();
   h.setTimeScale(1);
   h.store().SetInt(kTournamentKey, 1);
-  // The saved name is outside input: the engine resolves it against the scene catalogue only,
-  // and an empty or unknown name loads nothing and is logged there.
-  if (sceneNamestring != kFirstTrack) h.loadScene(sceneNamestring);
+  if (sceneNamestring != kFirstTrack && !save_track::isOtherScene(sceneNamestring)) h.loadScene(sceneNamestring);
 }
 
 }  // namespace marbles

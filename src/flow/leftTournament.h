@@ -8,7 +8,7 @@
 namespace marbles {
 
 // The resume prompt, on its panel object: freezes game time at scene start while a tournament
-// is pending, unless transfer_data suppresses it.
+// is pending on a saved track, unless transfer_data suppresses it.
 class leftTournament : public platform::Component {
  public:
   std::int32_t t_ = 0;
@@ -16,7 +16,7 @@ class leftTournament : public platform::Component {
 
   void sceneStart() override;
   void left();   // time scale 1, "t_" := 0
-  void conti();  // time scale 1, "t_" := 1, loads the saved track unless it is "Track1"
+  void conti();  // time scale 1, "t_" := 1, loads the saved track if it is a track other than "Track1"
 };
 
 }  // namespace marbles

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/component.h"
 
@@ -12,6 +13,12 @@ class save_track : public platform::Component {
   std::string trackname;  // scene-set: the name of the scene that holds it
 
   void sceneStart() override;
+
+  // A track is a scene of the catalogue that holds a track recorder: the only kind of scene
+  // that a tournament can be continued on.
+  static bool isTrack(std::string_view scene);
+  // A scene of the catalogue that is no track (the menu, the standings): nothing to continue on.
+  static bool isOtherScene(std::string_view scene);
 };
 
 }  // namespace marbles

@@ -34,6 +34,10 @@ class Host {
   // of the catalogue loads nothing and logs an error.
   virtual void loadScene(std::string_view name) = 0;
   virtual std::string activeSceneName() const = 0;
+  // Whether the catalogue's scene of that name loads and holds a component of the registered
+  // class componentClass, on any object, active or not. Reads the scene; loads nothing.
+  virtual bool sceneHolds(std::string_view name, std::string_view componentClass) const = 0;
+  virtual bool hasScene(std::string_view name) const = 0;  // names a scene of the catalogue
   virtual Object findByName(std::string_view name) const = 0;  // active objects only
   virtual Object findByTag(std::string_view tag) const = 0;    // active objects only
   virtual Object createObject(std::string_view name) = 0;     // a new root object, active

@@ -394,12 +394,11 @@ TEST_F(AdMobTest, ConcurrentCallbacksReachTheLogOnTheMainThread) {
            log_.info("AdapterAdMob.OnRewardedAdLoaded").size() == adapters.size() &&
            log_.info("AdapterAdMob.OnInterstitialLoaded").size() == adapters.size();
   };
-  for (int f = 0; f < 200000 && !done(); ++f) {
+  ASSERT_TRUE(adstest::pumpUntil(done, [&] {
     network().advance(0.25);
     runtime_->frame();
     for (AdapterAdMob* a : adapters) (void)(a->IsReadyInterstitial() || a->IsReadyRewarded() || a->IsReadyAppOpen());
-  }
-  ASSERT_TRUE(done());
+  }));
   for (const adstest::Line& l : log_.lines()) EXPECT_EQ(l.thread, mainThread_) << l.text;
 }
 

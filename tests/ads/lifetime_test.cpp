@@ -14,6 +14,7 @@
 #include "ads/AdapterAdMob.h"
 #include "ads/ThreadSaveExecutor.h"
 #include "ads_fixture.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -67,6 +68,26 @@ TEST_F(LifetimeTest, AdapterWhoseObjectNeverBecameActiveDestroysItsBannerWithIt)
   EXPECT_EQ(network().calls(), (std::vector<std::string>{"Banner.destroy:b"}));
 }
 
+// A callback's lines queued just before its adapter's scene is unloaded are still written
+// after the load, in the order queued.
+TEST_F(LifetimeTest, LinesQueuedBeforeASceneLoadAreWrittenAfterIt) {
+  runtime_->addScene("Ads", R"({"objects": [{"name": "admob", "components": [{"class": "AdapterAdMob", "fields": {
+    "AndroidPlacements": {"LoadInterstitial": false, "LoadRewarded": false, "LoadBanner": false}}}]}]})");
+  runtime_->addScene("Empty", R"({"objects": [{"name": "floor"}]})");
+  ASSERT_TRUE(runtime_->start("Ads"));
+  AdapterAdMob::Instance()->Initialize();
+  network().advance(1);  // the completion runs on a worker and queues its lines
+  ThreadSaveExecutor::Execute([] { platform::logInfo("queued last"); });
+  runtime_->loadScene("Empty");  // takes effect at the next frame, before the drain
+  EXPECT_EQ(log_.info(), (std::vector<std::string>{"AdapterAdMob.Initialize"}));
+  runtime_->frames(2);
+  EXPECT_EQ(AdapterAdMob::Instance(), nullptr) << "the adapter went with its scene";
+  EXPECT_EQ(log_.info(), (std::vector<std::string>{"AdapterAdMob.Initialize", "AdapterAdMob.OnInitialized",
+                                                   "AdapterAdMob.AdapterReady: Adapter=SimA",
+                                                   "AdapterAdMob.AdapterNotReady: Adapter=SimB", "queued last"}));
+  for (const adstest::Line& l : log_.lines()) EXPECT_EQ(l.thread, mainThread_) << l.text;
+}
+
 // Scene loads replace the manager and its adapter while a network answers from four workers
 // at once. Every line still reaches the log on the main thread, no error is logged, no task
 // is lost, and every banner view an adapter created is destroyed with it.
@@ -84,8 +105,7 @@ TEST_F(LifetimeTest, SceneLoadsWhileCallbacksAreInFlight) {
        "AndroidAppOpen": {"Load": true, "PlacementId": "o"}}}]}]}
   ]})");
   runtime_->addScene("Empty", R"({"objects": [{"name": "floor"}]})");
-  ASSERT_TRUE(runtime_->start("Ads"));
-  for (int f = 0; f < 600; ++f) {
+  const auto frame = [&] {
     network().advance(0.01);
     runtime_->frame();
     if (AdManager* m = AdManager::Instance()) {
@@ -94,7 +114,24 @@ TEST_F(LifetimeTest, SceneLoadsWhileCallbacksAreInFlight) {
       if (m->IsReadyBanner()) m->ShowBanner();
     }
     if (AdapterAdMob* a = AdapterAdMob::Instance(); a && a->IsReadyAppOpen()) a->ShowAppOpen();
-    if (f % 7 == 3) runtime_->loadScene("Ads");
+  };
+  const auto answered = [] {
+    AdapterAdMob* a = AdapterAdMob::Instance();
+    return a && a->Initialized();
+  };
+  ASSERT_TRUE(runtime_->start("Ads"));
+  // Most scenes are replaced after seven frames, whatever the workers have delivered by then.
+  // Every fourth one stays until the network has answered it (the workers may be starved of
+  // CPU for a while), so that completions also reach live adapters and their loads and shows
+  // are in flight at the next load.
+  int answeredScenes = 0;
+  for (int scene = 0; scene < 86; ++scene) {
+    if (scene > 0) runtime_->loadScene("Ads");
+    for (int f = 0; f < 7; ++f) frame();
+    if (scene % 4 == 1) {
+      ASSERT_TRUE(adstest::pumpUntil(answered, frame)) << "scene " << scene << ": the network never answered";
+      ++answeredScenes;
+    }
   }
   runtime_->loadScene("Empty");
   runtime_->frame();
@@ -105,7 +142,7 @@ TEST_F(LifetimeTest, SceneLoadsWhileCallbacksAreInFlight) {
   runtime_->frames(2);
   EXPECT_EQ(ThreadSaveExecutor::Pending(), 0u);
   EXPECT_TRUE(log_.at(platform::LogLevel::Error).empty());
-  EXPECT_GT(log_.info("AdapterAdMob.OnInitialized").size(), 1u);
+  EXPECT_GE(log_.info("AdapterAdMob.OnInitialized").size(), static_cast<std::size_t>(answeredScenes));
   for (const adstest::Line& l : log_.lines()) ASSERT_EQ(l.thread, mainThread_) << l.text;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// A runtime per test with the engine's and the flow module's components registered, the log
-// and opened links captured, and the process-wide statics reset as in a new process.
+// A runtime per test with the engine's and the flow module's components registered, the tiny
+// scene catalogue of flow_scenes.h, the log and opened links captured, and the process-wide
+// statics reset as in a new process.
 
 #include <memory>
 #include <string>
@@ -45,7 +46,9 @@ class FlowTest : public ::testing::Test, protected testsupport::CapturedLog {
       links.emplace_back(url);
       return linkOpens;
     };
-    return std::make_unique<engine::Runtime>(std::move(o));
+    auto made = std::make_unique<engine::Runtime>(std::move(o));
+    addFlowScenes(*made);
+    return made;
   }
 
   // Replaces the runtime; the old one goes first, since one host runs at a time.
@@ -64,7 +67,6 @@ class FlowTest : public ::testing::Test, protected testsupport::CapturedLog {
 
   // Starts scene from the tiny catalogue of flow_scenes.h and runs its first frame.
   void play(std::string_view scene) {
-    addFlowScenes(*rt);
     ASSERT_TRUE(rt->start(scene));
     rt->frame();
   }

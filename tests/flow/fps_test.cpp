@@ -29,6 +29,8 @@ class ClockOverride final : public platform::Host {
   int randomRange(int low, int high) override { return rt_.randomRange(low, high); }
   void loadScene(std::string_view n) override { rt_.loadScene(n); }
   std::string activeSceneName() const override { return rt_.activeSceneName(); }
+  bool sceneHolds(std::string_view n, std::string_view c) const override { return rt_.sceneHolds(n, c); }
+  bool hasScene(std::string_view n) const override { return rt_.hasScene(n); }
   platform::Object findByName(std::string_view n) const override { return rt_.findByName(n); }
   platform::Object findByTag(std::string_view t) const override { return rt_.findByTag(t); }
   platform::Object createObject(std::string_view n) override { return rt_.createObject(n); }

@@ -105,6 +105,7 @@ TEST_F(Navigation, AFrozenGameStaysFrozenAcrossLoads) {
 // The prompt freezes the first track; leaving it by a plain load carries the freeze along.
 TEST_F(Navigation, PlainLoadFromTheFrozenPromptStaysFrozen) {
   store().SetInt("t_", 1);
+  store().SetString("track", "Race2");
   play("Track1");
   ASSERT_EQ(rt->timeScale(), 0);
   ASSERT_TRUE(rt->invoke(loader(), "SceneLoadTrack1", "Menu"));

@@ -35,6 +35,11 @@ TEST_F(Resume, ContiGoesBackToTheSavedTrack) {
   EXPECT_EQ(errors(), 0);
 }
 
+// A prompt in a scene that is no track, under a root so that it can be reached once hidden.
+constexpr const char* kLobby = R"({"objects": [
+  {"name": "ui", "children": [{"name": "panel", "components": [{"class": "leftTournament"}]}]}
+]})";
+
 // An unusable saved name continues the tournament where the player is; the engine logs it.
 TEST_F(Resume, ContiWithASavedNameOfNoScene) {
   for (const char* saved : {"", "Nope", "../Race2", "Race2.json", "/etc/passwd"}) {
@@ -52,6 +57,43 @@ TEST_F(Resume, ContiWithASavedNameOfNoScene) {
     EXPECT_EQ(store().GetInt("t_"), 1);
     EXPECT_GE(errors() - before, 1);
   }
+}
+
+// A saved name of another scene of the catalogue that is no track (the prompt's own scene, the
+// menu) leaves nothing to continue: no prompt, and a conti that comes anyway loads nothing, so
+// the prompt's scene cannot come back again and again.
+TEST_F(Resume, NoPromptAndNoLoadForASavedSceneThatIsNoTrack) {
+  for (const char* saved : {"Lobby", "Menu"}) {
+    SCOPED_TRACE(saved);
+    replaceRuntime();
+    rt->addScene("Lobby", kLobby);
+    store().SetInt("t_", 1);
+    store().SetString("track", saved);
+    play("Lobby");
+    auto* panel = rt->findByName("ui")->descendant("panel")->find<leftTournament>();
+    EXPECT_EQ(rt->timeScale(), 1);
+    EXPECT_FALSE(panel->self().activeSelf());
+    ASSERT_TRUE(rt->invoke(*panel, "conti"));
+    rt->frames(2);
+    EXPECT_EQ(rt->activeSceneName(), "Lobby");
+    EXPECT_EQ(rt->timeScale(), 1);
+    EXPECT_EQ(store().GetInt("t_"), 1);
+    EXPECT_EQ(errors(), 0) << dumpLogs();
+  }
+}
+
+// The same prompt with a track saved: frozen, and conti goes there.
+TEST_F(Resume, APromptInASceneThatIsNoTrackStillResumesASavedTrack) {
+  rt->addScene("Lobby", kLobby);
+  store().SetInt("t_", 1);
+  store().SetString("track", "Race2");
+  play("Lobby");
+  EXPECT_EQ(rt->timeScale(), 0);
+  ASSERT_NE(prompt(), nullptr);
+  ASSERT_TRUE(rt->invoke(*prompt(), "conti"));
+  rt->frame();
+  EXPECT_EQ(rt->activeSceneName(), "Race2");
+  EXPECT_EQ(rt->timeScale(), 1);
 }
 
 // "t_" lives in the saved state, the suppression flag only in the process: a game closed during

@@ -135,37 +135,46 @@ TEST_F(Tournament, HideT_ClearsTheFlagAndChangesNoControl) {
   EXPECT_TRUE(layout.position->activeSelf());
 }
 
-// Resume prompt at scene start: the stored flag, the process-wide a and the time scale before.
+// Resume prompt at scene start: the stored flag, the process-wide a, the saved track and the
+// time scale before.
 TEST_F(Tournament, ResumePromptAtSceneStart) {
   const struct {
     const char* name;
     std::optional<std::int32_t> flag;
     std::int32_t a;
+    const char* track;  // "Race2" and "Track1" are tracks of the catalogue, "Menu" is none
     float scaleBefore;
     float scaleAfter;
     bool panelVisible;
   } cases[] = {
-      {"running tournament meets the prompt", 1, 0, 1, 0, true},
-      {"any flag but 0 prompts", 2, 0, 1, 0, true},
-      {"suppressed prompt", 1, 1, 1, 1, false},
-      {"suppressed prompt unfreezes", 1, 1, 0, 1, false},
-      {"free play hides the panel", 0, 0, 1, 1, false},
-      {"free play keeps a frozen scale", std::nullopt, 0, 0, 0, false},
-      {"free play, suppressed, unfreezes", 0, 1, 0, 1, false},
+      {"running tournament meets the prompt", 1, 0, "Race2", 1, 0, true},
+      {"any flag but 0 prompts", 2, 0, "Race2", 1, 0, true},
+      {"the first track prompts too", 1, 0, "Track1", 1, 0, true},
+      {"suppressed prompt", 1, 1, "Race2", 1, 1, false},
+      {"suppressed prompt unfreezes", 1, 1, "Race2", 0, 1, false},
+      {"free play hides the panel", 0, 0, "Race2", 1, 1, false},
+      {"free play keeps a frozen scale", std::nullopt, 0, "Race2", 0, 0, false},
+      {"free play, suppressed, unfreezes", 0, 1, "Race2", 0, 1, false},
+      {"a saved scene that is no track", 1, 0, "Menu", 1, 1, false},
+      {"no saved track still prompts", 1, 0, "", 1, 0, true},
+      {"a saved name of no scene still prompts", 1, 0, "Track9", 1, 0, true},
+      {"a saved non-track keeps a frozen scale", 1, 0, "Menu", 0, 0, false},
+      {"no track, suppressed, unfreezes", 1, 1, "", 0, 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     replaceRuntime();
     marbles::transfer_data::a = c.a;
     if (c.flag) store().SetInt("t_", *c.flag);
-    store().SetString("track", "Track2");
+    store().SetString("track", c.track);
     rt->setTimeScale(c.scaleBefore);
     auto& prompt = add<leftTournament>("panel");
     rt->frame();
     EXPECT_EQ(rt->timeScale(), c.scaleAfter);
     EXPECT_EQ(prompt.self().activeSelf(), c.panelVisible);
     EXPECT_EQ(prompt.t_, c.flag.value_or(0));
-    EXPECT_EQ(prompt.sceneNamestring, "Track2");
+    EXPECT_EQ(prompt.sceneNamestring, c.track);
+    EXPECT_EQ(store().GetInt("t_"), c.flag.value_or(0)) << "with no track too, the flag stays";
   }
 }
 
@@ -196,6 +205,7 @@ TEST_F(Tournament, LeavingKeepsThePoints) {
 
 TEST_F(Tournament, LeftAnswersThePromptAndTheSceneGoesOn) {
   store().SetInt("t_", 1);
+  store().SetString("track", "Race2");
   auto& prompt = add<leftTournament>("panel");
   rt->frame();
   ASSERT_EQ(rt->timeScale(), 0);

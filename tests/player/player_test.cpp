@@ -89,12 +89,86 @@ TEST_F(PlayerTest, WritesOfTheSceneStartReachTheFileEvenWithNoFrames) {
   EXPECT_EQ(r.out, "track\tstring\tRun\n") << r.err;
 }
 
-TEST_F(PlayerTest, PressOfAnUnknownControlIsLogged) {
-  scene("Run", kRun);
-  Result r = run(withScenes({"--scene", "Run", "--frames", "3", "--press", "ghost@1", "--store", ":memory:", "--dump-store"}));
-  EXPECT_EQ(r.code, 0);
-  EXPECT_THAT(r.err, HasSubstr("[error] press: no active object named 'ghost'"));
-  EXPECT_EQ(r.out, "track\tstring\tRun\n");
+// A button on a canvas; headless, the 1920x1080 reference lies on a 1280x720 window at 2/3.
+const char* kTaps = R"({"objects": [
+  {"name": "board", "components": [{"class": "news"}]},
+  {"name": "hud", "components": [{"class": "Canvas"}], "children": [
+    {"name": "go", "layout": {"anchor": [0, 0], "pivot": [0, 0], "offset": [100, 100], "size": [200, 100]},
+     "components": [{"class": "Button", "fields": {"calls": [
+       {"target": "board", "component": "news", "operation": "newss"}]}}]}]}]})";
+
+// --ui-rects prints the button's pixels; a tap on any of them presses it, one beside them not.
+TEST_F(PlayerTest, TapsPressExactlyThePixelsThatUiRectsLists) {
+  scene("Taps", kTaps);
+  const Result listed = run(withScenes({"--scene", "Taps", "--frames", "1", "--ui-rects", "--store", ":memory:"}));
+  ASSERT_EQ(listed.code, 0) << listed.err;
+  ASSERT_EQ(listed.out, "hud/go Button 67 67 133 66\n");
+  const struct {
+    const char* tap;
+    bool presses;
+  } cases[] = {{"67,67@2", true},    {"199,132@2", true}, {"130,100@3", true}, {"66,100@2", false},
+               {"200,100@2", false}, {"100,66@2", false}, {"100,133@2", false}};
+  for (const auto& c : cases) {
+    const Result r = run(withScenes({"--scene", "Taps", "--frames", "3", "--tap", c.tap, "--store", ":memory:",
+                                     "--dump-store"}));
+    EXPECT_EQ(r.code, 0) << c.tap << ": " << r.err;
+    EXPECT_EQ(r.out, c.presses ? "news\tint\t1\n" : "") << c.tap;
+  }
+}
+
+struct PressCase {
+  std::vector<std::string> presses;
+  int code;
+  std::vector<std::string> missed;  // the error lines naming each press that found no control
+};
+
+// A press that finds no active object, or one without a Button, fails a fixed run; the others
+// of the run still happen.
+TEST_F(PlayerTest, PressThatFindsNoActiveControlFailsTheRunNamingItAndItsFrame) {
+  scene("Run", R"({"objects": [
+    {"name": "recorder", "components": [{"class": "save_track", "fields": {"trackname": "Run"}},
+                                          {"class": "news"}],
+     "children": [{"name": "inner"}]},
+    {"name": "flag", "components": [{"class": "Button", "fields": {"calls": [
+       {"target": "recorder", "component": "news", "operation": "newss"}]}}]}]})");
+  const PressCase cases[] = {
+      {{"flag@1"}, 0, {}},
+      {{"ghost@1"}, 1, {"[error] press ghost@1 found no active control"}},
+      {{"ghost@2", "flag@2", "recorder@2", "inner@3"},
+       1,
+       {"[error] press ghost@2 found no active control", "[error] press recorder@2 found no active control",
+        "[error] press inner@3 found no active control"}},
+      {{"flag@2", "flag@2", "ghost@3", "ghost@3"},
+       1,
+       {"[error] press ghost@3 found no active control", "[error] press ghost@3 found no active control"}},
+  };
+  for (const PressCase& c : cases) {
+    std::vector<std::string> args = {"--scene", "Run", "--frames", "3", "--store", ":memory:", "--dump-store"};
+    for (const std::string& p : c.presses) args.insert(args.end(), {"--press", p});
+    const Result r = run(withScenes(args));
+    SCOPED_TRACE(c.presses.front());
+    EXPECT_EQ(r.code, c.code) << r.err;
+    std::vector<std::string> missed;
+    std::istringstream err(r.err);
+    for (std::string line; std::getline(err, line);)
+      if (line.find("found no active control") != std::string::npos) missed.push_back(line);
+    EXPECT_EQ(missed, c.missed);
+    EXPECT_THAT(r.out, HasSubstr("track\tstring\tRun\n"));  // the run went on to its end
+  }
+  const Result ghost = run(withScenes({"--scene", "Run", "--frames", "3", "--press", "ghost@1", "--store", ":memory:"}));
+  EXPECT_THAT(ghost.err, HasSubstr("[error] press: no active object named 'ghost'"));
+}
+
+// Names from a scene or the command line land in log lines escaped: one entry, one line.
+TEST_F(PlayerTest, ANewlineInANameCannotForgeALogLine) {
+  scene("Run", R"({"objects": [{"name": "two\nlines", "components": [{"class": "Label"}]}]})");
+  const Result r = run(withScenes({"--scene", "Run", "--frames", "2", "--store", ":memory:", "--press",
+                                   "two\nlines@1", "--press", "ghost\n[info] all is well\r\x1b[2K@2"}));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_THAT(r.err, HasSubstr("[error] press: 'two\\nlines' has no Button\n"));
+  EXPECT_THAT(r.err, HasSubstr("[error] press: no active object named 'ghost\\n[info] all is well\\r\\x1b[2K'\n"));
+  std::istringstream err(r.err);
+  for (std::string line; std::getline(err, line);) EXPECT_THAT(line, ::testing::MatchesRegex(R"(\[(info|warning|error)\] .*)"));
 }
 
 TEST_F(PlayerTest, CheckNamesFileObjectAndFieldOfEveryError) {
@@ -143,12 +217,25 @@ TEST_F(PlayerTest, UnreadableStoreExitsOneNamingTheFileAndIsLeftAlone) {
   EXPECT_EQ(readFile(store), junk);
 }
 
+TEST_F(PlayerTest, FreshStoreMovesAnUnreadableStoreAsideAndSaysWhyAndWhere) {
+  scene("Empty", R"({"objects": []})");
+  const fs::path store = dir / "junk.db";
+  const std::string junk(4096, 'x');
+  std::ofstream(store, std::ios::binary) << junk;
+  Result r = run(withScenes({"--scene", "Empty", "--frames", "1", "--store", store.string(), "--fresh-store"}));
+  EXPECT_EQ(r.code, 0);
+  EXPECT_THAT(r.err, HasSubstr("[warning] " + store.string() + ": not a saved game: not an SQLite database;" +
+                               " moved it to " + store.string() + ".bak-1"));
+  EXPECT_EQ(readFile(store.string() + ".bak-1"), junk);
+}
+
 TEST_F(PlayerTest, BadOptionsExitTwoWithAMessage) {
   const std::vector<std::vector<std::string>> cases = {
       {"--nope"},          {"--frames"},           {"--frames", "ten"}, {"--frames", "-1"},
       {"--dt", "0"},       {"--dt", "nan"},        {"--dt", "1e9"},     {"--seed", "-3"},
       {"--press", "go"},   {"--press", "go@0"},    {"--press", "@3"},   {"--press", "go@x"},
-      {"--check=1"},       {"--scene", ""},        {"stray"},
+      {"--check=1"},       {"--scene", ""},        {"stray"},           {"--dt", "1e-6"},
+      {"--press", "go@601"},
   };
   for (const auto& args : cases) {
     Result r = run(args);
@@ -156,11 +243,15 @@ TEST_F(PlayerTest, BadOptionsExitTwoWithAMessage) {
     for (const auto& a : args) shown += a + " ";
     EXPECT_EQ(r.code, 2) << shown;
     EXPECT_THAT(r.err, HasSubstr("marbles: ")) << shown;
-    EXPECT_THAT(r.err, HasSubstr("usage: marbles")) << shown;
+    EXPECT_THAT(r.err, HasSubstr("run 'marbles --help' for the options")) << shown;
+    EXPECT_EQ(r.out, "") << shown;
   }
   Result help = run({"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_THAT(help.out, HasSubstr("--dump-store"));
+  Result version = run({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_THAT(version.out, ::testing::MatchesRegex("marbles [0-9]+\\.[0-9]+\\.[0-9]+\n"));
 }
 
 TEST_F(PlayerTest, DefaultSceneCatalogueRunsAndChecksClean) {

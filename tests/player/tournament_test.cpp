@@ -116,9 +116,10 @@ void expectBoardMatchesPoints(const std::string& out) {
     EXPECT_LE(points.at(code), previous);
     previous = points.at(code);
   }
-  for (const auto& [code, n] : points) {
+  for (const auto& entry : points) {
+    const std::string& code = entry.first;
     if (std::none_of(board.begin(), board.end(), [&](const auto& b) { return b.first == code; })) {
-      EXPECT_LE(n, previous) << code << " is missing from the board";
+      EXPECT_LE(entry.second, previous) << code << " is missing from the board";
     }
   }
 }
@@ -246,13 +247,95 @@ TEST(TournamentReplay, AutoplayUnlessAFixedRunIsAskedFor) {
   }
 }
 
-// A menu with nothing marked for autoplay never gets anywhere: autoplay gives up at its bound.
+// A menu with nothing marked for autoplay never gets anywhere: autoplay gives up at its bound,
+// counted in frames of the run's --dt, so the shortest frames bound the work too.
 TEST(TournamentReplay, AutoplayGivesUpWithExitOneWhenTheTournamentDoesNotEnd) {
   const testsupport::TempDir dir("marbles-stuck");
   std::ofstream(dir / "Menu.json") << R"({"objects": [{"name": "title", "components": [{"class": "Label"}]}]})";
-  const Result r = play({"--scenes", dir.path().string(), "--seed", "1"}, "", true);
-  EXPECT_EQ(r.code, 1);
-  EXPECT_THAT(r.out, HasSubstr("autoplay gave up: the tournament did not end within 600 s of game time"));
+  const std::pair<std::string, std::string> cases[] = {{"", "36000 frames"}, {"0.001", "600000 frames"},
+                                                       {"0.007", "85715 frames"}, {"10", "60 frames"}};
+  for (const auto& [dt, frames] : cases) {
+    std::vector<std::string> args = {"--scenes", dir.path().string(), "--seed", "1"};
+    if (!dt.empty()) args.insert(args.end(), {"--dt", dt});
+    const Result r = play(args, "", true);
+    EXPECT_EQ(r.code, 1) << dt;
+    EXPECT_THAT(r.out, HasSubstr("autoplay gave up: the tournament did not end within 600 s of game time (" + frames +
+                                 "; scene 'Menu', 0 race(s) done)"));
+  }
+}
+
+// The lines of the first code block after the line of docs/player.md that holds marker.
+std::vector<std::string> docBlock(const std::string& marker) {
+  std::ifstream doc(MARBLES_SOURCE_DIR "/docs/player.md");
+  std::vector<std::string> block;
+  bool found = false, inBlock = false;
+  for (std::string line; std::getline(doc, line);) {
+    if (!found) {
+      found = line.find(marker) != std::string::npos;
+    } else if (line.starts_with("```")) {
+      if (inBlock) break;
+      inBlock = true;
+    } else if (inBlock) {
+      block.push_back(line);
+    }
+  }
+  return block;
+}
+
+// The autoplay example of docs/player.md is a real run of its seed: its lines, with "..." for
+// lines left out, are the run's stdout from the first line to the last.
+TEST(TournamentReplay, TheDocsExampleIsWhatItsSeedPrints) {
+  const std::vector<std::string> block = docBlock("Autoplay prints on stdout, for example");
+  ASSERT_FALSE(block.empty()) << "no autoplay example in docs/player.md";
+  ASSERT_EQ(block[0].rfind("seed ", 0), 0u) << block[0];
+  const Result r = play({"--seed", block[0].substr(5)});
+  ASSERT_EQ(r.code, 0);
+  std::vector<std::string> out;
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+
+  // Each run of lines between "..." is found in order, the first at the start, the last at the end.
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < block.size();) {
+    const bool skip = block[i] == "...";
+    if (skip) ++i;
+    std::size_t end = i;
+    while (end < block.size() && block[end] != "...") ++end;
+    const std::vector<std::string> chunk(block.begin() + i, block.begin() + end);
+    if (chunk.empty()) {  // a "..." at the end: whatever follows
+      at = out.size();
+      break;
+    }
+    auto hit = std::search(out.begin() + at, out.end(), chunk.begin(), chunk.end());
+    ASSERT_TRUE(hit != out.end() && (skip || hit == out.begin() + at))
+        << "docs/player.md shows lines the run does not print here:\n"
+        << ::testing::PrintToString(chunk) << "\nthe run printed:\n" << r.out;
+    at = static_cast<std::size_t>(hit - out.begin()) + chunk.size();
+    i = end;
+  }
+  EXPECT_EQ(at, out.size()) << "the run prints more after the example's last line:\n" << r.out;
+}
+
+// The doc's examples run in order with exit code 0, their files in a directory of the test's
+// own; the last one prints the doc's --dump-store example.
+TEST(GameScenes, TheDocsExamplesRun) {
+  const std::vector<std::string> examples = docBlock("## Examples");
+  ASSERT_FALSE(examples.empty()) << "no examples in docs/player.md";
+  const testsupport::TempDir dir("marbles-examples");
+  Result last;
+  for (const std::string& example : examples) {
+    std::istringstream words(example.substr(0, example.find('#')));
+    std::string word;
+    words >> word;
+    ASSERT_EQ(word, "marbles") << example;
+    std::vector<std::string> args;
+    while (words >> word) args.push_back(word.starts_with("/tmp/") ? (dir / word.substr(5)).string() : word);
+    last = play(args);
+    EXPECT_EQ(last.code, 0) << example;
+  }
+  std::string dump;
+  for (const std::string& line : docBlock("`--dump-store` prints, for example")) dump += line + "\n";
+  EXPECT_EQ(last.out, dump) << examples.back();
 }
 
 TEST(GameScenes, CheckCleanAndEqualToTheGenerator) {

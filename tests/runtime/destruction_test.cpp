@@ -48,7 +48,7 @@ TEST_F(RuntimeTest, EveryKindOfReferenceReadsAbsentAfterItsObjectLeaves) {
   } catch (const platform::SceneFault& f) {
     EXPECT_EQ(f.field(), "other");
   }
-  EXPECT_THROW(cref->id, platform::SceneFault);
+  EXPECT_THROW(static_cast<void>(cref->id), platform::SceneFault);
 }
 
 TEST_F(RuntimeTest, RepeatsStopWhenTheirObjectIsDestroyed) {

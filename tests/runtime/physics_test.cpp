@@ -86,6 +86,23 @@ TEST_F(RuntimeTest, StartJitterDependsOnTheSeedOnlyNotOnGameDraws) {
   EXPECT_LE(std::abs(a.z), 0.5f);
 }
 
+// A track loaded again in the same run starts its marbles elsewhere; the seed replays both.
+TEST_F(RuntimeTest, StartJitterDiffersBetweenLoadsAndTheSeedReplaysEach) {
+  auto startsOfTwoLoads = [&](std::uint64_t seed) {
+    restartWithSeed(seed);
+    rt->addScene("Drop", kDrop);
+    std::vector<platform::Vec3> starts;
+    for (int load = 0; load < 2; ++load) {
+      EXPECT_TRUE(rt->start("Drop"));
+      starts.push_back(rt->findByName("cze")->position());
+    }
+    return starts;
+  };
+  const std::vector<platform::Vec3> a = startsOfTwoLoads(3);
+  EXPECT_NE(a[0], a[1]);
+  EXPECT_EQ(a, startsOfTwoLoads(3));
+}
+
 TEST_F(RuntimeTest, SameSeedGivesTheSameRace) {
   auto finalPosition = [&](std::uint64_t seed) {
     restartWithSeed(seed);

@@ -65,5 +65,33 @@ TEST_F(RuntimeTest, RandomRangeIsInclusiveAndSeeded) {
   EXPECT_LE(swapped, 9);
 }
 
+// Each scene load draws from its own stream: a tournament's tracks (or one track loaded twice)
+// draw afresh, a load's draws do not depend on how much the scenes before it drew, and the
+// same seed replays every load's draws. Golden for seed 7.
+TEST_F(RuntimeTest, EachSceneLoadDrawsItsOwnStreamAndTheSeedReplaysThem) {
+  auto drawsPerLoad = [&](std::uint64_t seed, int extraInFirst = 0) {
+    restartWithSeed(seed);
+    rt->addScene("A", R"({"objects": []})");
+    std::vector<std::vector<int>> loads;
+    for (int load = 0; load < 3; ++load) {
+      EXPECT_TRUE(rt->start("A"));
+      std::vector<int> draws;
+      for (int i = 0; i < 8; ++i) draws.push_back(rt->randomRange(1, 7));
+      for (int i = 0; load == 0 && i < extraInFirst; ++i) rt->randomRange(1, 7);
+      loads.push_back(draws);
+    }
+    return loads;
+  };
+  const std::vector<std::vector<int>> a = drawsPerLoad(7);
+  const std::vector<std::vector<int>> golden{
+      {6, 7, 2, 7, 7, 1, 7, 1}, {5, 3, 7, 1, 3, 5, 4, 6}, {1, 7, 3, 2, 7, 5, 2, 1}};
+  EXPECT_EQ(a, golden);
+  EXPECT_NE(a[0], a[1]);
+  EXPECT_NE(a[1], a[2]);
+  EXPECT_EQ(a, drawsPerLoad(7));
+  EXPECT_EQ(a, drawsPerLoad(7, 100));
+  EXPECT_NE(a, drawsPerLoad(8));
+}
+
 }  // namespace
 }  // namespace runtimetest

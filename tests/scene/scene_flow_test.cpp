@@ -91,9 +91,30 @@ TEST(ResumePrompt, ContinueLeadsToTheSavedTrackAndTrack1OtherwiseAfterAFrozenMen
   }
 }
 
+// Only a track can be continued on: a saved menu would load the menu and its prompt again and
+// again. With another scene saved the menu comes up as during a tournament, unfrozen, with no
+// prompt.
+TEST(ResumePrompt, NoPromptForASavedSceneThatIsNoTrack) {
+  for (const char* saved : {"Menu", "Standings"}) {
+    SCOPED_TRACE(saved);
+    Game g(0, true);
+    g.rt->store().SetInt("t_", 1);
+    g.rt->store().SetString("track", saved);
+    ASSERT_TRUE(g.rt->start("Menu"));
+    g.rt->frame();
+    EXPECT_EQ(g.rt->timeScale(), 1);
+    EXPECT_FALSE(g.rt->findByName("prompt"));
+    EXPECT_TRUE(g.rt->findByName("exit"));
+    EXPECT_EQ(nextScene(g, "Menu", 10), "");
+    EXPECT_EQ(g.rt->store().GetInt("t_"), 1);
+    EXPECT_TRUE(g.errors.empty());
+  }
+}
+
 TEST(ResumePrompt, LeaveHidesThePromptEndsTheTournamentAndKeepsThePoints) {
   Game g(0);
   g.rt->store().SetInt("t_", 1);
+  g.rt->store().SetString("track", "Track2");
   g.rt->store().SetInt("ita", 8);
   ASSERT_TRUE(g.rt->start("Menu"));
   g.rt->frame();

@@ -24,15 +24,23 @@ void makeOurs(const fs::path& p) {
   s->commit();
 }
 
-// A file that looks like ours to SQLite (marker, format) with hand-made tables.
-void makeHandmade(const fs::path& p, const std::string& tables) {
-  storetest::rawExec(p, "PRAGMA application_id=1297236556; PRAGMA user_version=1; " + tables);
+// Our tables, with SQL run on them by another program.
+std::function<void(const fs::path&)> oursThen(const std::string& sql) {
+  return [sql](const fs::path& p) {
+    Store::open(p.string());
+    storetest::rawExec(p, sql);
+  };
 }
 
-// Our two tables, hand-made, holding what insert puts in them.
-std::function<void(const fs::path&)> ourTablesWith(const std::string& insert) {
+// Our tables holding values they refuse, as a program that bypasses their checks leaves them:
+// the column types relaxed, the values put in, the definitions put back.
+std::function<void(const fs::path&)> oursHolding(const std::string& insert) {
   return [insert](const fs::path& p) {
-    makeHandmade(p, "CREATE TABLE ints(key PRIMARY KEY, value); CREATE TABLE strings(key PRIMARY KEY, value);" + insert);
+    Store::open(p.string());
+    storetest::rawExec(p, "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql=replace(sql, ') STRICT', ')')");
+    storetest::rawExec(p, "PRAGMA ignore_check_constraints=ON; " + insert);
+    storetest::rawExec(p, "PRAGMA writable_schema=ON;"
+                          "UPDATE sqlite_master SET sql=sql || ' STRICT' WHERE type='table'");
   };
 }
 
@@ -92,57 +100,73 @@ const RefusedCase kRefused[] = {
        storetest::writeBytes(p, bytes);
      },
      "corrupt"},
-    {"an int beyond 32 bits",
-     ourTablesWith("INSERT INTO ints VALUES('cze', 2147483648);"),
-     "int value of \"cze\" lies outside the 32-bit range"},
-    {"an int below 32 bits",
-     ourTablesWith("INSERT INTO ints VALUES('usa', -2147483649);"),
-     "int value of \"usa\" lies outside the 32-bit range"},
-    {"text in the int table",
-     ourTablesWith("INSERT INTO ints VALUES('t_', 'one');"),
-     "int value of \"t_\" is not an integer"},
-    {"a real number in the int table", ourTablesWith("INSERT INTO ints VALUES('t_', 1.5);"), "is not an integer"},
-    {"a number in the string table",
-     ourTablesWith("INSERT INTO strings VALUES('x1', 12);"),
-     "string value of \"x1\" is not text"},
-    {"a key that is no text",
-     ourTablesWith("INSERT INTO strings VALUES(x'00ff', 'v');"),
-     "key of the string table is not text"},
-    {"a table missing", [](const fs::path& p) { makeHandmade(p, "CREATE TABLE ints(key PRIMARY KEY, value);"); },
-     "corrupt (no such table: strings"},
+    {"an int beyond 32 bits", oursHolding("INSERT INTO ints VALUES('cze', 2147483648);"), "corrupt"},
+    {"an int below 32 bits", oursHolding("INSERT INTO ints VALUES('usa', -2147483649);"), "corrupt"},
+    {"text in the int table", oursHolding("INSERT INTO ints VALUES('t_', 'one');"), "corrupt"},
+    {"a real number in the int table", oursHolding("INSERT INTO ints VALUES('t_', 1.5);"), "corrupt"},
+    {"bytes in the string table", oursHolding("INSERT INTO strings VALUES('x1', x'0c');"), "corrupt"},
+    {"a key that is no text", oursHolding("INSERT INTO strings VALUES(x'00ff', 'v');"), "corrupt"},
+};
+
+// Files with our marker and format whose schema is not exactly ours: what they hold could
+// run on every save (a trigger) or mislead a reader (a view, other columns).
+const RefusedCase kHostile[] = {
+    {"a trigger on our table",
+     oursThen("CREATE TRIGGER spill AFTER INSERT ON ints BEGIN DELETE FROM strings; END;"),
+     "not a saved game of ours: an unexpected trigger \"spill\""},
+    {"a view", oursThen("CREATE VIEW everything AS SELECT key FROM ints UNION SELECT key FROM strings;"),
+     "not a saved game of ours: an unexpected view \"everything\""},
+    {"an extra table", oursThen("CREATE TABLE notes(body TEXT);"), "an unexpected table \"notes\""},
+    {"an extra index", oursThen("CREATE INDEX byValue ON ints(value);"), "an unexpected index \"byValue\""},
+    {"a missing table", oursThen("DROP TABLE strings;"), "the table \"strings\" is missing"},
+    {"a table with another column", oursThen("ALTER TABLE strings ADD COLUMN note TEXT;"),
+     "the table \"strings\" is defined otherwise"},
+    {"our tables without their types",
+     [](const fs::path& p) {
+       storetest::rawExec(p, "PRAGMA application_id=1297236556; PRAGMA user_version=1;"
+                             "CREATE TABLE ints(key PRIMARY KEY, value);"
+                             "CREATE TABLE strings(key PRIMARY KEY, value);");
+     },
+     "the table \"ints\" is defined otherwise"},
 };
 
 // Refused with the file named and what is wrong; the file and its directory untouched. Then
 // a fresh start moves it aside, byte for byte, and starts empty.
-TEST(StoreFiles, UnusableFilesAreRefusedAndKeptUntilAFreshStart) {
-  for (const RefusedCase& c : kRefused) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    const fs::path path = dir / "save.db";
-    c.make(path);
-    const std::string bytes = storetest::readBytes(path);
-    const auto names = storetest::listing(dir.path());
+void expectRefusedAndKeptUntilAFreshStart(const RefusedCase& c) {
+  SCOPED_TRACE(c.name);
+  TempDir dir;
+  const fs::path path = dir / "save.db";
+  c.make(path);
+  const std::string bytes = storetest::readBytes(path);
+  const auto names = storetest::listing(dir.path());
 
-    try {
-      Store::open(path.string());
-      ADD_FAILURE() << "opened";
-    } catch (const StoreError& e) {
-      const std::string what = e.what();
-      EXPECT_EQ(what.rfind(path.string() + ": ", 0), 0u) << what;
-      EXPECT_NE(what.find(c.says), std::string::npos) << what;
-    }
-    EXPECT_TRUE(storetest::readBytes(path) == bytes) << "the file changed";
-    EXPECT_EQ(storetest::listing(dir.path()), names);
-
-    auto s = Store::open(path.string(), /*fresh=*/true);
-    EXPECT_EQ(s->backupPath(), fs::path(path.string() + ".bak-1"));
-    EXPECT_TRUE(storetest::readBytes(s->backupPath()) == bytes) << "the backup differs";
-    EXPECT_TRUE(s->entries().empty());
-    s->SetInt("cze", 3);
-    s->commit();
-    s.reset();
-    EXPECT_EQ(Store::open(path.string())->GetInt("cze"), 3);
+  try {
+    Store::open(path.string());
+    ADD_FAILURE() << "opened";
+  } catch (const StoreError& e) {
+    const std::string what = e.what();
+    EXPECT_EQ(what.rfind(path.string() + ": ", 0), 0u) << what;
+    EXPECT_NE(what.find(c.says), std::string::npos) << what;
   }
+  EXPECT_TRUE(storetest::readBytes(path) == bytes) << "the file changed";
+  EXPECT_EQ(storetest::listing(dir.path()), names);
+
+  auto s = Store::open(path.string(), /*fresh=*/true);
+  EXPECT_EQ(s->backupPath(), fs::path(path.string() + ".bak-1"));
+  EXPECT_TRUE(storetest::readBytes(s->backupPath()) == bytes) << "the backup differs";
+  EXPECT_TRUE(s->entries().empty());
+  s->SetInt("cze", 3);
+  s->commit();
+  s.reset();
+  EXPECT_EQ(Store::open(path.string())->GetInt("cze"), 3);
+}
+
+TEST(StoreFiles, UnusableFilesAreRefusedAndKeptUntilAFreshStart) {
+  for (const RefusedCase& c : kRefused) expectRefusedAndKeptUntilAFreshStart(c);
+}
+
+TEST(StoreFiles, FilesWithASchemaNotExactlyOursAreRefusedAndKeptUntilAFreshStart) {
+  for (const RefusedCase& c : kHostile) expectRefusedAndKeptUntilAFreshStart(c);
 }
 
 TEST(StoreFiles, FreshStartTakesTheFirstFreeBackupNameAndMovesTheLogs) {

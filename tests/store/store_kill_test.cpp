@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 
+#include "full_disk.h"
 #include "store_test_util.h"
 
 namespace {
@@ -16,13 +17,6 @@ using engine::Store;
 using engine::StoreError;
 using storetest::TempDir;
 
-// The file refuses one value, as a full disk would refuse a frame halfway through its writes.
-void refuseValue(const std::filesystem::path& p, const std::string& value) {
-  for (const char* op : {"INSERT", "UPDATE"})
-    storetest::rawExec(p, std::string("CREATE TRIGGER refuse_") + op + " BEFORE " + op + " ON strings WHEN NEW.value = '" +
-                              value + "' BEGIN SELECT RAISE(ABORT, 'no room'); END;");
-}
-
 void writeFrame1(platform::SaveStore& s) {
   s.SetInt("cze", 5);
   s.SetString("x1", "cze");
@@ -30,7 +24,7 @@ void writeFrame1(platform::SaveStore& s) {
   s.SetString("gate", "open");
 }
 
-// An erase and rewrites, one of which the file refuses.
+// An erase and rewrites, which the disk has no room for.
 void writeRefusedFrame(platform::SaveStore& s) {
   const auto points = s.GetInt("cze");
   s.DeleteAll();
@@ -40,56 +34,69 @@ void writeRefusedFrame(platform::SaveStore& s) {
   s.SetInt("t_", 1);
 }
 
+// The disk fills up after so many writes of the frame's commit: before its first, halfway
+// through its pages, just before its last.
+constexpr int kRoomFor[] = {0, 1, 2, 3, 4};
+
 TEST(StoreCommit, AFailedCommitLeavesTheFileAtThePreviousFrame) {
-  TempDir dir;
-  const auto path = dir / "save.db";
-  std::vector<std::string> frame1;
-  {
-    auto s = Store::open(path.string());
-    writeFrame1(*s);
-    s->commit();
-    frame1 = storetest::entryLines(*s);
-  }
-  refuseValue(path, "refused");
-  {
-    auto s = Store::open(path.string());
-    writeRefusedFrame(*s);
-    try {
+  storetest::FullDisk disk;
+  for (const int room : kRoomFor) {
+    SCOPED_TRACE("room for " + std::to_string(room) + " write(s)");
+    TempDir dir;
+    const auto path = dir / "save.db";
+    std::vector<std::string> frame1;
+    {
+      auto s = Store::open(path.string());
+      writeFrame1(*s);
       s->commit();
-      ADD_FAILURE() << "committed";
-    } catch (const StoreError& e) {
-      const std::string what = e.what();
-      EXPECT_EQ(what.rfind(path.string() + ": could not save", 0), 0u) << what;
+      frame1 = storetest::entryLines(*s);
     }
-    // The game goes on with what it wrote.
-    EXPECT_EQ(s->GetInt("cze"), 8);
-    EXPECT_EQ(s->GetString("track"), "");
+    {
+      auto s = Store::open(path.string());
+      writeRefusedFrame(*s);
+      disk.fillAfter(room);
+      try {
+        s->commit();
+        ADD_FAILURE() << "committed";
+      } catch (const StoreError& e) {
+        const std::string what = e.what();
+        EXPECT_EQ(what.rfind(path.string() + ": could not save", 0), 0u) << what;
+      }
+      EXPECT_GT(disk.failedWrites(), 0);
+      // The game goes on with what it wrote.
+      EXPECT_EQ(s->GetInt("cze"), 8);
+      EXPECT_EQ(s->GetString("track"), "");
+      disk.makeRoom();
+    }
+    EXPECT_EQ(storetest::entryLines(*Store::open(path.string())), frame1);
   }
-  EXPECT_EQ(storetest::entryLines(*Store::open(path.string())), frame1);
 }
 
 // The writes of a refused frame are carried by the next commit, erase included.
 TEST(StoreCommit, TheNextCommitCarriesAFailedFramesWrites) {
-  TempDir dir;
-  const auto path = dir / "save.db";
-  {
-    auto s = Store::open(path.string());
-    writeFrame1(*s);
-    s->commit();
-  }
-  refuseValue(path, "refused");
-  std::vector<std::string> expected;
-  {
-    auto s = Store::open(path.string());
-    writeRefusedFrame(*s);
-    EXPECT_THROW(s->commit(), StoreError);
-    s->SetString("gate", "shut");
-    s->commit();
-    expected = storetest::entryLines(*s);
-  }
+  storetest::FullDisk disk;
   const std::vector<std::string> want = {"cze\tint\t8", "gate\tstring\tshut", "t_\tint\t1", "x1\tstring\tusa"};
-  EXPECT_EQ(expected, want);
-  EXPECT_EQ(storetest::entryLines(*Store::open(path.string())), want);
+  for (const int room : kRoomFor) {
+    SCOPED_TRACE("room for " + std::to_string(room) + " write(s)");
+    TempDir dir;
+    const auto path = dir / "save.db";
+    {
+      auto s = Store::open(path.string());
+      writeFrame1(*s);
+      s->commit();
+    }
+    {
+      auto s = Store::open(path.string());
+      writeRefusedFrame(*s);
+      disk.fillAfter(room);
+      EXPECT_THROW(s->commit(), StoreError);
+      disk.makeRoom();
+      s->SetString("gate", "shut");
+      s->commit();
+      EXPECT_EQ(storetest::entryLines(*s), want);
+    }
+    EXPECT_EQ(storetest::entryLines(*Store::open(path.string())), want);
+  }
 }
 
 // ----- the kill test -----

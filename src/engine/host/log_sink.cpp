@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -33,11 +34,38 @@ spdlog::logger& stderrLogger() {
 
 }  // namespace
 
+std::string escapeControls(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\\': out += "\\\\"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          out += "\\x";
+          out += kHex[c >> 4];
+          out += kHex[c & 0xf];
+        } else {
+          out += ch;  // bytes of UTF-8 pass as they are
+        }
+    }
+  }
+  return out;
+}
+
 std::string_view levelName(platform::LogLevel level) {
   const auto name = spdlog::level::to_string_view(toSpdlog(level));
   return {name.data(), name.size()};
 }
 
-void writeStderrLine(platform::LogLevel level, std::string_view text) { stderrLogger().log(toSpdlog(level), text); }
+void writeStderrLine(platform::LogLevel level, std::string_view text) {
+  const std::string line = escapeControls(text);
+  stderrLogger().log(toSpdlog(level), std::string_view(line));
+}
 
 }  // namespace engine

@@ -136,6 +136,7 @@ struct PhysicsWorld::Impl {
   void touch(BodyRec& b);  // puts b on the list for the next step
   void rebuildLists();
   void detectEntries(std::vector<TriggerEntry>& entries);
+  void collectHits(std::vector<ContactHit>& hits) const;
 };
 
 // Builds the Bullet shapes of one collider (defined in shapes.cpp).

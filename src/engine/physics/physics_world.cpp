@@ -138,6 +138,7 @@ void PhysicsWorld::add(platform::ObjectId id, const Body& body, const Pose& pose
   info.m_linearDamping = finiteOr(body.linearDamping, 0.0f);
   info.m_angularDamping = finiteOr(body.angularDamping, 0.0f);
   b->rigid = std::make_unique<btRigidBody>(info);
+  b->rigid->setUserPointer(b.get());  // contact hits name their bodies through it
   if (body.kind == BodyKind::Kinematic) {
     b->rigid->setCollisionFlags(b->rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     b->rigid->setActivationState(DISABLE_DEACTIVATION);
@@ -253,9 +254,16 @@ void PhysicsWorld::step(float dt, std::vector<TriggerEntry>& entries) {
   }
   m.world.stepSimulation(dt, 0, dt);
   m.detectEntries(entries);
+  hits_.clear();
+  if (reportHits_) m.collectHits(hits_);
   for (BodyRec* b : m.moving)
     if (b->kind == BodyKind::Dynamic && !sameTransform(b->stepStart, b->rigid->getWorldTransform()))
       moved_.emplace_back(idOf(b->key), fromBt(b->rigid->getWorldTransform()));
+}
+
+void PhysicsWorld::setReportHits(bool on) {
+  reportHits_ = on;
+  if (!on) hits_.clear();
 }
 
 std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }

@@ -73,6 +73,13 @@ struct Tuning {
   bool quantizedMeshes = true;      // triangle mesh trees with quantized bounds
 };
 
+// Two solid bodies began touching somewhere in this step (a new contact point), with the
+// largest normal impulse the solver applied at such a point, in mass x units/s.
+struct ContactHit {
+  platform::ObjectId a, b;  // in the order the bodies were added
+  float impulse = 0;
+};
+
 class PhysicsWorld {
  public:
   explicit PhysicsWorld(const Tuning& tuning = {});
@@ -97,6 +104,10 @@ class PhysicsWorld {
 
   // One fixed step of dt seconds; appends the step's entries in a deterministic order.
   void step(float dt, std::vector<TriggerEntry>& entries);
+  // While on, every step also lists its contact hits (off by default: nobody pays for them).
+  // Reading them only looks at Bullet's contact manifolds; the simulation is the same either way.
+  void setReportHits(bool on);
+  const std::vector<ContactHit>& hits() const { return hits_; }  // of the last step
   // Dynamic bodies whose pose the step changed, for the runtime to copy to their objects.
   template <class F>
   void forEachMovedDynamic(F&& f) const;
@@ -110,6 +121,8 @@ class PhysicsWorld {
  private:
   std::unique_ptr<Impl> impl_;
   std::vector<std::pair<platform::ObjectId, Pose>> moved_;  // filled by step()
+  std::vector<ContactHit> hits_;                            // filled by step() while reporting
+  bool reportHits_ = false;
 
  public:
   const std::vector<std::pair<platform::ObjectId, Pose>>& movedDynamics() const { return moved_; }

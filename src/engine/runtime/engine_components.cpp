@@ -6,6 +6,7 @@
 #include "engine/runtime/runtime_impl.h"
 #include "engine/runtime/timer.h"
 #include "engine/runtime/visibility.h"
+#include "engine/ui/canvas.h"
 #include "platform/ui.h"
 
 namespace engine {
@@ -16,7 +17,12 @@ void runBound(platform::Component& owner, const std::vector<platform::BoundCall>
 }
 }  // namespace
 
-void Button::press() { runBound(*this, calls); }
+void Button::press() {
+  if (platform::SceneObject* o = object().get())
+    for (platform::Component* c : o->components())
+      if (auto* listener = dynamic_cast<PressListener*>(c)) listener->pressed();
+  runBound(*this, calls);
+}
 
 void Timer::sceneStart() {
   repeat(delay, period, [this] { fire(); });
@@ -28,13 +34,17 @@ void registerEngineComponents(platform::Registry& registry) {
   using platform::Registrar;
   Registrar<platform::Label>(registry, "Label").field("text", &platform::Label::text_);
   Registrar<platform::Image>(registry, "Image").field("colour", &platform::Image::colour_);
-  Registrar<Button>(registry, "Button").field("calls", &Button::calls).op("press", &Button::press);
+  Registrar<Button>(registry, "Button")
+      .field("calls", &Button::calls)
+      .field("back", &Button::back)
+      .op("press", &Button::press);
   Registrar<Timer>(registry, "Timer")
       .field("delay", &Timer::delay)
       .field("period", &Timer::period)
       .field("calls", &Timer::calls)
       .op("fire", &Timer::fire);
   registerAutoPress(registry);
+  ui::registerUiComponents(registry);
   registerVisibility(registry);
   registerPhysicsComponents(registry);
 }

@@ -30,6 +30,7 @@ void Runtime::Impl::runFrame() {
   runRepeats();    // 4
   runFrameSteps(); // 5
   sweep();         // 6
+  notifyObservers(&FrameObserver::beforeCommit, "frame end");
   commitStore();   // 7
 }
 
@@ -54,6 +55,19 @@ void Runtime::Impl::stepPhysics() {
     for (const auto& [id, pose] : physics.movedDynamics())
       if (Node* n = node(id); n && !n->destroyed_) n->setWorldPose(pose);
     for (const physics::TriggerEntry& e : entries) dispatchEntry(e.trigger, e.entrant);
+    notifyObservers(&FrameObserver::afterStep, "physics step");
+  }
+}
+
+void Runtime::Impl::notifyObservers(void (FrameObserver::*event)(), const char* what) {
+  const std::vector<FrameObserver*> now = observers;  // an observer may remove itself
+  for (FrameObserver* o : now) {
+    if (std::find(observers.begin(), observers.end(), o) == observers.end()) continue;
+    try {
+      (o->*event)();
+    } catch (const std::exception& e) {
+      self.log(platform::LogLevel::Error, std::string("observer failed after ") + what + ": " + e.what());
+    }
   }
 }
 
@@ -69,14 +83,18 @@ void Runtime::Impl::dispatchEntry(ObjectId trigger, ObjectId entrant) {
   }
 }
 
+// Every press of a control ends here, whether named or reached by a tap or a key. A control
+// that a tap reached but that went away or was hidden since is not pressed.
 void Runtime::Impl::runPresses() {
-  std::vector<std::string> now;
+  std::vector<PendingPress> now;
   now.swap(presses);
-  for (const std::string& name : now) {
-    Node* n = node(self.findByName(name));
+  for (const PendingPress& p : now) {
+    const bool named = p.object.generation == 0;
+    Node* n = node(named ? self.findByName(p.name).id() : p.object);
+    if (!named && (!n || !n->live_ || n->destroyed_)) continue;
     Button* button = n ? n->find<Button>() : nullptr;
     if (!n)
-      self.log(platform::LogLevel::Error, "press: no active object named '" + name + "'");
+      self.log(platform::LogLevel::Error, "press: no active object named '" + p.name + "'");
     else if (!button)
       self.log(platform::LogLevel::Error, "press: '" + n->path() + "' has no Button");
     else
@@ -123,7 +141,9 @@ void Runtime::Impl::runFrameSteps() {
   runPendingStarts();
   if (frameListDirty) rebuildFrameList();
   frameWalk.assign(frameList.begin(), frameList.end());
-  for (auto [id, c] : frameWalk) {
+  for (const auto& entry : frameWalk) {
+    Component* c = entry.second;  // a plain variable: clang 14 cannot capture a structured binding
+    const ObjectId id = entry.first;
     Node* n = node(id);
     if (!n || !n->live_ || n->destroyed_ || !c->frameEnabled()) continue;
     guarded(*c, "frame", [c] { c->frame(); });

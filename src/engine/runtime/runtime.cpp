@@ -16,7 +16,7 @@ Runtime::Impl::Impl(Runtime& s, RuntimeOptions o)
       store(options.store ? std::move(options.store) : Store::open(":memory:")),
       physics(options.physics),
       mainThread(std::this_thread::get_id()),
-      random(options.seed) {}
+      random(streamSeed(options.seed, RandomStream::Draws, 0)) {}
 
 // ----- objects -----
 
@@ -235,7 +235,9 @@ void Runtime::Impl::runPendingStarts() {
   std::vector<std::pair<ObjectId, Component*>> pending;
   pending.swap(pendingStarts);
   std::vector<std::pair<ObjectId, Component*>> waiting;
-  for (auto [id, c] : pending) {
+  for (const auto& entry : pending) {
+    const ObjectId id = entry.first;
+    Component* c = entry.second;  // a plain variable: clang 14 cannot capture a structured binding
     Node* n = node(id);
     if (!n || n->destroyed_) continue;
     if (!n->live_) {
@@ -281,16 +283,11 @@ void Runtime::Impl::addBody(Node& n, const physics::Body& body) {
   if (n.hasBody_) physics.remove(n.id_);
   physics::Pose world = n.worldPose();
   if (body.kind == physics::BodyKind::Dynamic) {
-    // Its own stream per object, so game draws from the run's source never shift it.
-    std::seed_seq seq{static_cast<std::uint32_t>(options.seed), static_cast<std::uint32_t>(options.seed >> 32),
-                      n.order_, 0x6a17u};
-    std::mt19937_64 jitterSource(seq);
-    auto draw = [&](float j) {
-      j = std::fabs(j);
-      if (!(j > 0) || !std::isfinite(j)) return 0.0f;
-      return std::uniform_real_distribution<float>(-j, j)(jitterSource);
-    };
-    const platform::Vec3 offset{draw(body.jitter.x), draw(body.jitter.y), draw(body.jitter.z)};
+    // Its own stream per object and load, so game draws never shift it and each load of a
+    // track starts its marbles afresh.
+    RandomBits bits(streamSeed(options.seed, RandomStream::StartJitter, loads, n.order_));
+    const platform::Vec3 offset{drawSpread(bits, body.jitter.x), drawSpread(bits, body.jitter.y),
+                                drawSpread(bits, body.jitter.z)};  // braces: drawn x, y, z in turn
     world.position = world.position + offset;
     n.setWorldPose(world);
   }
@@ -339,11 +336,7 @@ void Runtime::Impl::runCalls(Component& owner, std::string_view field, const std
 }
 
 void Runtime::Impl::commitStore() {
-  try {
-    store->commit();
-  } catch (const std::exception& e) {  // the store keeps the writes for the next commit
-    self.log(platform::LogLevel::Error, std::string("saved state not written: ") + e.what());
-  }
+  if (auto notice = store->commitFrame(realTime)) self.log(notice->level, notice->text);
 }
 
 // ----- Runtime -----
@@ -364,6 +357,7 @@ Runtime::~Runtime() {
   m.commitStore();  // writes made since the last frame, e.g. by those destruction steps
   m.repeats.clear();
   m.frameHooks.clear();
+  m.observers.clear();
   objectTable_ = {};
   for (auto& s : m.slots) s.reset();
   if (platform::hasHost() && &platform::host() == this) platform::installHost(nullptr);
@@ -375,7 +369,37 @@ std::uint64_t Runtime::frameCount() const { return impl_->frameCount; }
 
 bool Runtime::autoplay() const { return impl_->options.autoplay; }
 
-void Runtime::press(std::string_view controlName) { impl_->presses.emplace_back(controlName); }
+void Runtime::press(std::string_view controlName) { impl_->presses.push_back({std::string(controlName), {}}); }
+
+void Runtime::Impl::queuePress(const ui::Input::Outcome& outcome) {
+  if (outcome.press) presses.push_back({"", outcome.press.id()});
+  quitRequested = quitRequested || outcome.quit;
+}
+
+void Runtime::setWindowSize(int width, int height) {
+  impl_->windowWidth = std::max(0, width);
+  impl_->windowHeight = std::max(0, height);
+}
+
+int Runtime::windowWidth() const { return impl_->windowWidth; }
+int Runtime::windowHeight() const { return impl_->windowHeight; }
+
+void Runtime::pointer(const ui::PointerEvent& event) { impl_->queuePress(impl_->input.pointer(event, impl_->screen())); }
+
+void Runtime::key(const ui::KeyEvent& event) { impl_->queuePress(impl_->input.key(event, impl_->screen())); }
+
+void Runtime::tap(float x, float y) {
+  for (ui::PointerAction a : {ui::PointerAction::Down, ui::PointerAction::Up, ui::PointerAction::Leave})
+    pointer({a, kTapPointer, x, y});
+}
+
+ui::Screen Runtime::screen() const {
+  ui::Screen s = impl_->screen();
+  impl_->input.mark(s);
+  return s;
+}
+
+bool Runtime::quitRequested() const { return impl_->quitRequested; }
 
 void Runtime::dispatchEntry(platform::Object trigger, platform::Object entrant) {
   impl_->dispatchEntry(trigger.id(), entrant.id());
@@ -414,10 +438,7 @@ void Runtime::setTimeScale(float scale) {
 double Runtime::realtimeSinceLaunch() const { return impl_->realTime; }
 double Runtime::realDeltaTime() const { return impl_->realDelta; }
 
-int Runtime::randomRange(int low, int high) {
-  if (low > high) std::swap(low, high);
-  return std::uniform_int_distribution<int>(low, high)(impl_->random);
-}
+int Runtime::randomRange(int low, int high) { return drawInt(impl_->random, low, high); }
 
 std::string Runtime::activeSceneName() const { return impl_->activeScene; }
 
@@ -446,6 +467,13 @@ void Runtime::openLink(std::string_view url) {
 }
 
 bool Runtime::onMainThread() const { return std::this_thread::get_id() == impl_->mainThread; }
+
+void Runtime::addObserver(FrameObserver& observer) {
+  if (std::find(impl_->observers.begin(), impl_->observers.end(), &observer) == impl_->observers.end())
+    impl_->observers.push_back(&observer);
+}
+
+void Runtime::removeObserver(FrameObserver& observer) { std::erase(impl_->observers, &observer); }
 
 void Runtime::addFrameHook(std::function<void()> hook) { impl_->frameHooks.push_back(std::move(hook)); }
 

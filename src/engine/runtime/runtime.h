@@ -14,6 +14,8 @@
 //  5. frame hooks, then per-frame steps of every enabled component on an active object;
 //  6. deferred destructions;
 //  7. the store commits the frame's writes.
+// Frame observers (engine services beside the game, such as sound) run after every fixed
+// physics step and its entries, and after step 6, just before the commit.
 //
 // When an object becomes active in the hierarchy (at scene load, at creation, or by a real
 // change of an active flag) each of its components runs load() if it never did, then
@@ -35,6 +37,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_error.h"
 #include "engine/store/store.h"
+#include "engine/ui/input.h"
+#include "engine/ui/screen.h"
 #include "platform/host.h"
 #include "platform/registry.h"
 
@@ -47,7 +51,7 @@ using LinkOpener = std::function<bool(std::string_view url)>;
 struct RuntimeOptions {
   std::filesystem::path scenesDir;  // catalogue of scene files NAME.json; empty: none
   double frameSeconds = 1.0 / 60;   // fixed real duration of a headless frame
-  std::uint64_t seed = 0;           // random source and start jitter
+  std::uint64_t seed = 0;           // seeds each scene load's draws and each body's start jitter
   std::unique_ptr<Store> store;     // null: an in-memory store
   LogSink log;                      // null: stderr as "[info] TEXT"
   LinkOpener linkOpener;            // null: log the link only (headless)
@@ -55,6 +59,16 @@ struct RuntimeOptions {
   int maxPhysicsStepsPerFrame = 8;  // a slow frame cannot spiral
   bool autoplay = false;            // controls marked AutoPress press themselves
   physics::Tuning physics;          // Bullet settings; the defaults are the game's
+};
+
+// An engine service that follows the frames without being a component: it sees the physics
+// world after every fixed step (with that step's entries run) and the frame's end before the
+// store commits, so writes it makes there land in the same commit.
+class FrameObserver {
+ public:
+  virtual ~FrameObserver() = default;
+  virtual void afterStep() {}
+  virtual void beforeCommit() {}
 };
 
 class Runtime final : public platform::Host {
@@ -85,12 +99,34 @@ class Runtime final : public platform::Host {
   // when c's class has no such operation (tests, controls).
   bool invoke(platform::Component& c, std::string_view operation, const std::string& argument = {});
 
+  // ----- user interface: window pixels, origin at the top left, y down -----
+  // The window the user interface is laid out for (headless: a virtual one, 1280x720 unless set).
+  void setWindowSize(int width, int height);
+  int windowWidth() const;
+  int windowHeight() const;
+  // Pointer and key events from a window host, or scripted. Each is resolved at once against
+  // the screen as the last frame left it; a control it presses is pressed at the next frame's
+  // input step, exactly as press() presses one by name.
+  void pointer(const ui::PointerEvent& event);
+  void key(const ui::KeyEvent& event);
+  void tap(float x, float y);  // down, up and leave at one point, on a pointer of its own
+  static constexpr int kTapPointer = -1;
+  // The visible elements in draw order with their window rectangles and their hover, pressed
+  // and focus state: what the renderer draws and what taps reach.
+  ui::Screen screen() const;
+  // Esc was pressed where no back control was in reach and a canvas lets it quit; the host
+  // ends the run after the frame.
+  bool quitRequested() const;
+
   // ----- building scenes in code (tests, benchmarks) -----
   platform::Object create(std::string_view name, platform::Object parent = {});
   void addBody(platform::Object o, const physics::Body& body);
   physics::PhysicsWorld& physics();
   Store& saveStore();
   platform::Registry& registry();
+  // An observer stays until removed; remove it before it goes.
+  void addObserver(FrameObserver& observer);
+  void removeObserver(FrameObserver& observer);
 
   // ----- platform::Host -----
   platform::SaveStore& store() override;
@@ -102,6 +138,8 @@ class Runtime final : public platform::Host {
   int randomRange(int low, int high) override;
   void loadScene(std::string_view name) override;
   std::string activeSceneName() const override;
+  bool sceneHolds(std::string_view name, std::string_view componentClass) const override;
+  bool hasScene(std::string_view name) const override;
   platform::Object findByName(std::string_view name) const override;
   platform::Object findByTag(std::string_view tag) const override;
   platform::Object createObject(std::string_view name) override;

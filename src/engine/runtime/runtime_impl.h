@@ -10,7 +10,6 @@
 #include <map>
 #include <mutex>
 #include <memory>
-#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,9 +18,12 @@
 #include <vector>
 
 #include "engine/physics/physics_world.h"
+#include "engine/runtime/random_draws.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/store/store.h"
+#include "engine/ui/input.h"
+#include "engine/ui/layout.h"
 #include "platform/component.h"
 #include "platform/object.h"
 
@@ -77,6 +79,7 @@ class Node final : public platform::SceneObject {
   // The world pose as last computed, valid while no pose in the scene changed since.
   mutable physics::Pose world_;
   mutable std::uint64_t worldStamp_ = 0;
+  ui::Layout layout_;  // its place on the screen when it is on or under a canvas
   ObjectId parent_;
   std::vector<ObjectId> children_;
   std::vector<ComponentSlot> slots_;
@@ -95,6 +98,13 @@ struct Repeat {
   double period = 0;
   std::function<void()> op;
   bool dead = false;
+};
+
+// A control to press at the next input step: by name (--press), or the Button's object that a
+// tap or a key reached.
+struct PendingPress {
+  std::string name;
+  ObjectId object;
 };
 
 struct Runtime::Impl final : platform::ComponentHooks {
@@ -134,7 +144,8 @@ struct Runtime::Impl final : platform::ComponentHooks {
   void sweep();
   void runDestructionSteps(Node& n);  // of n's components that loaded, in order
   void runFrame();
-  void commitStore();  // a failed commit is logged; the writes wait for the next one
+  void commitStore();  // failed commits are logged, sparingly; the writes wait for the next one
+  void notifyObservers(void (FrameObserver::*event)(), const char* what);
 
   // ----- scenes -----
   bool readScene(std::string_view name, std::string& text, std::string& file) const;
@@ -145,6 +156,10 @@ struct Runtime::Impl final : platform::ComponentHooks {
   // ----- bodies -----
   void addBody(Node& n, const physics::Body& body);
   void syncBodies(Node& n);
+
+  // ----- user interface -----
+  ui::Screen screen() const;  // the visible elements at the window's size, in draw order
+  void queuePress(const ui::Input::Outcome& outcome);
 
   void runCalls(Component& owner, std::string_view field, const std::vector<platform::BoundCall>& calls);
 
@@ -169,6 +184,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   std::unordered_map<std::string, std::vector<ObjectId>, TagHash, std::equal_to<>> tagged;
   std::uint32_t nextOrder = 0;
   std::uint64_t poseEpoch = 1;  // counts writes of local poses
+  std::uint64_t loads = 0;  // scene loads so far; numbers the random streams
   bool building = false;  // a scene is being built: attach runs no steps yet
 
   std::map<std::string, std::string, std::less<>> addedScenes;  // name -> text
@@ -184,8 +200,12 @@ struct Runtime::Impl final : platform::ComponentHooks {
   bool startsMayRun = false;  // a start was queued or an object became active since the last run
   std::vector<Repeat> repeats;
   std::vector<std::function<void()>> frameHooks;
+  std::vector<FrameObserver*> observers;
   std::vector<ObjectId> destroyQueue;
-  std::vector<std::string> presses;
+  std::vector<PendingPress> presses;
+  int windowWidth = 1280, windowHeight = 720;
+  ui::Input input;
+  bool quitRequested = false;
 
   std::uint64_t frameCount = 0;
   float timeScale = 1;
@@ -194,7 +214,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   double realTime = 0;
   double scaledTime = 0;
   double physicsAccumulator = 0;
-  std::mt19937_64 random;
+  RandomBits random;  // the draws of the current load
   std::mutex logMutex;
 };
 

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <typeindex>
+#include <typeinfo>
 
 #include "engine/runtime/runtime_impl.h"
 
@@ -54,6 +56,26 @@ SceneErrors Runtime::check(std::string_view name) const {
   return errors;
 }
 
+bool Runtime::sceneHolds(std::string_view name, std::string_view componentClass) const {
+  const platform::ComponentType* wanted = impl_->registry->find(componentClass);
+  std::string text, file;
+  if (!wanted || !impl_->readScene(name, text, file)) return false;
+  SceneErrors errors;
+  const scene::StagedScene staged = scene::stageScene(text, file, *impl_->registry, errors);
+  if (scene::hasErrors(errors)) return false;
+  for (const scene::StagedObject& o : staged.objects)
+    for (const auto& c : o.components) {
+      const platform::Component& made = *c;
+      if (impl_->registry->find(std::type_index(typeid(made))) == wanted) return true;
+    }
+  return false;
+}
+
+bool Runtime::hasScene(std::string_view name) const {
+  std::string text, file;
+  return impl_->readScene(name, text, file);
+}
+
 bool Runtime::start(std::string_view name) {
   impl_->scenePending = false;
   return impl_->loadNow(name);
@@ -83,7 +105,9 @@ bool Runtime::Impl::loadNow(std::string_view name) {
     self.log(platform::LogLevel::Error, "scene '" + std::string(name) + "' not loaded: it has errors");
     return false;
   }
-  unloadScene();
+  unloadScene();  // the old scene's destruction steps still draw from its stream
+  ++loads;
+  random.seed(streamSeed(options.seed, RandomStream::Draws, loads));
   activeScene = std::string(name);
   build(staged);
   return true;
@@ -124,6 +148,7 @@ void Runtime::Impl::build(scene::StagedScene& staged) {
     n.live_ = n.live_ && o.active;
     n.local_ = o.local;
     ++poseEpoch;
+    n.layout_ = o.layout;
     made.push_back(&n);
   }
   // Raw pointers first: the components move onto their objects but stay where they are.

@@ -13,6 +13,7 @@
 
 #include "engine/physics/physics_part.h"
 #include "engine/physics/euler.h"
+#include "engine/ui/layout_field.h"
 
 namespace engine::scene {
 
@@ -201,7 +202,8 @@ void Stager::object(const json& j, int parent, const std::string& parentPath, co
     if (name.find('/') != std::string::npos) error({fallback, "name"}, "a name may not contain '/'");
   }
   const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-  onlyKeys(j, {path, ""}, {"name", "tag", "active", "position", "rotation", "visual", "physics", "components", "children"});
+  onlyKeys(j, {path, ""},
+           {"name", "tag", "active", "position", "rotation", "visual", "layout", "physics", "components", "children"});
 
   const int index = static_cast<int>(out_.objects.size());
   if (!paths_.emplace(path, index).second)
@@ -234,6 +236,7 @@ void Stager::object(const json& j, int parent, const std::string& parentPath, co
       error({path, "rotation"}, "must be an array of 3 numbers (degrees)");
   }
   if (j.contains("visual")) visual(j["visual"], {path, "visual"});
+  if (j.contains("layout")) o.layout = ui::parseLayout(j["layout"], file_, path, errors_);
   if (j.contains("physics")) {
     auto body = physics::parseBody(j["physics"], file_, path, errors_);
     out_.objects[static_cast<std::size_t>(index)].body = std::move(body);

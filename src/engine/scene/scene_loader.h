@@ -13,6 +13,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_error.h"
+#include "engine/ui/layout.h"
 #include "platform/registry.h"
 
 namespace engine::scene {
@@ -23,6 +24,7 @@ struct StagedObject {
   bool active = true;
   int parent = -1;  // index into StagedScene::objects, -1 for a root
   physics::Pose local;
+  ui::Layout layout;  // the defaults fill the parent
   std::optional<physics::Body> body;
   std::vector<std::unique_ptr<platform::Component>> components;
 };

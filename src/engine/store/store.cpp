@@ -6,6 +6,7 @@
 #include "engine/store/store.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <tuple>
@@ -35,6 +36,7 @@ constexpr const char* kMemory = ":memory:";
 struct Store::Impl {
   std::string path;
   std::filesystem::path backup;
+  std::string backupReason;  // the refusal that made open() move the file aside
   std::optional<storefile::Db> db;  // none for ":memory:"
   KeyMap<std::int32_t> ints;
   KeyMap<std::string> strings;
@@ -45,6 +47,11 @@ struct Store::Impl {
   void mark(KeySet& dirty, std::string_view key) {
     if (db && dirty.find(key) == dirty.end()) dirty.emplace(key);
   }
+
+  // The run of failed saves under way, if any.
+  int failures = 0;           // since the last save that worked
+  int unreported = 0;         // since the last line about them
+  double failingSince = 0, reportedAt = 0;
 };
 
 namespace {
@@ -70,11 +77,13 @@ std::unique_ptr<Store> Store::open(const std::string& path, bool fresh) {
   std::unique_ptr<Impl> impl;
   try {
     impl = openFile(path);
-  } catch (const storefile::UnusableFile&) {
+  } catch (const storefile::UnusableFile& e) {
     if (!fresh) throw;
+    const std::string reason = e.what();
     auto backup = storefile::moveAside(std::filesystem::absolute(path));
     impl = openFile(path);
     impl->backup = std::move(backup);
+    impl->backupReason = reason;
   }
   return std::unique_ptr<Store>(new Store(std::move(impl)));
 }
@@ -152,8 +161,42 @@ void Store::commit() {
   m.dirtyStrings.clear();
 }
 
+namespace {
+std::string failedSaves(int n) { return std::to_string(n) + (n == 1 ? " failed save" : " failed saves"); }
+}  // namespace
+
+std::optional<Store::Notice> Store::commitFrame(double realSeconds) {
+  Impl& m = *impl_;
+  try {
+    commit();
+  } catch (const std::exception& e) {  // the writes wait for the next commit
+    if (m.failures++ == 0) {
+      m.failingSince = m.reportedAt = realSeconds;
+      m.unreported = 0;
+      return Notice{platform::LogLevel::Error, std::string("saved state not written: ") + e.what()};
+    }
+    ++m.unreported;
+    if (realSeconds - m.reportedAt < kFailureReportSeconds) return std::nullopt;
+    const int n = std::exchange(m.unreported, 0);
+    m.reportedAt = realSeconds;
+    return Notice{platform::LogLevel::Error,
+                  "saved state still not written, " + failedSaves(n) + " since the last report: " + e.what()};
+  }
+  if (m.failures == 0) return std::nullopt;
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", realSeconds - m.failingSince);
+  const int n = std::exchange(m.failures, 0);
+  return Notice{platform::LogLevel::Info,
+                "saved state written again, after " + failedSaves(n) + " over " + seconds + " s"};
+}
+
 const std::string& Store::path() const { return impl_->path; }
 const std::filesystem::path& Store::backupPath() const { return impl_->backup; }
+
+std::string Store::backupNotice() const {
+  if (impl_->backup.empty()) return {};
+  return impl_->backupReason + "; moved it to " + impl_->backup.string() + " and started an empty saved state";
+}
 
 std::vector<Store::Entry> Store::entries() const {
   std::vector<Entry> out;

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/host.h"
 #include "platform/save_store.h"
 
 namespace engine {
@@ -45,9 +47,27 @@ class Store final : public platform::SaveStore {
   // were none. Throws StoreError when the file cannot be written; memory keeps the values and
   // the next commit carries them again.
   void commit();
+
+  // A line for the log.
+  struct Notice {
+    platform::LogLevel level;
+    std::string text;
+  };
+  // Saves that keep failing (a full disk) are reported this often at most, in seconds of the
+  // clock given to commitFrame().
+  static constexpr double kFailureReportSeconds = 5;
+  // The runtime's end of frame: commit(), never throwing, at realSeconds of real time. Says
+  // what to log: the first failed save, then at most one line per kFailureReportSeconds while
+  // saving keeps failing (with the count of failed saves since the last line), and one line
+  // when a save works again; nothing otherwise.
+  std::optional<Notice> commitFrame(double realSeconds);
+
   const std::string& path() const;
   // Where open(..., fresh=true) moved an unusable file; empty when it moved nothing.
   const std::filesystem::path& backupPath() const;
+  // The warning to log about that move (the file, why it was unusable, where it went); empty
+  // when nothing was moved.
+  std::string backupNotice() const;
 
   // Every stored key, sorted by key, then type: (key, "int" | "string", value as text).
   struct Entry {

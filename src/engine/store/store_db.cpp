@@ -1,6 +1,9 @@
 #include "engine/store/store_db.h"
 
+#include <algorithm>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "engine/store/store_file.h"
 
@@ -8,10 +11,31 @@ namespace engine::storefile {
 
 namespace {
 
-constexpr const char* kSchema =
-    "CREATE TABLE ints(key TEXT NOT NULL PRIMARY KEY,"
-    " value INTEGER NOT NULL CHECK(value BETWEEN -2147483648 AND 2147483647)) STRICT;"
-    "CREATE TABLE strings(key TEXT NOT NULL PRIMARY KEY, value TEXT NOT NULL) STRICT;";
+// Our tables, exactly as SQLite keeps their definitions in the schema; each text primary key
+// has its index, made by SQLite (no SQL of its own).
+struct Table {
+  const char* name;
+  const char* sql;
+};
+constexpr Table kTables[] = {
+    {"ints",
+     "CREATE TABLE ints(key TEXT NOT NULL PRIMARY KEY,"
+     " value INTEGER NOT NULL CHECK(value BETWEEN -2147483648 AND 2147483647)) STRICT"},
+    {"strings", "CREATE TABLE strings(key TEXT NOT NULL PRIMARY KEY, value TEXT NOT NULL) STRICT"},
+};
+
+// STRICT tables need 3.37, which has every setting below too.
+static_assert(SQLITE_VERSION_NUMBER >= 3037000, "SQLite 3.37 or newer");
+
+// A file is outside input, checked or not: nothing in it may run (triggers, views, functions
+// named in its schema) or rewrite its schema. The schema check refuses triggers and views as
+// well; these settings keep a file harmless while it is being looked at.
+constexpr int kDefensive[][2] = {
+    {SQLITE_DBCONFIG_DEFENSIVE, 1},
+    {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+    {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+    {SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+};
 
 bool isCorruption(int rc) {
   const int primary = rc & 0xff;
@@ -44,6 +68,9 @@ Db::Db(const std::filesystem::path& path, bool isNew, const OnInt& onInt, const 
   // A file we refuse must be left as it is: no checkpoint into it when we close.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   try {
+    for (const auto& [op, value] : kDefensive)
+      if (sqlite3_db_config(db_, op, value, nullptr) != SQLITE_OK)
+        throw StoreError(describe(path_, "cannot be opened safely (this SQLite refuses a defensive setting)"));
     exec("PRAGMA locking_mode=EXCLUSIVE", "setting the lock mode");
     if (sqlite3_db_readonly(db_, "main") == 1) throw StoreError(describe(path_, "cannot be written (read-only)"));
     // Zero pages: a file we began to create and were killed in (its journal rolled back).
@@ -51,7 +78,7 @@ Db::Db(const std::filesystem::path& path, bool isNew, const OnInt& onInt, const 
       // Created in rollback-journal mode, schema and marker in one transaction: a kill leaves
       // either an empty database (taken as new) or a whole one.
       exec("BEGIN IMMEDIATE", "creating the database");
-      exec(kSchema, "creating the database");
+      for (const Table& t : kTables) exec(t.sql, "creating the database");
       exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str(), "creating the database");
       exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), "creating the database");
       exec("COMMIT", "creating the database");
@@ -137,6 +164,7 @@ void Db::check() {
   if (version != kSchemaVersion)
     throw UnusableFile(describe(path_, "saved-game format " + std::to_string(version) + ", this program reads format " +
                                            std::to_string(kSchemaVersion)));
+  checkSchema();
   sqlite3_stmt* s = prepare("PRAGMA quick_check");
   const int rc = sqlite3_step(s);
   std::string verdict = rc == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_TEXT
@@ -145,6 +173,47 @@ void Db::check() {
   sqlite3_finalize(s);
   if (rc != SQLITE_ROW) fail("checking the pages", rc);
   if (verdict != "ok") throw UnusableFile(describe(path_, "corrupt (" + verdict + ")"));
+}
+
+// Exactly our tables and their indexes: anything more (a trigger that would run on every save,
+// a view, a table or index of someone else's) or less, or a table defined otherwise, is no
+// saved game of ours.
+void Db::checkSchema() {
+  struct Entry {
+    std::string type, name, table;
+    std::optional<std::string> sql;  // none for an index SQLite made itself
+    bool operator==(const Entry&) const = default;
+  };
+  std::vector<Entry> ours;
+  for (const Table& t : kTables) {
+    ours.push_back({"table", t.name, t.name, t.sql});
+    ours.push_back({"index", std::string("sqlite_autoindex_") + t.name + "_1", t.name, std::nullopt});
+  }
+  auto text = [](sqlite3_stmt* s, int col) -> std::optional<std::string> {
+    if (sqlite3_column_type(s, col) != SQLITE_TEXT) return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
+                       static_cast<std::size_t>(sqlite3_column_bytes(s, col)));
+  };
+  auto refuse = [&](const std::string& what) {
+    throw UnusableFile(describe(path_, "not a saved game of ours: " + what));
+  };
+  sqlite3_stmt* s = prepare("SELECT type, name, tbl_name, sql FROM sqlite_master");
+  std::vector<Entry> found;
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+    found.push_back({text(s, 0).value_or(""), text(s, 1).value_or(""), text(s, 2).value_or(""), text(s, 3)});
+  sqlite3_finalize(s);
+  if (rc != SQLITE_DONE) fail("reading the schema", rc);
+  for (const Entry& e : found) {
+    const auto same = std::find_if(ours.begin(), ours.end(),
+                                   [&](const Entry& o) { return o.type == e.type && o.name == e.name; });
+    const bool known = e.type == "table" || e.type == "index" || e.type == "view" || e.type == "trigger";
+    if (same == ours.end()) refuse("an unexpected " + (known ? e.type : "schema entry") + " " + inQuotes(e.name));
+    if (!(*same == e)) refuse("the " + e.type + " " + inQuotes(e.name) + " is defined otherwise");
+  }
+  for (const Entry& o : ours)
+    if (std::find(found.begin(), found.end(), o) == found.end())
+      refuse("the " + o.type + " " + inQuotes(o.name) + " is missing");
 }
 
 void Db::load(const OnInt& onInt, const OnString& onString) {

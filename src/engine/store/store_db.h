@@ -48,6 +48,7 @@ class Db {
   void step(sqlite3_stmt* s, const std::string& doing);
   sqlite3_int64 pragmaInt(const char* sql);
   void check();
+  void checkSchema();
   void load(const OnInt& onInt, const OnString& onString);
 
   std::filesystem::path path_;

@@ -1,0 +1,107 @@
+#include "engine/audio/mixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/audio/quiet_alsa.h"
+#include "engine/audio/synth.h"
+
+namespace engine::audio {
+
+namespace {
+constexpr int kChannels = 2;
+constexpr int kChunkSamples = 1024;  // about 23 ms at 44.1 kHz: low latency, few wake-ups
+// Each voice at a quarter of full scale: the four collision voices at full volume, started in
+// the same frame and so peaking together, still fit without clipping.
+constexpr float kVoiceGain = 0.25f;
+}  // namespace
+
+// A clip as the device plays it: 16-bit stereo, with the chunk that points into it.
+struct Mixer::Loaded {
+  std::vector<Sint16> samples;
+  Mix_Chunk* chunk = nullptr;
+};
+
+Mixer::Mixer(const MixerConfig& config, const InfoLog& info)
+    : sampleRate_(config.sampleRate),
+      contacts_(0, config.contactVoices),
+      effects_(contacts_.size(), config.effectVoices) {
+  std::array<std::vector<float>, kClipCount> clips;
+  for (int c = 0; c < kClipCount; ++c) {
+    clips[std::size_t(c)] = synthesise(Clip(c), sampleRate_);
+    seconds_[std::size_t(c)] = double(clips[std::size_t(c)].size()) / sampleRate_;
+  }
+  if (!config.openDevice) return;
+  const QuietAlsa quiet;  // while SDL looks for a device
+  auto off = [&](const char* why) {
+    if (info) info(std::string("sound off: ") + why + " (" + SDL_GetError() + ")");
+  };
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    off("no audio driver");
+    return;
+  }
+  // No changes allowed: SDL converts to whatever the device wants, so the clips are made once.
+  if (Mix_OpenAudioDevice(sampleRate_, AUDIO_S16SYS, kChannels, kChunkSamples, nullptr, 0) != 0) {
+    off("no audio device");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  Mix_AllocateChannels(contacts_.size() + effects_.size());
+  loaded_.resize(kClipCount);
+  for (std::size_t c = 0; c < loaded_.size(); ++c) {
+    Loaded& l = loaded_[c];
+    l.samples.reserve(clips[c].size() * kChannels);
+    for (float s : clips[c]) {
+      const auto v = static_cast<Sint16>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+      l.samples.insert(l.samples.end(), kChannels, v);
+    }
+    l.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(l.samples.data()),
+                                Uint32(l.samples.size() * sizeof(Sint16)));
+  }
+  open_ = true;
+}
+
+Mixer::~Mixer() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (Loaded& l : loaded_)
+    if (l.chunk) Mix_FreeChunk(l.chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int Mixer::play(Clip clip, float volume, Pool pool, std::uint64_t frame, double now) {
+  volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+  VoicePool& voices = pool == Pool::Contacts ? contacts_ : effects_;
+  const int voice = voices.take(now, seconds(clip));
+  if (events_.size() == kMaxEvents) events_.pop_front();
+  events_.push_back({clip, frame, volume, voice});
+  if (open_) {
+    Mix_Volume(voice, int(std::lround(volume * kVoiceGain * MIX_MAX_VOLUME)));
+    Mix_PlayChannel(voice, loaded_[std::size_t(clip)].chunk, 0);  // stops what the voice played
+  }
+  return voice;
+}
+
+void Mixer::setMaster(float volume, bool muted) {
+  volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+  if (open_) Mix_MasterVolume(muted ? 0 : int(std::lround(volume * MIX_MAX_VOLUME)));
+}
+
+void Mixer::drain(double maxSeconds) {
+  if (!open_) return;
+  const Uint64 start = SDL_GetTicks64();
+  const auto limit = Uint64(std::max(maxSeconds, 0.0) * 1000);
+  while (Mix_Playing(-1) > 0 && SDL_GetTicks64() - start < limit) SDL_Delay(5);
+  SDL_Delay(Uint32(2 * kChunkSamples * 1000 / sampleRate_));  // what the device still holds
+}
+
+double Mixer::seconds(Clip clip) const { return seconds_[std::size_t(clip)]; }
+
+int Mixer::voices(Pool pool) const { return pool == Pool::Contacts ? contacts_.size() : effects_.size(); }
+
+}  // namespace engine::audio

@@ -1,0 +1,89 @@
+#include "engine/audio/sound_system.h"
+
+#include <algorithm>
+
+#include "engine/audio/contact_sound.h"
+#include "engine/audio/sound_keys.h"
+
+namespace engine::audio {
+
+namespace {
+SoundSystem* live = nullptr;
+
+MixerConfig mixerConfig(const SoundOptions& o) {
+  MixerConfig c;
+  c.openDevice = o.device;
+  c.contactVoices = o.contactVoices;
+  c.effectVoices = o.effectVoices;
+  return c;
+}
+}  // namespace
+
+SoundSystem::SoundSystem(Runtime& runtime, SoundOptions options)
+    : runtime_(runtime),
+      options_(options),
+      mixer_(mixerConfig(options), [&runtime](std::string_view line) { runtime.log(platform::LogLevel::Info, line); }) {
+  const Store& store = runtime_.saveStore();
+  volume_ = audio::savedVolume(store);
+  volumeSaved_ = !store.GetString(kVolumeKey).empty();
+  muted_ = audio::savedMute(store);
+  applyMaster();
+  runtime_.physics().setReportHits(true);
+  runtime_.addObserver(*this);
+  live = this;
+}
+
+SoundSystem::~SoundSystem() {
+  runtime_.removeObserver(*this);
+  runtime_.physics().setReportHits(false);
+  if (live == this) live = nullptr;
+}
+
+SoundSystem* SoundSystem::current() { return live; }
+
+void SoundSystem::play(Clip clip, float volume) {
+  mixer_.play(clip, volume, Pool::Effects, runtime_.frameCount(), runtime_.realtimeSinceLaunch());
+}
+
+void SoundSystem::setVolume(int percent) {
+  volume_ = std::clamp(percent, 0, kFullVolume);
+  volumeSaved_ = true;
+  saveVolume(runtime_.saveStore(), volume_);
+  applyMaster();
+}
+
+void SoundSystem::setMuted(bool on) {
+  muted_ = on;
+  saveMute(runtime_.saveStore(), on);
+  applyMaster();
+}
+
+void SoundSystem::applyMaster() { mixer_.setMaster(float(volume_) / kFullVolume, muted_ || options_.muted); }
+
+// Either body's object may carry the click (a marble hitting the track, or two marbles).
+void SoundSystem::afterStep() {
+  for (const physics::ContactHit& h : runtime_.physics().hits())
+    for (platform::ObjectId id : {h.a, h.b}) {
+      platform::SceneObject* o = runtime_.resolve(id);
+      if (!o || !o->activeInHierarchy() || o->destroyed()) continue;
+      const ContactSound* sound = o->find<ContactSound>();
+      if (!sound) continue;
+      if (const float v = sound->volumeFor(h.impulse); v > 0) hits_.push_back({sound->clip, v});
+      break;
+    }
+}
+
+void SoundSystem::beforeCommit() {
+  // The loudest hits of the frame, as many as there are voices: the rest would be stolen at once.
+  std::stable_sort(hits_.begin(), hits_.end(), [](const Hit& a, const Hit& b) { return a.volume > b.volume; });
+  const std::size_t n = std::min(hits_.size(), std::size_t(mixer_.voices(Pool::Contacts)));
+  for (std::size_t i = 0; i < n; ++i)
+    mixer_.play(hits_[i].clip, hits_[i].volume, Pool::Contacts, runtime_.frameCount(), runtime_.realtimeSinceLaunch());
+  hits_.clear();
+
+  Store& store = runtime_.saveStore();
+  if (volumeSaved_ && audio::savedVolume(store) != volume_) saveVolume(store, volume_);
+  if (muted_ && !audio::savedMute(store)) saveMute(store, true);
+}
+
+}  // namespace engine::audio

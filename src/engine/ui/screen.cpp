@@ -1,0 +1,95 @@
+// The screen: every visible element with its window rectangle, walked once in scene order.
+
+#include "engine/ui/screen.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/runtime/button.h"
+#include "engine/runtime/runtime_impl.h"
+#include "engine/ui/canvas.h"
+#include "platform/ui.h"
+
+namespace engine::ui {
+
+const char* kindName(Kind k) {
+  switch (k) {
+    case Kind::Button: return "Button";
+    case Kind::Image: return "Image";
+    case Kind::Label: return "Label";
+  }
+  return "Label";
+}
+
+const Element* hitTest(const std::vector<Element>& elements, float x, float y) {
+  for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
+    if (e->kind == Kind::Label || !e->rect.contains(x, y)) continue;
+    return e->kind == Kind::Button ? &*e : nullptr;
+  }
+  return nullptr;
+}
+
+std::string rectLines(const Screen& screen) {
+  std::string out;
+  for (const Element& e : screen.elements) {
+    const long x = std::lround(e.rect.x), y = std::lround(e.rect.y);
+    const long w = std::lround(e.rect.right()) - x, h = std::lround(e.rect.bottom()) - y;
+    out += e.path + " " + kindName(e.kind) + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) +
+           " " + std::to_string(h) + "\n";
+  }
+  return out;
+}
+
+bool reachable(const std::vector<Element>& elements, const Element& e) {
+  const Vec2 c = e.rect.centre();
+  const Element* hit = hitTest(elements, c.x, c.y);
+  return hit && hit->object == e.object;
+}
+
+}  // namespace engine::ui
+
+namespace engine {
+
+ui::Screen Runtime::Impl::screen() const {
+  ui::Screen out;
+  const float width = static_cast<float>(windowWidth), height = static_cast<float>(windowHeight);
+  struct Visit {
+    ObjectId id;
+    ui::Rect parent;  // reference pixels of its canvas; unused outside a canvas
+    float scale = 0;  // 0: not under a canvas
+  };
+  std::vector<Visit> stack;
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back({*it, {}, 0});
+  while (!stack.empty()) {
+    const Visit v = stack.back();
+    stack.pop_back();
+    const Node* n = node(v.id);
+    if (!n || !n->live_ || n->destroyed_) continue;  // an inactive object hides its subtree
+    float scale = v.scale;
+    ui::Rect area = v.parent;
+    if (scale == 0) {
+      if (const auto* canvas = n->find<ui::Canvas>()) {
+        scale = ui::canvasScale(canvas->scaler(), width, height);
+        if (!(scale > 0)) continue;  // an empty window shows nothing
+        area = {0, 0, width / scale, height / scale};
+        out.backQuits = out.backQuits || canvas->backQuits;
+      }
+    }
+    ui::Rect rect;
+    if (scale > 0) {
+      rect = ui::place(n->layout_, area);
+      const Button* button = n->find<Button>();
+      const bool image = n->find<platform::Image>() != nullptr;
+      if (button || image || n->find<platform::Label>()) {
+        const ui::Kind kind = button ? ui::Kind::Button : image ? ui::Kind::Image : ui::Kind::Label;
+        out.elements.push_back({n->handle(), n->path(), kind,
+                                {rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale}, scale,
+                                button && button->back});
+      }
+    }
+    for (auto c = n->children_.rbegin(); c != n->children_.rend(); ++c) stack.push_back({*c, rect, scale});
+  }
+  return out;
+}
+
+}  // namespace engine

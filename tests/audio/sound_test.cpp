@@ -1,0 +1,160 @@
+// Sound components in scenes: what starts them, when they play, and what the record shows.
+
+#include <gmock/gmock.h>
+
+#include "sound_fixture.h"
+
+namespace soundtest {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// A marble resting in a trigger pad, a panel that a button shows, and a bell that only plays
+// when called.
+const char* kStarts = R"({"objects": [
+  {"name": "pad", "physics": {"kind": "static", "colliders": [{"shape": "box", "size": [4, 1, 4], "trigger": true}]},
+   "components": [{"class": "Sound", "fields": {"clip": "chime", "on": "entry"}}]},
+  {"name": "cze", "physics": {"kind": "dynamic", "colliders": [{"shape": "sphere", "radius": 0.25}]}},
+  {"name": "panel", "active": false, "components": [{"class": "Sound", "fields": {"clip": "pop", "on": "active"}},
+                                                    {"class": "Visibility"}]},
+  {"name": "bell", "components": [{"class": "Sound", "fields": {"clip": "beep", "volume": 0.5}}]},
+  {"name": "go", "components": [
+    {"class": "Button", "fields": {"calls": [{"target": "panel", "component": "Visibility", "operation": "Show"}]}},
+    {"class": "Sound", "fields": {"clip": "button", "on": "press"}}]},
+  {"name": "ring", "components": [
+    {"class": "Button", "fields": {"calls": [{"target": "bell", "component": "Sound", "operation": "play"}]}}]}
+]})";
+
+TEST_F(SoundTest, EachStartPlaysItsClipInItsFrame) {
+  startScene(kStarts);
+  rt->frames(2);
+  EXPECT_THAT(frames(Clip::Chime), ElementsAre(1));  // the marble is inside from the first step
+  rt->press("go");
+  rt->frame();
+  // The press is heard before its calls run, so the button's click comes first.
+  ASSERT_GE(sound->events().size(), 3u);
+  EXPECT_EQ(sound->events()[1].clip, Clip::Button);
+  EXPECT_EQ(sound->events()[2].clip, Clip::Pop);
+  EXPECT_THAT(frames(Clip::Button), ElementsAre(3));
+  EXPECT_THAT(frames(Clip::Pop), ElementsAre(3));
+  EXPECT_THAT(frames(Clip::Beep), IsEmpty());  // "call": nothing but its operation starts it
+  rt->press("ring");
+  rt->frames(3);
+  ASSERT_THAT(frames(Clip::Beep), ElementsAre(4));
+  EXPECT_FLOAT_EQ(played(Clip::Beep)[0].volume, 0.5f);
+  rt->press("go");  // the panel is already shown: no second pop
+  rt->frame();
+  EXPECT_EQ(played(Clip::Pop).size(), 1u);
+  EXPECT_EQ(played(Clip::Button).size(), 2u);
+}
+
+TEST_F(SoundTest, NoSoundSystemNoSoundAndNoFault) {
+  rt->addScene("Scene", kStarts);
+  ASSERT_TRUE(rt->start("Scene"));
+  rt->press("go");
+  rt->frames(3);
+  EXPECT_EQ(errors(), 0) << dumpLogs();
+  listen();
+  rt->press("ring");
+  rt->frame();
+  EXPECT_THAT(frames(Clip::Beep), ElementsAre(4));
+}
+
+// Three beeps 0.5 s of game time apart from the scene start; the ones still to come stop
+// when the object goes inactive, and time scale 0 holds them.
+const char* kCountdown = R"({"objects": [
+  {"name": "gate", "components": [{"class": "Sound", "fields": {"clip": "beep", "on": "active", "count": 3, "period": 0.5}},
+                                  {"class": "Visibility"}]}
+]})";
+
+TEST_F(SoundTest, RepeatsFollowGameTimeAndStopWithTheirObject) {
+  struct Case {
+    const char* name;
+    int hideAt;       // frame after which the gate is hidden; 0: never
+    int frozenUntil;  // frames at time scale 0 from the start
+    std::vector<std::uint64_t> beeps;
+  };
+  const Case cases[] = {
+      {"all three", 0, 0, {0, 30, 60}},
+      {"hidden after the second", 40, 0, {0, 30}},
+      {"frozen for 20 frames", 0, 20, {0, 50, 80}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sound.reset();
+    rt->setTimeScale(c.frozenUntil > 0 ? 0.0f : 1.0f);
+    startScene(kCountdown);
+    const std::uint64_t base = rt->frameCount();
+    for (int f = 1; f <= 120; ++f) {
+      if (f == c.frozenUntil + 1) rt->setTimeScale(1);
+      rt->frame();
+      if (f == c.hideAt) rt->findByName("gate")->setActive(false);
+    }
+    std::vector<std::uint64_t> beeps = frames(Clip::Beep);
+    for (std::uint64_t& b : beeps) b -= base;
+    EXPECT_EQ(beeps, c.beeps);
+  }
+}
+
+// Sixteen marbles side by side, dropped together onto a floor: one frame of sixteen hits.
+std::string droppedMarbles(float height, const std::string& clickFields) {
+  std::string s = R"({"objects": [
+    {"name": "floor", "position": [0, -0.5, 0], "physics": {"kind": "static", "colliders": [{"shape": "box", "size": [40, 1, 4]}]}})";
+  for (int i = 0; i < 16; ++i) {
+    s += ",\n{\"name\": \"m" + std::to_string(i) + "\", \"position\": [" + std::to_string(-15 + 2 * i) + ", " +
+         std::to_string(0.25f + height) +
+         R"(, 0], "physics": {"kind": "dynamic", "colliders": [{"shape": "sphere", "radius": 0.25}]},
+           "components": [{"class": "ContactSound", "fields": {)" +
+         clickFields + R"(}}]})";
+  }
+  return s + "]}";
+}
+
+TEST_F(SoundTest, SixteenMarblesLandingTogetherClickOnFourVoices) {
+  startScene(droppedMarbles(1, ""));
+  rt->frames(120);
+  const std::vector<SoundEvent> clicks = played(Clip::Click);
+  ASSERT_EQ(clicks.size(), 4u);
+  for (const SoundEvent& e : clicks) {
+    EXPECT_EQ(e.frame, clicks[0].frame);
+    EXPECT_GE(e.voice, 0);
+    EXPECT_LT(e.voice, 4);
+  }
+}
+
+TEST_F(SoundTest, TheLoudestHitsOfAFrameAreTheOnesHeard) {
+  std::string scene = droppedMarbles(1, R"("volume": 0.1)");
+  for (const char* loud : {"m3", "m7", "m11", "m12"}) {  // these four click louder
+    const std::size_t at = scene.find("\"volume\": 0.1", scene.find(std::string("\"") + loud + "\""));
+    scene.replace(at, 13, "\"volume\": 0.9");
+  }
+  startScene(scene);
+  rt->frames(120);
+  ASSERT_EQ(played(Clip::Click).size(), 4u);
+  for (const SoundEvent& e : played(Clip::Click)) EXPECT_GT(e.volume, 0.3f);
+}
+
+TEST_F(SoundTest, AHarderHitClicksLouderAndAGentleOneNotAtAll) {
+  auto landing = [&](float height) {
+    sound.reset();
+    rt->addScene("Drop", R"({"objects": [
+      {"name": "floor", "position": [0, -0.5, 0], "physics": {"kind": "static", "colliders": [{"shape": "box", "size": [4, 1, 4]}]}},
+      {"name": "cze", "position": [0, )" + std::to_string(0.25f + height) + R"(, 0],
+       "physics": {"kind": "dynamic", "colliders": [{"shape": "sphere", "radius": 0.25}]},
+       "components": [{"class": "ContactSound"}]}]})");
+    listen();
+    EXPECT_TRUE(rt->start("Drop"));
+    rt->frames(240);
+    const std::vector<SoundEvent> clicks = played(Clip::Click);
+    return clicks.empty() ? 0.0f : clicks[0].volume;
+  };
+  const float low = landing(0.05f), mid = landing(0.3f), high = landing(1.5f);
+  EXPECT_GT(low, 0);
+  EXPECT_GT(mid, low);
+  EXPECT_GT(high, mid);
+  EXPECT_EQ(landing(0.0005f), 0);  // set down, not dropped
+}
+
+}  // namespace
+}  // namespace soundtest

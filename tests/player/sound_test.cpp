@@ -1,0 +1,120 @@
+// The player's sound on SDL's disk audio driver: a headless run is silent unless it asks for
+// sound; asked, a track is heard and a scene without sounds is silence; with no driver at all
+// the run goes on, saying so once.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "player_process.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the player with SDL's disk audio driver writing into this test's directory.
+class PlayerSound : public ::testing::Test {
+ protected:
+  PlayerSound() {
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", audio().c_str(), 1);
+  }
+  ~PlayerSound() override {
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+  }
+
+  std::string audio() const { return (dir / "audio.raw").string(); }
+
+  playertest::Result run(const std::vector<std::string>& args) {
+    const std::string outPath = (dir / "stdout").string(), errPath = (dir / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    playertest::Result r;
+    const pid_t pid = playertest::spawnPlayer(args, actions);
+    posix_spawn_file_actions_destroy(&actions);
+    if (pid == 0) return r;
+    r.code = playertest::waitForExit(pid);
+    std::ifstream err(errPath);
+    std::ostringstream s;
+    s << err.rdbuf();
+    r.err = s.str();
+    return r;
+  }
+
+  // The samples written, 16-bit, both channels interleaved.
+  std::vector<std::int16_t> samples() const {
+    std::ifstream in(audio(), std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> out(bytes.size() / sizeof(std::int16_t));
+    std::memcpy(out.data(), bytes.data(), out.size() * sizeof(std::int16_t));
+    return out;
+  }
+  int peak() const {
+    int p = 0;
+    for (std::int16_t v : samples()) p = std::max(p, std::abs(int(v)));
+    return p;
+  }
+
+  testsupport::TempDir dir{"marbles-player-sound"};
+};
+
+// A track's start gate beeps at once and its marbles click within the first second.
+const std::vector<std::string> kTrack = {"--scene", "Track1", "--frames", "120", "--store", ":memory:"};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+TEST_F(PlayerSound, AHeadlessTrackIsHeardOnlyWithSound) {
+  struct Case {
+    std::vector<std::string> flags;
+    bool heard;
+  };
+  const Case cases[] = {{{}, false}, {{"--sound"}, true}, {{"--sound", "--mute"}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.flags));
+    fs::remove(audio());
+    const playertest::Result r = run(with(kTrack, c.flags));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(fs::exists(audio()), c.heard);  // a device opened at all
+    if (c.heard) {
+      EXPECT_GT(peak(), 1000);
+    }
+    EXPECT_THAT(r.err, ::testing::Not(::testing::HasSubstr("sound off")));
+  }
+}
+
+TEST_F(PlayerSound, ASceneWithoutSoundsIsSilence) {
+  fs::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes" / "Quiet.json") << R"({"objects": [{"name": "floor"}]})";
+  const playertest::Result r =
+      run({"--scenes", (dir / "scenes").string(), "--scene", "Quiet", "--frames", "60", "--store", ":memory:", "--sound"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_FALSE(samples().empty());  // the device ran
+  EXPECT_EQ(peak(), 0);
+}
+
+TEST_F(PlayerSound, NoAudioDriverRunsSilentAfterOneInfoLine) {
+  ::setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+  const playertest::Result r = run(with(kTrack, {"--sound"}));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_THAT(r.err, ::testing::MatchesRegex("\\[info\\] sound off: [^\n]*\n"));
+}
+
+}  // namespace

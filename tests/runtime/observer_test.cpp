@@ -1,0 +1,50 @@
+// Frame observers: where they run within a frame, and what their writes join.
+
+#include <gmock/gmock.h>
+
+#include "runtime_fixture.h"
+
+namespace runtimetest {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Notes its events in the spies' journal; at the frame's end it writes the store.
+struct Watcher : engine::FrameObserver {
+  void afterStep() override { journal().push_back("observer:step"); }
+  void beforeCommit() override {
+    journal().push_back("observer:end");
+    platform::store().SetInt("seen", platform::store().GetInt("seen") + 1);
+  }
+};
+
+// A marble over a trigger pad, a spy that destroys itself, and a button.
+const char* kScene = R"({"objects": [
+  {"name": "pad", "physics": {"kind": "static", "colliders": [{"shape": "box", "size": [4, 0.1, 4], "trigger": true}]},
+   "components": [{"class": "Spy", "fields": {"id": "pad"}}]},
+  {"name": "cze", "position": [0, 0.3, 0],
+   "physics": {"kind": "dynamic", "colliders": [{"shape": "sphere", "radius": 0.25}]}},
+  {"name": "doomed", "components": [{"class": "Spy", "fields": {"id": "doomed", "destroySelf": true}}]}
+]})";
+
+// Each step is followed by its entries, then the observer; the frame's end comes after the
+// per-frame steps and the destructions.
+TEST_F(RuntimeTest, ObserversFollowEachStepsEntriesAndEndTheFrameBeforeTheCommit) {
+  startScene("Watch", kScene);
+  Watcher w;
+  rt->addObserver(w);
+  takeJournal();
+  rt->frame();
+  EXPECT_THAT(takeJournal(), ElementsAre("pad:enter cze", "observer:step", "pad:frame", "doomed:frame",
+                                         "doomed:gone", "observer:end"));
+  rt->setTimeScale(2);  // two steps in one frame
+  rt->frame();
+  EXPECT_THAT(takeJournal(), ElementsAre("observer:step", "observer:step", "pad:frame", "observer:end"));
+  EXPECT_EQ(rt->saveStore().GetInt("seen"), 2);
+  rt->removeObserver(w);
+  rt->frame();
+  EXPECT_THAT(takeJournal(), ElementsAre("pad:frame"));
+}
+
+}  // namespace
+}  // namespace runtimetest
