@@ -354,7 +354,11 @@ Runtime::~Runtime() {
     n->destroyed_ = true;
     m.runDestructionSteps(*n);
   }
-  m.commitStore();  // writes made since the last frame, e.g. by those destruction steps
+  try {  // writes made since the last frame, e.g. by those destruction steps; waits for a checkpoint
+    m.store->commit();
+  } catch (const std::exception& e) {
+    log(platform::LogLevel::Error, std::string("saved state not written: ") + e.what());
+  }
   m.repeats.clear();
   m.frameHooks.clear();
   m.observers.clear();
