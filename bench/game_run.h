@@ -1,7 +1,8 @@
 #pragma once
 
 // The game as `marbles --autoplay` runs it: the game's registry and scene files, a saved state
-// in memory, the seed, controls marked AutoPress pressing themselves. The log is dropped.
+// in memory, the seed, controls marked AutoPress pressing themselves, and the headless run's
+// sound system (silent, but it follows the contact hits). The log is dropped.
 
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "bench_util.h"
 #include "engine/runtime/runtime.h"
 #include "game/register_game.h"
+#include "sound_choice.h"
 
 namespace bench {
 
@@ -27,11 +29,16 @@ struct GameRun {
     o.registry = &registry;
     o.log = [](platform::LogLevel, std::string_view) {};
     rt = std::make_unique<engine::Runtime>(std::move(o));
+    sound = std::make_unique<player::RunSound>(*rt, true, player::SoundFlags{});
   }
-  ~GameRun() { rt.reset(); }  // before the registry its components came from
+  ~GameRun() {
+    sound.reset();
+    rt.reset();  // before the registry its components came from
+  }
 
   platform::Registry registry;
   std::unique_ptr<engine::Runtime> rt;
+  std::unique_ptr<player::RunSound> sound;
 };
 
 }  // namespace bench

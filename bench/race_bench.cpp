@@ -53,6 +53,7 @@ Tournament tournament(const bench::Args& a) {
   }
   t.game = rt.realtimeSinceLaunch();
   t.races = report.races();
+  g.sound.reset();
   g.rt.reset();
   t.wall = bench::nowSeconds() - start;
   return t;

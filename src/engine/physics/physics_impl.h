@@ -136,7 +136,8 @@ struct PhysicsWorld::Impl {
   void touch(BodyRec& b);  // puts b on the list for the next step
   void rebuildLists();
   void detectEntries(std::vector<TriggerEntry>& entries);
-  void collectHits(std::vector<ContactHit>& hits) const;
+  void collectHits(std::vector<ContactHit>& hits);
+  std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, ContactHit>> hitScratch;  // collectHits' memory
 };
 
 // Builds the Bullet shapes of one collider (defined in shapes.cpp).

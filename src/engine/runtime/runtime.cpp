@@ -55,6 +55,7 @@ Node& Runtime::Impl::newNode(std::string_view name, ObjectId parentId) {
   slots[index] = std::make_unique<Node>(*this, id, std::string(name));
   Node& n = *slots[index];
   slotObjects[index] = &n;
+  named[n.name_].push_back(id);
   publishObjects();
   n.order_ = nextOrder++;
   Node* p = node(parentId);
@@ -73,6 +74,10 @@ void Runtime::Impl::freeNode(Node& n) {
   const std::uint32_t index = n.id_.index;
   if (n.hasBody_) physics.remove(n.id_);
   indexTag(n, false);
+  if (auto it = named.find(n.name_); it != named.end()) {
+    std::erase(it->second, n.id_);
+    if (it->second.empty()) named.erase(it);
+  }
   auto unlink = [&](std::vector<ObjectId>& list) { std::erase(list, n.id_); };
   if (Node* p = node(n.parent_))
     unlink(p->children_);
@@ -123,27 +128,38 @@ std::vector<std::size_t> sceneOrderOf(const Runtime::Impl& rt, const Node& n) {
 }
 }  // namespace
 
-Object Runtime::Impl::findFirstTagged(std::string_view tag) const {
-  if (tag.empty()) return findFirst([](const Node& n) { return n.tag_.empty(); });
-  auto it = tagged.find(tag);
-  if (it == tagged.end()) return {};
+namespace {
+// The first of ids that is active, in scene order.
+Object firstActive(const Runtime::Impl& rt, const std::vector<ObjectId>& ids) {
   const Node* first = nullptr;
   std::vector<std::size_t> firstAt;
-  for (ObjectId id : it->second) {
-    const Node* n = node(id);
+  for (ObjectId id : ids) {
+    const Node* n = rt.node(id);
     if (!n || !n->live_ || n->destroyed_) continue;
     if (!first) {
       first = n;
       continue;
     }
-    if (firstAt.empty()) firstAt = sceneOrderOf(*this, *first);
-    std::vector<std::size_t> at = sceneOrderOf(*this, *n);
+    if (firstAt.empty()) firstAt = sceneOrderOf(rt, *first);
+    std::vector<std::size_t> at = sceneOrderOf(rt, *n);
     if (at < firstAt) {
       first = n;
       firstAt = std::move(at);
     }
   }
   return first ? first->handle() : Object{};
+}
+}  // namespace
+
+Object Runtime::Impl::findFirstTagged(std::string_view tag) const {
+  if (tag.empty()) return findFirst([](const Node& n) { return n.tag_.empty(); });
+  auto it = tagged.find(tag);
+  return it == tagged.end() ? Object{} : firstActive(*this, it->second);
+}
+
+Object Runtime::Impl::findFirstNamed(std::string_view name) const {
+  auto it = named.find(name);
+  return it == named.end() ? Object{} : firstActive(*this, it->second);
 }
 
 void Runtime::Impl::collectSubtree(Node& n, std::vector<Node*>& out) const {
@@ -446,9 +462,7 @@ int Runtime::randomRange(int low, int high) { return drawInt(impl_->random, low,
 
 std::string Runtime::activeSceneName() const { return impl_->activeScene; }
 
-platform::Object Runtime::findByName(std::string_view name) const {
-  return impl_->findFirst([name](const Node& n) { return n.name_ == name; });
-}
+platform::Object Runtime::findByName(std::string_view name) const { return impl_->findFirstNamed(name); }
 platform::Object Runtime::findByTag(std::string_view tag) const { return impl_->findFirstTagged(tag); }
 platform::Object Runtime::createObject(std::string_view name) { return create(name); }
 

@@ -119,6 +119,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   void walk(F&& f, bool liveOnly) const;  // scene order; f(Node&)
   Object findFirst(const std::function<bool(const Node&)>& match) const;
   Object findFirstTagged(std::string_view tag) const;
+  Object findFirstNamed(std::string_view name) const;
   void indexTag(Node& n, bool in);  // adds n under its tag, or takes it out
   void collectSubtree(Node& n, std::vector<Node*>& out) const;
 
@@ -180,8 +181,10 @@ struct Runtime::Impl final : platform::ComponentHooks {
   void publishObjects();
   std::vector<std::uint32_t> freeSlots;
   std::vector<ObjectId> roots;
-  // Objects by tag, each list in no particular order; untagged objects are not listed.
+  // Objects by tag and by name, each list in no particular order; untagged objects are not
+  // listed by tag. Finds read these, then keep the first active one in scene order.
   std::unordered_map<std::string, std::vector<ObjectId>, TagHash, std::equal_to<>> tagged;
+  std::unordered_map<std::string, std::vector<ObjectId>, TagHash, std::equal_to<>> named;
   std::uint32_t nextOrder = 0;
   std::uint64_t poseEpoch = 1;  // counts writes of local poses
   std::uint64_t loads = 0;  // scene loads so far; numbers the random streams
