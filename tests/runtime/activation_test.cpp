@@ -167,5 +167,21 @@ TEST_F(RuntimeTest, FindByTagFollowsTagWritesActivationAndDestruction) {
   }
 }
 
+// A name shared by an object made later, under an earlier root: scene order decides, not the
+// order of making; and a destroyed or inactive one is passed over.
+TEST_F(RuntimeTest, FindByNameAnswersTheFirstInSceneOrderWhateverTheOrderOfMaking) {
+  platform::Object p = rt->create("p");
+  platform::Object late = rt->create("x");
+  platform::Object early = rt->create("x", p);
+  EXPECT_EQ(rt->findByName("x"), early);
+  early->setActive(false);
+  EXPECT_EQ(rt->findByName("x"), late);
+  early->setActive(true);
+  early->destroy();
+  EXPECT_EQ(rt->findByName("x"), late);
+  rt->frame();
+  EXPECT_EQ(rt->findByName("x"), late);
+}
+
 }  // namespace
 }  // namespace runtimetest
