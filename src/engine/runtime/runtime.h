@@ -59,6 +59,7 @@ struct RuntimeOptions {
   platform::Registry* registry = nullptr;  // null: Registry::global()
   int maxPhysicsStepsPerFrame = 8;  // a slow frame cannot spiral
   bool autoplay = false;            // controls marked AutoPress press themselves
+  physics::Tuning physics;          // Bullet settings; the defaults are the game's
 };
 
 // An engine service that follows the frames without being a component: it sees the physics
