@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kPlayer = MARBLES_BINARY_DIR "/app/marbles";
+const char* const kPlayer = MARBLES_PLAYER;
 
 // The "trigger ..." lines of one headless run, and its exit status.
 std::vector<std::string> run(int seed, int& status) {

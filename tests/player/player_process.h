@@ -14,7 +14,7 @@ extern char** environ;
 
 namespace playertest {
 
-inline const std::string kPlayer = MARBLES_BINARY_DIR "/app/marbles";
+inline const std::string kPlayer = MARBLES_PLAYER;
 
 struct Result {
   int code = -1;  // the exit code, or 128 + the signal that ended the run
