@@ -5,7 +5,8 @@
 set -euo pipefail
 player=(build-essential cmake ninja-build pkg-config libbullet-dev libsqlite3-dev nlohmann-json3-dev libspdlog-dev
         libfmt-dev libcli11-dev libsdl2-mixer-dev)
-tests=(libgtest-dev libgmock-dev libbenchmark-dev python3 ccache clang libc++-dev libc++abi-dev googletest)
+tests=(libgtest-dev libgmock-dev libbenchmark-dev python3 ccache clang libc++-dev libc++abi-dev googletest
+       desktop-file-utils)
 case "${1:-all}" in
   player) packages=("${player[@]}") ;;
   all) packages=("${player[@]}" "${tests[@]}") ;;
