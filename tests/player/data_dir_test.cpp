@@ -108,18 +108,10 @@ playertest::Result runPlayer(const fs::path& dir, const char* data, std::vector<
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   playertest::Result r;
-  const std::string exe = program.empty() ? playertest::kPlayer : program.string();
-  args.insert(args.begin(), exe);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-    r.code = playertest::waitForExit(pid);
-  } else {
-    ADD_FAILURE() << "cannot start " << exe;
-  }
+  const pid_t pid =
+      playertest::spawnPlayer(std::move(args), actions, program.empty() ? playertest::kPlayer : program.string());
   posix_spawn_file_actions_destroy(&actions);
+  if (pid != 0) r.code = playertest::waitForExit(pid);
   saved ? setenv(player::kDataEnv, saved->c_str(), 1) : unsetenv(player::kDataEnv);
   r.out = readFile(outPath);
   r.err = readFile(errPath);
