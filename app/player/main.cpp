@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "autoplay_report.h"
+#include "data_dir.h"
 #include "engine/host/log_sink.h"
 #include "engine/runtime/runtime.h"
 #include "engine/store/store.h"
@@ -22,11 +24,8 @@
 #include "sound_choice.h"
 #include "window_host.h"
 
-#ifndef MARBLES_DEFAULT_SCENES
-#define MARBLES_DEFAULT_SCENES "scenes"
-#endif
-#ifndef MARBLES_DEFAULT_IMAGES
-#define MARBLES_DEFAULT_IMAGES "images"
+#ifndef MARBLES_DATA_FROM_BIN
+#define MARBLES_DATA_FROM_BIN "../share/marbles"
 #endif
 #ifndef MARBLES_VERSION
 #define MARBLES_VERSION "unknown"
@@ -39,6 +38,11 @@ using platform::LogLevel;
 constexpr int kFailed = 1;
 
 void say(LogLevel level, const std::string& text) { engine::writeStderrLine(level, text); }
+
+// The data directory holds images/ beside scenes/, as share/marbles/ does.
+std::filesystem::path imagesBesideScenes(const std::string& scenesDir) {
+  return std::filesystem::path(scenesDir).parent_path() / "images";
+}
 
 // Every scene of the catalogue: its errors, and its unset references as warnings.
 int checkScenes(engine::Runtime& rt) {
@@ -155,7 +159,7 @@ int run(const player::Options& o) {
 
   player::Options opts = o;
   std::string screenError;
-  const std::unique_ptr<player::Screen> screen = player::openScreen(o, MARBLES_DEFAULT_IMAGES, screenError);
+  const std::unique_ptr<player::Screen> screen = player::openScreen(o, imagesBesideScenes(o.scenesDir), screenError);
   if (!screenError.empty()) {
     say(LogLevel::Error, screenError);
     return kFailed;
@@ -225,14 +229,25 @@ int run(const player::Options& o) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const player::Parsed parsed = player::parseOptions(args, MARBLES_DEFAULT_SCENES, MARBLES_VERSION);
+  // No default scenes: without --scenes they come from the data directory.
+  const player::Parsed parsed = player::parseOptions(args, "", MARBLES_VERSION);
   if (!parsed.options) {  // --help, --version or a bad option
     std::cout << parsed.out;
     std::cerr << parsed.err;
     return parsed.exitCode;
   }
+  player::Options options = *parsed.options;
+  if (options.scenesDir.empty()) {
+    const player::DataDir data =
+        player::findDataDir(std::getenv(player::kDataEnv), player::executablePath(argv[0]), MARBLES_DATA_FROM_BIN);
+    if (data.path.empty()) {
+      say(LogLevel::Error, data.error);
+      return kFailed;
+    }
+    options.scenesDir = (data.path / "scenes").string();
+  }
   try {
-    return run(*parsed.options);
+    return run(options);
   } catch (const std::exception& e) {
     say(LogLevel::Error, e.what());
     return kFailed;
