@@ -189,6 +189,7 @@ void Runtime::fillDrawList(DrawList& out, bool debugDraw) const {
     if (debugDraw) addWires(*n, world, out);
     for (auto c = n->children_.rbegin(); c != n->children_.rend(); ++c) stack.push_back({*c, world, underCanvas});
   }
+  m.fillScreenItems(out);
 }
 
 }  // namespace engine

@@ -150,6 +150,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
 
   // ----- user interface -----
   ui::Screen screen() const;  // the visible elements at the window's size, in draw order
+  void fillScreenItems(DrawList& out) const;
   void queuePress(const ui::Input::Outcome& outcome);
 
   void runCalls(Component& owner, std::string_view field, const std::vector<platform::BoundCall>& calls);
