@@ -65,6 +65,15 @@ FontFace::Bitmap FontFace::rasterise(int pixelSize, char32_t c) const {
   return b;
 }
 
+float lineWidth(const FontFace& face, int pixelSize, std::u32string_view text) {
+  float w = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    w += face.advance(pixelSize, text[i]);
+    if (i + 1 < text.size()) w += face.kerning(pixelSize, text[i], text[i + 1]);
+  }
+  return w;
+}
+
 std::vector<PlacedGlyph> layoutText(const FontFace& face, int pixelSize, std::u32string_view text, float width,
                                     float height, platform::TextAlign align, platform::TextVerticalAlign verticalAlign,
                                     bool wrap) {

@@ -47,6 +47,9 @@ class FontFace {
   std::unique_ptr<Info> info_;
 };
 
+// The advance of a single line of text.
+float lineWidth(const FontFace& face, int pixelSize, std::u32string_view text);
+
 // A glyph's pen position: x along the line, y its baseline, in pixels from the rectangle's
 // top left.
 struct PlacedGlyph {

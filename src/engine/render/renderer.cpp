@@ -59,6 +59,7 @@ FrameStats Renderer::render(const DrawList& list, int width, int height) {
   m.passes.surfaces(plan, view, sun, m.settings.lighting, m.palette, m.instanceBuffer, stats);
   m.passes.wires(plan, view, m.instanceBuffer, stats);
   glBindVertexArray(0);
+  stats.drawCalls += m.ui.drawTags(list.tags, view.viewProjection, m.target.width(), m.target.height());
   stats.drawCalls += m.ui.draw(list, m.target.width(), m.target.height());
   m.target.resolve();
   return stats;

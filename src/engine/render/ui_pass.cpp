@@ -53,6 +53,8 @@ platform::Colour tinted(const ScreenItem& item) {
 }
 
 constexpr platform::Colour kFocusRing{1.0f, 0.84f, 0.2f, 1};
+constexpr platform::Colour kTagBacking{0.06f, 0.09f, 0.16f, 0.72f};
+constexpr platform::Colour kTagText{1, 1, 1, 1};
 constexpr int kMinPixelSize = 4, kMaxPixelSize = 400;
 
 }  // namespace
@@ -132,11 +134,8 @@ void UiPass::text(const ScreenItem& item, float sx, float sy, int height) {
   glDisable(GL_SCISSOR_TEST);
 }
 
-int UiPass::draw(const DrawList& list, int width, int height) {
-  if (list.screen.empty()) return 0;
+void UiPass::begin(int width, int height) {
   drawCalls_ = 0;
-  const float sx = list.screenWidth > 0 ? float(width) / float(list.screenWidth) : 1;
-  const float sy = list.screenHeight > 0 ? float(height) / float(list.screenHeight) : 1;
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -148,6 +147,60 @@ int UiPass::draw(const DrawList& list, int width, int height) {
   glUniform1i(program_.uniform("u_coverage"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
+}
+
+void UiPass::end() {
+  flush(white_);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+int UiPass::drawTags(const std::vector<NameTag>& tags, const glm::mat4& viewProjection, int width, int height) {
+  if (tags.empty() || !font_) return 0;
+  begin(width, height);
+  // About 2.6% of the window's height, so a phone and a monitor show the same proportion.
+  const int pixelSize = std::clamp(int(std::lround(float(height) * 0.026f)), 12, 64);
+  const float pad = std::round(float(pixelSize) * 0.3f), lift = std::round(float(pixelSize) * 0.3f);
+  const FontFace::LineMetrics m = font_->metrics(pixelSize);
+  GlyphAtlas& glyphs = atlas(pixelSize);
+  std::vector<Vertex> text;
+  for (const NameTag& tag : tags) {
+    const glm::vec4 clip = viewProjection * glm::vec4(tag.position.x, tag.position.y, tag.position.z, 1);
+    if (clip.w <= 1e-4f) continue;  // behind the camera
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    if (std::abs(ndc.x) > 1.2f || std::abs(ndc.y) > 1.2f || ndc.z > 1) continue;
+    const float px = (ndc.x * 0.5f + 0.5f) * float(width), py = (0.5f - ndc.y * 0.5f) * float(height);
+    const std::u32string codes = decodeUtf8(tag.text);
+    const float w = std::ceil(lineWidth(*font_, pixelSize, codes));
+    const float x0 = std::round(px - w / 2 - pad), y1 = std::round(py - lift);
+    const float y0 = y1 - std::ceil(m.ascent - m.descent) - pad;
+    quad(x0, y0, x0 + w + 2 * pad, y1, kTagBacking);
+    float x = x0 + pad;
+    const float baseline = std::round(y0 + pad / 2 + m.ascent);
+    std::swap(text, vertices_);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      if (const GlyphAtlas::Glyph* g = glyphs.glyph(codes[i])) {
+        const float gx = std::round(x) + float(g->x0), gy = baseline + float(g->y0);
+        quad(gx, gy, gx + float(g->width), gy + float(g->height), kTagText, g->u0, g->v0, g->u1, g->v1);
+      }
+      x += font_->advance(pixelSize, codes[i]);
+    }
+    std::swap(text, vertices_);
+  }
+  // The backings first, then all the names: two draws for every tag.
+  flush(white_);
+  std::swap(text, vertices_);
+  flush(glyphs.texture());
+  end();
+  return drawCalls_;
+}
+
+int UiPass::draw(const DrawList& list, int width, int height) {
+  if (list.screen.empty()) return 0;
+  begin(width, height);
+  const float sx = list.screenWidth > 0 ? float(width) / float(list.screenWidth) : 1;
+  const float sy = list.screenHeight > 0 ? float(height) / float(list.screenHeight) : 1;
   for (const ScreenItem& item : list.screen) {
     const float x0 = std::round(item.x * sx), y0 = std::round(item.y * sy);
     const float x1 = std::round((item.x + item.w) * sx), y1 = std::round((item.y + item.h) * sy);
@@ -186,10 +239,7 @@ int UiPass::draw(const DrawList& list, int width, int height) {
       text(item, sx, sy, height);
     }
   }
-  flush(white_);
-  glBindVertexArray(0);
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
+  end();
   return drawCalls_;
 }
 

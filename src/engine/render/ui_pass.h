@@ -4,6 +4,7 @@
 // image's colour (a flag's stripes where it has them), a button's hover, pressed and focus
 // tints, then its label's text, kept inside its rectangle.
 
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <vector>
@@ -25,6 +26,9 @@ class UiPass {
 
   // Into the bound target of width x height pixels; returns the draw calls made.
   int draw(const DrawList& list, int width, int height);
+  // The racers' names over their marbles, at one size on the screen whatever the distance, on
+  // top of the 3D view and below the user interface.
+  int drawTags(const std::vector<NameTag>& tags, const glm::mat4& viewProjection, int width, int height);
 
  private:
   struct Vertex {
@@ -34,6 +38,8 @@ class UiPass {
             float u1 = 0, float v1 = 0);
   void flush(GLuint texture);
   void text(const ScreenItem& item, float sx, float sy, int height);
+  void begin(int width, int height);
+  void end();
   GlyphAtlas& atlas(int pixelSize);
 
   Program program_;

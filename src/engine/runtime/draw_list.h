@@ -79,17 +79,25 @@ struct ScreenItem {
   TextLook text;
 };
 
+// A racer's name over its marble: drawn on top of the 3D view at one size on the screen.
+struct NameTag {
+  platform::Vec3 position;  // world: the top of the marble
+  std::string text;
+};
+
 struct DrawList {
   CameraView camera;
   std::vector<DrawItem> items;  // scene order
   std::vector<DrawItem> wires;  // --debug-draw: every collider and trigger as lines
   std::vector<ScreenItem> screen;   // draw order
   int screenWidth = 0, screenHeight = 0;  // the window size the screen was laid out for
+  std::vector<NameTag> tags;              // scene order
   void clear() {
     camera = {};
     items.clear();
     wires.clear();
     screen.clear();
+    tags.clear();
   }
 };
 

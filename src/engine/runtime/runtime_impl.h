@@ -74,6 +74,7 @@ class Node final : public platform::SceneObject {
   bool destroyed_ = false;
   bool keep_ = false;
   bool hasBody_ = false;
+  bool dynamic_ = false;  // its body moves by physics
   std::uint32_t order_ = 0;  // creation order within its scene, seeds its start jitter
   physics::Pose local_;
   ui::Layout layout_;  // its place on the screen when it is on or under a canvas
