@@ -159,8 +159,10 @@ void UiPass::end() {
 int UiPass::drawTags(const std::vector<NameTag>& tags, const glm::mat4& viewProjection, int width, int height) {
   if (tags.empty() || !font_) return 0;
   begin(width, height);
-  // About 2.6% of the window's height, so a phone and a monitor show the same proportion.
-  const int pixelSize = std::clamp(int(std::lround(float(height) * 0.026f)), 12, 64);
+  // 26 pixels of a 1920x1080 window, scaled as a canvas that matches width and height half
+  // and half, so tags keep their size beside the interface on a phone held either way.
+  const float scale = std::sqrt(float(width) * float(height) / (1920.0f * 1080.0f));
+  const int pixelSize = std::clamp(int(std::lround(26 * scale)), 12, 64);
   const float pad = std::round(float(pixelSize) * 0.3f), lift = std::round(float(pixelSize) * 0.3f);
   const FontFace::LineMetrics m = font_->metrics(pixelSize);
   GlyphAtlas& glyphs = atlas(pixelSize);
