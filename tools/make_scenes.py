@@ -725,10 +725,15 @@ def menu_scene():
 #   canvas   Canvas fields: the object becomes the root of a screen-space user interface
 #   image    an Image: a colour, or True for the colour of the object's visual
 #   back     its Button is the control that Esc (a phone's Back key) presses
+#   text     Label fields: how its text is drawn (size in reference pixels, colour, alignment)
 
 PANEL = "#0f172ae6"
 SHADE = "#020617d9"
 FLAG = "#ffffff"  # untinted: the flag's stripes come from its visual
+INK = "#0f172a"   # text on the light sky and grass
+HEADING = {"size": 110, "colour": INK}
+SMALL = {"size": 30, "align": "left", "verticalAlign": "top", "colour": INK}
+NOTE = {"size": 34}
 
 
 def pin(anchor, size, offset=(0, 0), pivot=None):
@@ -747,7 +752,7 @@ def button_at(anchor, size, offset=(0, 0), back=False):
 
 MENU_SCREEN = {
     "Canvas": {"canvas": {"backQuits": True}},
-    "Canvas/title": {"layout": pin((0.5, 0), (900, 140), (0, 50))},
+    "Canvas/title": {"layout": pin((0.5, 0), (900, 140), (0, 140)), "text": HEADING},
     "Canvas/menu": {"layout": pin((0.5, 0.5), (600, 250), (0, -60))},
     "Canvas/menu/tournament": button_at((0.5, 0), (600, 115)),
     "Canvas/menu/race": button_at((0.5, 1), (600, 115)),
@@ -755,16 +760,16 @@ MENU_SCREEN = {
     "Canvas/position": button_at((0.5, 0.5), (600, 115), (0, -127.5)),
     "Canvas/exit": button_at((0.5, 0.5), (600, 115), (0, 7.5)),
     "Canvas/reset": button_at((0.5, 0.5), (600, 100), (0, 130)),
-    "Canvas/ownADS": {"layout": pin((1, 1), (440, 200), (-40, -40))},
+    "Canvas/ownADS": {"layout": pin((1, 1), (440, 240), (-40, -40)), "text": NOTE},
     "Canvas/ownADS/link": button_at((0.5, 1), (200, 70), (0, -20)),
-    "Canvas/cover": {"image": True},
-    "Canvas/news": {"layout": pin((1, 0), (440, 260), (-40, 220)), "image": True},
+    "Canvas/cover": {"image": True, "text": {"size": 72}},
+    "Canvas/news": {"layout": pin((1, 0), (440, 300), (-40, 220)), "image": True, "text": NOTE},
     "Canvas/news/close": button_at((0.5, 1), (200, 80), (0, -20), back=True),
     # The prompt shades the whole menu, so nothing under it takes a tap while it asks.
-    "Canvas/prompt": {"image": SHADE},
+    "Canvas/prompt": {"image": SHADE, "text": {"size": 64}},
     "Canvas/prompt/continue": button_at((0.5, 0.5), (400, 110), (-220, 250)),
     "Canvas/prompt/leave": button_at((0.5, 0.5), (400, 110), (220, 250)),
-    "Canvas/fps": {"layout": pin((0, 0), (200, 40), (20, 20))},
+    "Canvas/fps": {"layout": pin((0, 0), (200, 40), (20, 20)), "text": SMALL},
     "Canvas/sound": button_at((1, 0), (260, 90), (-40, 40)),
     "AdTest": {"canvas": {}, "layout": pin((0, 1), (440, 350), (40, -40)), "image": PANEL},
     "AdTest/status": {"layout": pin((0, 0), (40, 40), (20, 20))},
@@ -793,7 +798,7 @@ TRACK_SCREEN = {
     "Canvas/finishT": button_at((0.5, 1), (480, 130), (0, -80)),
     "Canvas/menu": button_at((0, 0), (260, 90), (40, 40), back=True),
     "Canvas/reset": button_at((0, 0), (320, 90), (320, 40)),
-    "Canvas/ownADS": {"layout": pin((1, 0), (420, 90), (-40, 150))},
+    "Canvas/ownADS": {"layout": pin((1, 0), (420, 90), (-40, 150)), "text": {"size": 32}},
     # In a tournament these two take the places of the two above.
     "Canvas/exit": button_at((0, 0), (360, 90), (40, 40), back=True),
     "Canvas/position": button_at((0, 0), (300, 90), (420, 40)),
@@ -811,7 +816,7 @@ def board_row(k):
 
 STANDINGS_SCREEN = {
     "Canvas": {"canvas": {}},
-    "Canvas/title": {"layout": pin((0.5, 0), (900, 120), (0, 50))},
+    "Canvas/title": {"layout": pin((0.5, 0), (900, 120), (0, 50)), "text": {"size": 80, "colour": INK}},
     "Canvas/leave": button_at((0.5, 1), (480, 120), (0, -60), back=True),
     "board": {"canvas": {}, "layout": pin((1, 0.5), (640, 620), (-60, 0)), "image": PANEL},
     **{k: v for place in range(1, 6) for k, v in board_row(place).items()},
@@ -832,6 +837,8 @@ def on_screen(scene, table):
             if colour is True:
                 colour = o["visual"]["colour"]
             comps.append(comp("Image", colour=colour))
+        if "text" in spec:
+            next(c for c in comps if c["class"] == "Label").setdefault("fields", {}).update(spec["text"])
         if spec.get("back"):
             next(c for c in comps if c["class"] == "Button").setdefault("fields", {})["back"] = True
         if comps:

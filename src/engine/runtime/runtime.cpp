@@ -297,6 +297,7 @@ void Runtime::Impl::repeat(Component& c, float delay, float period, std::functio
 
 void Runtime::Impl::addBody(Node& n, const physics::Body& body) {
   if (n.hasBody_) physics.remove(n.id_);
+  n.dynamic_ = body.kind == physics::BodyKind::Dynamic;
   physics::Pose world = n.worldPose();
   if (body.kind == physics::BodyKind::Dynamic) {
     // Its own stream per object and load, so game draws never shift it and each load of a

@@ -73,6 +73,7 @@ class Node final : public platform::SceneObject {
   bool keep_ = false;
   bool hasBody_ = false;
   std::uint32_t liveFlips_ = 0;  // counts changes of live_, so nested handling is not repeated
+  bool dynamic_ = false;  // its body moves by physics
   std::uint32_t order_ = 0;  // creation order within its scene, seeds its start jitter
   std::string name_;
   std::string tag_;
@@ -163,6 +164,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
 
   // ----- user interface -----
   ui::Screen screen() const;  // the visible elements at the window's size, in draw order
+  void fillScreenItems(DrawList& out) const;
   void queuePress(const ui::Input::Outcome& outcome);
 
   void runCalls(Component& owner, std::string_view field, const std::vector<platform::BoundCall>& calls);
