@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -51,8 +52,15 @@ inline pid_t spawnPlayer(std::vector<std::string> args, const posix_spawn_file_a
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // Headless, as on a machine without a display: with one, a run would open a window.
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view var(*e);
+    if (!var.starts_with("DISPLAY=") && !var.starts_with("WAYLAND_DISPLAY=")) env.push_back(*e);
+  }
+  env.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) != 0) {
     ADD_FAILURE() << "cannot start " << program;
     return 0;
   }

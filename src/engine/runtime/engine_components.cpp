@@ -3,6 +3,7 @@
 #include "engine/physics/physics_components.h"
 #include "engine/runtime/auto_press.h"
 #include "engine/runtime/button.h"
+#include "engine/runtime/camera.h"
 #include "engine/runtime/runtime_impl.h"
 #include "engine/runtime/timer.h"
 #include "engine/runtime/visibility.h"
@@ -44,6 +45,7 @@ void registerEngineComponents(platform::Registry& registry) {
       .field("calls", &Timer::calls)
       .op("fire", &Timer::fire);
   registerAutoPress(registry);
+  registerCamera(registry);
   ui::registerUiComponents(registry);
   registerVisibility(registry);
   registerPhysicsComponents(registry);

@@ -236,6 +236,7 @@ void Runtime::Impl::addBody(Node& n, const physics::Body& body) {
   physics.add(n.id_, body, world);
   if (!n.live_) physics.setEnabled(n.id_, false);
   n.hasBody_ = true;
+  n.colliderLooks_ = describeColliders(body);
 }
 
 void Runtime::Impl::syncBodies(Node& n) {
@@ -301,6 +302,11 @@ Runtime::~Runtime() {
 }
 
 void Runtime::frame() { frames(1); }
+
+void Runtime::timedFrame(double realSeconds) {
+  impl_->options.frameSeconds = realSeconds;
+  impl_->runFrame();
+}
 
 std::uint64_t Runtime::frameCount() const { return impl_->frameCount; }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/physics/physics_world.h"
+#include "engine/runtime/draw_list.h"
 #include "engine/runtime/random_draws.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/scene_loader.h"
@@ -80,6 +81,8 @@ class Node final : public platform::SceneObject {
   std::vector<ObjectId> children_;
   std::vector<ComponentSlot> slots_;
   std::vector<Component*> view_;
+  std::shared_ptr<const scene::Visual> visual_;  // what it looks like; null: none given
+  std::vector<ColliderLook> colliderLooks_;      // its colliders, for drawing them
 };
 
 struct Repeat {

@@ -147,6 +147,7 @@ void Runtime::Impl::build(scene::StagedScene& staged) {
     n.active_ = o.active;
     n.live_ = n.live_ && o.active;
     n.local_ = o.local;
+    n.visual_ = std::move(o.visual);
     n.layout_ = o.layout;
     made.push_back(&n);
   }

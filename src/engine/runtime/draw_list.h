@@ -1,0 +1,70 @@
+#pragma once
+
+// The flat list a renderer draws from: plain data filled by the runtime after a frame, so the
+// renderer knows nothing of components and the runtime nothing of GL. Entries hold shared
+// pointers to what they show, so a list stays valid after its objects are gone.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/physics_world.h"
+#include "engine/scene/visual.h"
+#include "platform/math.h"
+
+namespace engine {
+
+enum class MeshShape : std::uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Quad, Triangles };
+
+// The triangles of a mesh collider (ramp, chute, or listed in the file) in the collider's frame.
+struct TriangleMesh {
+  std::uint64_t key = 0;  // a hash of the content: equal meshes share one key
+  std::vector<platform::Vec3> vertices;
+  std::vector<std::uint32_t> indices;
+};
+
+// One collider as the renderer sees it; made once when the body is added.
+struct ColliderLook {
+  MeshShape shape = MeshShape::Box;
+  platform::Vec3 scale{1, 1, 1};  // of the unit primitive
+  float capsuleHeight = 1;        // capsule only: full height over diameter, >= 1
+  std::shared_ptr<const TriangleMesh> triangles;  // Triangles only
+  physics::Pose offset;
+  bool trigger = false;
+};
+
+std::vector<ColliderLook> describeColliders(const physics::Body& body);
+
+// Unit primitives: box, sphere, capsule (diameter 1) and cylinder are 1 across and centred on
+// the origin; the plane is 1 x 1 in x-z facing +y; the quad 1 x 1 in x-y facing -z.
+struct DrawItem {
+  physics::Pose pose;  // world
+  platform::Vec3 scale{1, 1, 1};
+  MeshShape shape = MeshShape::Box;
+  float capsuleHeight = 1;
+  std::shared_ptr<const TriangleMesh> triangles;
+  platform::Colour colour;                    // as displayed (sRGB) with alpha
+  std::shared_ptr<const scene::Visual> look;  // texture and stripes; null: the colour alone
+  bool transparent = false;                   // alpha below 1: blended, back to front
+};
+
+struct CameraView {
+  bool given = false;  // false: no active Camera; the renderer frames the scene itself
+  physics::Pose pose;  // looks along its local +z, local +y up, +x to the right
+  float fieldOfView = 60;  // vertical, degrees
+  float nearPlane = 0.1f, farPlane = 1000;
+  platform::Colour background{0.55f, 0.78f, 0.96f, 1};
+};
+
+struct DrawList {
+  CameraView camera;
+  std::vector<DrawItem> items;  // scene order
+  std::vector<DrawItem> wires;  // --debug-draw: every collider and trigger as lines
+  void clear() {
+    camera = {};
+    items.clear();
+    wires.clear();
+  }
+};
+
+}  // namespace engine
