@@ -8,9 +8,10 @@
 include(GNUInstallDirs)
 
 set(MARBLES_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/marbles)
-# The folders of data the game ships, each installed as it is under share/marbles/. A build tree
-# reads them from the source tree, so a new folder (images, fonts, sounds) goes here only.
-set(MARBLES_DATA_DIRS scenes)  # images/ joins it once the game ships pictures
+# The folders of data the game ships, each installed as it is under share/marbles/ once it
+# exists. A build tree reads them from the source tree, so a new folder (fonts, sounds) goes
+# here only.
+set(MARBLES_DATA_DIRS scenes images)
 
 cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_BINDIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX} OUTPUT_VARIABLE marbles_bin)
 cmake_path(ABSOLUTE_PATH MARBLES_DATA_INSTALL_DIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX} OUTPUT_VARIABLE marbles_data)
@@ -20,7 +21,9 @@ file(GENERATE OUTPUT $<TARGET_FILE_DIR:marbles>/marbles-data-dir CONTENT "${PROJ
 
 install(TARGETS marbles RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 foreach(dir IN LISTS MARBLES_DATA_DIRS)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir} DESTINATION ${MARBLES_DATA_INSTALL_DIR})
+  if(EXISTS ${PROJECT_SOURCE_DIR}/${dir})
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir} DESTINATION ${MARBLES_DATA_INSTALL_DIR})
+  endif()
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/marbles.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
@@ -39,4 +42,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# SDL opens EGL at run time, so no linked library names it; a driver comes with any desktop.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl1")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libegl-mesa0")
 include(CPack)

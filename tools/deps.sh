@@ -10,11 +10,11 @@ player=(build-essential cmake ninja-build pkg-config libbullet-dev libsqlite3-de
         libegl1 libegl-mesa0 libgles2 libgl1-mesa-dri)  # Mesa's EGL/GLES: pictures with no display
 tests=(libgtest-dev libgmock-dev libbenchmark-dev python3 ccache clang libc++-dev libc++abi-dev googletest
        xvfb xauth desktop-file-utils)
-# Header-only and architecture-independent packages (JSON, CLI11) come from the lists above.
+# Header-only and architecture-independent packages (JSON, CLI11, glm) come from the lists above.
 # libjack-dev:arm64 keeps apt on the JACK that the host's SDL2_mixer already uses.
 aarch64=(g++-aarch64-linux-gnu qemu-user libbullet-dev:arm64 libsqlite3-dev:arm64 libspdlog-dev:arm64
          libfmt-dev:arm64 libsdl2-dev:arm64 libsdl2-mixer-dev:arm64 libjack-dev:arm64 libgtest-dev:arm64
-         libgmock-dev:arm64)
+         libgmock-dev:arm64 libgles-dev:arm64 libstb-dev:arm64)
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 case "${1:-all}" in

@@ -39,11 +39,6 @@ constexpr int kFailed = 1;
 
 void say(LogLevel level, const std::string& text) { engine::writeStderrLine(level, text); }
 
-// The data directory holds images/ beside scenes/, as share/marbles/ does.
-std::filesystem::path imagesBesideScenes(const std::string& scenesDir) {
-  return std::filesystem::path(scenesDir).parent_path() / "images";
-}
-
 // Every scene of the catalogue: its errors, and its unset references as warnings.
 int checkScenes(engine::Runtime& rt) {
   const std::vector<std::string> names = rt.sceneNames();
@@ -148,7 +143,7 @@ int autoplay(engine::Runtime& rt, const player::Options& o, player::Screen* scre
   return screenshotsFailed(rt, screen, o) ? kFailed : 0;
 }
 
-int run(const player::Options& o) {
+int run(const player::Options& o, const std::filesystem::path& imagesDir) {
   std::error_code ec;
   if (!std::filesystem::is_directory(o.scenesDir, ec)) {
     say(LogLevel::Error, "scenes directory '" + o.scenesDir + "' not found");
@@ -159,7 +154,7 @@ int run(const player::Options& o) {
 
   player::Options opts = o;
   std::string screenError;
-  const std::unique_ptr<player::Screen> screen = player::openScreen(o, imagesBesideScenes(o.scenesDir), screenError);
+  const std::unique_ptr<player::Screen> screen = player::openScreen(o, imagesDir, screenError);
   if (!screenError.empty()) {
     say(LogLevel::Error, screenError);
     return kFailed;
@@ -236,10 +231,11 @@ int main(int argc, char** argv) {
     std::cerr << parsed.err;
     return parsed.exitCode;
   }
+  // The game's data: its scenes/ (unless --scenes names others) and images/.
   player::Options options = *parsed.options;
+  const player::DataDir data =
+      player::findDataDir(std::getenv(player::kDataEnv), player::executablePath(argv[0]), MARBLES_DATA_FROM_BIN);
   if (options.scenesDir.empty()) {
-    const player::DataDir data =
-        player::findDataDir(std::getenv(player::kDataEnv), player::executablePath(argv[0]), MARBLES_DATA_FROM_BIN);
     if (data.path.empty()) {
       say(LogLevel::Error, data.error);
       return kFailed;
@@ -247,7 +243,7 @@ int main(int argc, char** argv) {
     options.scenesDir = (data.path / "scenes").string();
   }
   try {
-    return run(options);
+    return run(options, data.path.empty() ? std::filesystem::path() : data.path / "images");
   } catch (const std::exception& e) {
     say(LogLevel::Error, e.what());
     return kFailed;

@@ -36,7 +36,8 @@ class PlayerPictures : public RenderTest {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> all = {playertest::kPlayer, "--headless"};
+    std::vector<std::string> all = playertest::playerCommand();
+    all.emplace_back("--headless");
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
@@ -51,7 +52,7 @@ class PlayerPictures : public RenderTest {
     env.push_back(nullptr);
     Outcome r;
     pid_t pid = 0;
-    if (posix_spawn(&pid, playertest::kPlayer.c_str(), &actions, nullptr, argv.data(), env.data()) != 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) != 0) {
       ADD_FAILURE() << "cannot start " << playertest::kPlayer;
       return r;
     }
