@@ -1,32 +1,42 @@
 // Races per second of an odds run of Track1 on the built player's worker processes: on one
-// worker, and on one per core; the ratio of the two is how well the work spreads.
-
-#include <benchmark/benchmark.h>
+// worker, and on one per core; their ratio is how well the races spread over the cores.
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
+#include <vector>
 
+#include "bench_util.h"
 #include "odds_run.h"
 
 namespace {
 
-void BM_OddsRaces(benchmark::State& state) {
-  const auto jobs = static_cast<unsigned>(state.range(0) > 0 ? state.range(0)
-                                                             : std::max(1u, std::thread::hardware_concurrency()));
-  const player::OddsRun run{MARBLES_SOURCE_DIR "/scenes", "Track1", 1, std::uint64_t(4 * jobs)};
-  std::uint64_t races = 0;
-  for (auto _ : state) {
-    std::string error;
-    const auto done = player::runOddsWorkers(run, MARBLES_PLAYER, jobs, error);
-    if (!done) state.SkipWithError(error.c_str());
-    races += run.races;
+double racesPerSecond(const bench::Args& a, unsigned jobs, std::uint64_t races) {
+  const player::OddsRun run{a.scenes, "Track1", a.seed, races};
+  std::string error;
+  const double t0 = bench::nowSeconds();
+  if (!player::runOddsWorkers(run, MARBLES_PLAYER, jobs, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 0;
   }
-  state.counters["jobs"] = jobs;
-  state.counters["races/s"] = benchmark::Counter(double(races), benchmark::Counter::kIsRate);
+  return double(races) / (bench::nowSeconds() - t0);
 }
-// 1: one worker; 0: one per core.
-BENCHMARK(BM_OddsRaces)->Arg(1)->Arg(0)->ArgName("jobs")->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const bench::Args a = bench::parseArgs(argc, argv);
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<double> one, all, ratio;
+  for (int r = 0; r < a.reps; ++r) {
+    one.push_back(racesPerSecond(a, 1, 8));
+    all.push_back(racesPerSecond(a, cores, 8 * cores));
+    ratio.push_back(all.back() / one.back());
+  }
+  std::printf("odds races: %.2f/s on one worker, %.2f/s on %u; %.2fx\n", bench::spreadOf(one).median,
+              bench::spreadOf(all).median, cores, bench::spreadOf(ratio).median);
+  bench::row("odds races on one worker", bench::spreadOf(one), "races/s", "");
+  bench::row("odds races on one worker per core", bench::spreadOf(all), "races/s", "");
+  bench::row("odds scaling, all cores over one", bench::spreadOf(ratio), "x", "");
+  return 0;
+}

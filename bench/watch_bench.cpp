@@ -1,71 +1,65 @@
-// The race watch's cost per frame on the game's Track1, mid-race: the order update alone (every
-// racer's progress along the centreline, then the order), and a whole frame of the game with
-// and without the watch beside it.
+// The race watch beside Track1's race, as the player has it: the order update of one frame
+// (every racer's progress along the centreline, then the order) ten seconds into the race,
+// and the frames of the race's first twenty seconds with and without the watch.
 
-#include <benchmark/benchmark.h>
-
-#include <memory>
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "engine/watch/race_watch.h"
-#include "scene/game_scenes_support.h"
+#include "game_run.h"
 
 namespace {
 
-constexpr int kRaceFrames = 600;  // ten seconds after the start: the field is spread out
+constexpr int kFrames = 1200;       // twenty seconds of the race
+constexpr int kSpreadFrames = 600;  // ten seconds after the start: the field is spread out
+constexpr int kUpdates = 20000;
 
-// Track1 ten seconds into its race.
-std::unique_ptr<gamescenes::Game> midRace() {
-  auto g = std::make_unique<gamescenes::Game>(3);
-  g->rt->start("Track1");
-  g->rt->frame();
-  g->rt->press("start");
-  g->rt->frames(kRaceFrames);
-  return g;
+// Microseconds a frame over the race's first frames.
+double raceFrames(const bench::Args& a, bool watched) {
+  bench::GameRun g(a, false);
+  if (!watched) g.watch.reset();
+  g.rt->start("Track1");
+  g.rt->frame();
+  g.rt->press("start");
+  const double t0 = bench::nowSeconds();
+  g.rt->frames(kFrames);
+  return 1e6 * (bench::nowSeconds() - t0) / kFrames;
 }
-
-void BM_OrderUpdate(benchmark::State& state) {
-  const auto g = midRace();
-  for (auto _ : state) {
-    g->watch->updateProgress();
-    benchmark::DoNotOptimize(g->watch->order().order().data());
-  }
-  state.counters["racers"] = double(g->watch->order().size());
-  state.counters["segments"] = double(g->watch->path().points().size() - 1);
-}
-BENCHMARK(BM_OrderUpdate);
-
-// The order is sorted afresh only when a racer moved: this is the worst case, every frame.
-void BM_OrderSortWhenEveryoneMoved(benchmark::State& state) {
-  const auto g = midRace();
-  engine::watch::RaceOrder order = g->watch->order();
-  float nudge = 0;
-  for (auto _ : state) {
-    nudge += 1e-3f;
-    for (std::size_t i = 0; i < order.size(); ++i) order.setProgress(i, g->watch->order().racer(i).progress + nudge);
-    benchmark::DoNotOptimize(order.order().data());
-  }
-}
-BENCHMARK(BM_OrderSortWhenEveryoneMoved);
-
-// Arg 1: with the watch. Each run of frames starts again from the same moment of the race.
-void BM_TrackFrame(benchmark::State& state) {
-  auto g = midRace();
-  if (state.range(0) == 0) g->watch.reset();
-  int frames = 0;
-  for (auto _ : state) {
-    if (++frames == 600) {
-      state.PauseTiming();
-      g = midRace();
-      if (state.range(0) == 0) g->watch.reset();
-      frames = 0;
-      state.ResumeTiming();
-    }
-    g->rt->frame();
-  }
-}
-BENCHMARK(BM_TrackFrame)->Arg(0)->Arg(1)->ArgName("watch");
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const bench::Args a = bench::parseArgs(argc, argv);
+  std::vector<double> update, plain, watched;
+  std::size_t racers = 0, segments = 0;
+  for (int r = 0; r < a.reps; ++r) {
+    {
+      bench::GameRun g(a, false);
+      engine::watch::RaceWatch* w = g.watch.get();
+      g.rt->start("Track1");
+      g.rt->frame();
+      g.rt->press("start");
+      g.rt->frames(kSpreadFrames);
+      const double t0 = bench::nowSeconds();
+      std::size_t sink = 0;
+      for (int i = 0; i < kUpdates; ++i) {
+        w->updateProgress();
+        sink += w->order().order().front();
+      }
+      update.push_back(1e6 * (bench::nowSeconds() - t0) / kUpdates);
+      racers = w->order().size() + sink * 0;
+      segments = w->path().points().size() - 1;
+    }
+    plain.push_back(raceFrames(a, false));
+    watched.push_back(raceFrames(a, true));
+  }
+  const bench::Spread u = bench::spreadOf(update), p = bench::spreadOf(plain), w = bench::spreadOf(watched);
+  std::printf("order update: %.3f us a frame (%zu racers, %zu segments); Track1 frames %.1f us, watched %.1f us\n",
+              u.median, racers, segments, p.median, w.median);
+  bench::row("race order update a frame", u, "us", "");
+  bench::row("Track1 frame", p, "us", "");
+  bench::row("Track1 frame, watched", w, "us", "");
+  return 0;
+}

@@ -2,14 +2,29 @@
 # Installs the Debian packages the build needs, where they are missing.
 #   tools/deps.sh          everything: the player, its tests and benchmarks
 #   tools/deps.sh player   only what building and running the player needs
+#   tools/deps.sh aarch64  the cross compiler, Debian's arm64 libraries and qemu-user, for
+#                          tools/test.sh aarch64 only (large: about 240 packages)
 set -euo pipefail
 player=(build-essential cmake ninja-build pkg-config libbullet-dev libsqlite3-dev nlohmann-json3-dev libspdlog-dev
-        libfmt-dev libcli11-dev libsdl2-mixer-dev libstb-dev)
-tests=(libgtest-dev libgmock-dev libbenchmark-dev python3 ccache clang libc++-dev libc++abi-dev googletest)
+        libfmt-dev libcli11-dev libsdl2-mixer-dev libsdl2-dev libgles-dev libglm-dev libstb-dev fonts-dejavu-core
+        libegl1 libegl-mesa0 libgles2 libgl1-mesa-dri)  # Mesa's EGL/GLES: pictures with no display
+tests=(libgtest-dev libgmock-dev libbenchmark-dev python3 ccache clang libc++-dev libc++abi-dev googletest
+       xvfb xauth desktop-file-utils)
+# Header-only and architecture-independent packages (JSON, CLI11, glm) come from the lists above.
+# libjack-dev:arm64 keeps apt on the JACK that the host's SDL2_mixer already uses.
+aarch64=(g++-aarch64-linux-gnu qemu-user libbullet-dev:arm64 libsqlite3-dev:arm64 libspdlog-dev:arm64
+         libfmt-dev:arm64 libsdl2-dev:arm64 libsdl2-mixer-dev:arm64 libjack-dev:arm64 libgtest-dev:arm64
+         libgmock-dev:arm64 libgles-dev:arm64 libstb-dev:arm64)
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
 case "${1:-all}" in
   player) packages=("${player[@]}") ;;
   all) packages=("${player[@]}" "${tests[@]}") ;;
-  *) echo "usage: tools/deps.sh [player|all]" >&2; exit 2 ;;
+  aarch64)
+    packages=("${aarch64[@]}")
+    dpkg --print-foreign-architectures | grep -qx arm64 || "${as_root[@]}" dpkg --add-architecture arm64
+    ;;
+  *) echo "usage: tools/deps.sh [player|all|aarch64]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
@@ -17,8 +32,6 @@ for p in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
   echo "installing: ${missing[*]}"
-  as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
   "${as_root[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -91,15 +91,18 @@ def load(scene):
     return call(LOADER, "SceneAndURLLoader", "SceneLoad", scene)
 
 
-def control(name, calls, *, active=True, autopress=None, position=None, text=None, children=None, extra=None):
+BUTTON_LOOK = {"shape": "quad", "size": [2, 0.6, 0], "colour": "#334155"}
+
+
+def control(name, calls, *, active=True, autopress=None, position=None, text=None, children=None, extra=None,
+            visual=BUTTON_LOOK):
     comps = [comp("Button", calls=calls)]
     if autopress is not None:
         comps.append(comp("AutoPress", after=autopress))
     if text:
         comps.append(comp("Label", text=text))
     comps += extra or []
-    return obj(name, active=active, position=position, components=comps, children=children,
-               visual={"shape": "quad", "size": [2, 0.6, 0], "colour": "#334155"})
+    return obj(name, active=active, position=position, components=comps, children=children, visual=visual)
 
 
 def label(name, text, position=None, active=True):
@@ -114,9 +117,9 @@ def flag_visual(code, size=(0.9, 0.6, 0.0)):
     return v
 
 
-def flag_bank(parent_path, bank_name, origin):
+def flag_bank(parent_path, bank_name, origin, size=(0.9, 0.6, 0.0)):
     """Sixteen hidden flag objects named by the codes, and the fields that wire them."""
-    children = [obj(code, active=False, position=[origin[0], origin[1], origin[2]], visual=flag_visual(code))
+    children = [obj(code, active=False, position=[origin[0], origin[1], origin[2]], visual=flag_visual(code, size))
                 for code in CODES]
     return obj(bank_name, children=children), {code: f"{parent_path}/{bank_name}/{code}" for code in CODES}
 
@@ -131,6 +134,81 @@ def box_trigger(size, offset=(0, 0, 0)):
 
 def static(*colliders, friction=0.4):
     return {"kind": "static", "friction": friction, "colliders": list(colliders)}
+
+
+# ----- the look: colours, cameras and decorations (visual only: no collider or trigger) -----
+
+SKY = "#a5d8ff"
+GROUND = "#7cc95a"
+PIECE_COLOURS = ["#38bdf8", "#fb923c", "#a3e635", "#facc15", "#f472b6", "#818cf8", "#2dd4bf", "#f87171"]
+PLACE_COLOURS = ["#facc15", "#cbd5e1", "#d97706", "#60a5fa"]  # gold, silver, bronze, fourth
+SUPPORT_COLOUR = "#f1f5f9"
+PEN_GLASS = "#e0f2fe8c"  # the starting pen is clear, so the racers behind the gate show
+
+# The leader camera's view sits behind and above the rig that the follower glides onto the
+# leader, looking down at it.
+VIEW_UP, VIEW_BACK, VIEW_PITCH, VIEW_FOV = 7.5, 10.0, 30.0, 55.0
+# Where the view's centre meets the rig's height, ahead of the rig.
+VIEW_AHEAD = VIEW_UP / math.tan(math.radians(VIEW_PITCH)) - VIEW_BACK
+
+
+def turn(v, yaw):
+    """v turned by yaw degrees about y, as a rotation [0, yaw, 0] turns it."""
+    h = math.radians(yaw)
+    x, y, z = v
+    return [x * math.cos(h) + z * math.sin(h), y, -x * math.sin(h) + z * math.cos(h)]
+
+
+def plus(a, b):
+    return [a[i] + b[i] for i in range(3)]
+
+
+def view(name="view", position=(0, VIEW_UP, -VIEW_BACK), pitch=VIEW_PITCH, fov=VIEW_FOV):
+    return obj(name, position=list(position), rotation=[pitch, 0, 0],
+               components=[comp("Camera", fieldOfView=fov, near=0.2, far=600.0, background=SKY)])
+
+
+def leader_camera(looks_at, yaw):
+    """The follower's rig, placed so that its view centres on looks_at until there is a leader."""
+    rig = plus(looks_at, turn([0, 0, -VIEW_AHEAD], yaw))
+    return obj("camera", position=rig, rotation=[0, yaw, 0],
+               components=[comp("ExampleClass", target="camera", smoothTime=0.6)], children=[view()])
+
+
+def column(name, top, bottom, radius=0.18, colour=SUPPORT_COLOUR):
+    height = top[1] - bottom
+    return obj(name, position=[top[0], bottom + height / 2, top[2]],
+               visual={"shape": "cylinder", "size": [2 * radius, height, 2 * radius], "colour": colour})
+
+
+def supports(tr, ground):
+    """Two posts under the start of every piece, a little outside its side walls."""
+    posts = []
+    for i, (p, h, width) in enumerate(tr.starts):
+        for side in (-1, 1):
+            at = plus(p, turn([side * (width / 2 + 0.3), -0.1, 0.3], h))
+            posts.append(column(f"post{i + 1}{'lr'[side > 0]}", at, ground))
+    return obj("supports", children=posts)
+
+
+def checkers(name, size, squares, position, rotation):
+    """A chequered banner: two rows of squares, each a quad of stripes, the second row shifted."""
+    w, h = size
+    rows = [obj(f"row{r}", position=[0, h / 4 - r * h / 2, 0],
+                visual={"shape": "quad", "size": [w, h / 2, 0],
+                        "stripes": {"direction": "vertical",
+                                    "colours": [("#111827", "#ffffff")[(i + r) % 2] for i in range(squares)]}})
+            for r in range(2)]
+    return obj(name, position=position, rotation=rotation, children=rows)
+
+
+def finish_arch(tr):
+    """Posts either side of the finish line and a chequered banner over it."""
+    p, h = tr.marks["finish"]
+    half = TRACK_WIDTH / 2 + 0.6
+    posts = [column(f"post{'lr'[side > 0]}", [side * half, 3.4, 0], -0.3, 0.12, "#e2e8f0") for side in (-1, 1)]
+    banner = checkers("banner", (2 * half, 0.9), 12, [0, 3.0, 0], [0, 0, 0])
+    return obj("finisharch", position=p, rotation=[0, h, 0], children=[*posts, banner])
 
 
 # ----- track layout: a turtle that chains pieces -----
@@ -157,13 +235,16 @@ class Track:
         self.name = name
         self.t = Turtle(start)
         self.pieces = []   # static objects
+        self.starts = []   # where each piece starts: (position, heading, width)
         self.marks = {}    # named points along the way: (position, heading)
         self.lowest = start[1]
 
-    def _piece(self, collider, extra=()):
+    def _piece(self, collider, extra=(), colour=None):
         name = f"piece{len(self.pieces) + 1}"
+        self.starts.append((list(self.t.p), self.t.h, collider.get("width", TRACK_WIDTH)))
+        colour = colour or PIECE_COLOURS[len(self.pieces) % len(PIECE_COLOURS)]
         self.pieces.append(obj(name, position=self.t.p, rotation=[0, self.t.h, 0],
-                               visual={"shape": "none"}, physics=static(collider, *extra)))
+                               visual={"colour": colour}, physics=static(collider, *extra)))
 
     def ramp(self, length, drop, walls=1.2, width=TRACK_WIDTH, marks=(), pegs=None, blocks=()):
         extra = []
@@ -198,7 +279,7 @@ class Track:
                   "rotation": [0, -side * angle, 0]} for side in (-1, 1)]
         back = {"shape": "box", "size": [PEN_WIDTH, 2, 0.2], "offset": [0, 1, -0.1]}
         self._piece({"shape": "ramp", "length": PEN_LENGTH, "width": PEN_WIDTH, "drop": PEN_DROP, "walls": 2.0},
-                    [*walls, back])
+                    [*walls, back], colour=PEN_GLASS)
         self.t.p = self.t.at(PEN_LENGTH, slope)
 
     def chute(self, radius, angle, drop, walls=1.6, width=TRACK_WIDTH):
@@ -276,40 +357,59 @@ def marbles(track_index):
     return obj("marbles", children=out)
 
 
-def podium():
-    """The podium root "poradi": its check objects, the four places with their flag banks,
-    the place markers and the winner's confetti."""
+def podium(position, yaw, ground):
+    """The podium root "poradi", standing where the leader camera comes to rest and turned to
+    face it: its check objects, the four places with their flag banks, the place markers and
+    the winner's confetti, on a stage with a column down to the ground."""
     places = []
     place_classes = ["poradi", "poradi2", "poradi3", "poradi4"]
     heights = [3.0, 2.2, 1.6, 1.0]
     xs = [0.0, -2.0, 2.0, 4.0]
+    flag = (1.5, 1.0, 0.0)
     for k, cls in enumerate(place_classes):
         path = f"poradi/place{k + 1}"
-        bank, fields = flag_bank(path, "flags", [0, heights[k] + 0.6, 0])
+        h = heights[k]
+        bank, fields = flag_bank(path, "flags", [0, h / 2 + 0.75, 0], flag)
         children = [bank]
         if k == 0:
-            bank1, fields1 = flag_bank(path, "flags1", [0, heights[k] + 1.4, 0])
+            bank1, fields1 = flag_bank(path, "flags1", [0, h / 2 + 1.9, 0], flag)
             children.append(bank1)
             fields = {**fields, "confet": "poradi/confet", **with_suffix(fields1, "1")}
         if k == 2:
             fields = {**fields, "finishbutton": "Canvas/finish", "finishbuttonT": "Canvas/finishT"}
-        places.append(obj(f"place{k + 1}", position=[xs[k], 0, 0], components=[comp(cls, **fields)],
-                          visual={"shape": "box", "size": [1.8, heights[k], 1.8], "colour": "#e2e8f0"},
+        places.append(obj(f"place{k + 1}", position=[xs[k], h / 2, 0], components=[comp(cls, **fields)],
+                          visual={"shape": "box", "size": [1.8, h, 1.8], "colour": PLACE_COLOURS[k]},
                           children=children))
-    markers = [obj(f"x_{k}", active=False, position=[xs[k - 1], heights[k - 1] + 0.2, -1],
+    markers = [obj(f"x_{k}", active=False, position=[xs[k - 1], heights[k - 1] + 0.3, -1],
                    visual={"shape": "quad", "size": [0.5, 0.5, 0], "colour": "#fbbf24"},
                    components=[comp("Label", text=str(k))]) for k in range(1, 5)]
-    return obj("poradi", position=[40, 0, 0], children=[
-        obj("check", children=[
+    stage = obj("stage", position=[1, -0.2, 0], visual={"shape": "box", "size": [10, 0.4, 4], "colour": "#f8fafc"})
+    pillar = column("column", [1, -0.4, 0], ground - position[1], 0.8)
+    return obj("poradi", position=position, rotation=[0, yaw, 0], children=[
+        obj("check", position=[1, 6.4, 0.5], children=[
             obj("start", visual={"shape": "quad", "size": [6, 1, 0], "colour": "#0ea5e9"},
                 components=[comp("Label", text="Race on")]),
             obj("finish", visual={"shape": "quad", "size": [6, 1, 0], "colour": "#22c55e"},
                 components=[comp("Label", text="Podium complete")]),
         ]),
         obj("markers", children=markers),
-        obj("confet", active=False, position=[0, 5, 0], visual={"shape": "sphere", "size": 0.3, "colour": "#f472b6"}),
+        obj("confet", active=False, position=[0, 6.0, -0.5], children=sparkles(["#f472b6", "#facc15", "#38bdf8"], 1.8)),
+        stage,
+        pillar,
         *places,
     ])
+
+
+def sparkles(colours, spread, count=14):
+    """A burst of small confetti pieces about the origin, the same every time it is built."""
+    pieces = []
+    for i in range(count):
+        a = i * 2.399963  # the golden angle spreads them evenly
+        r = spread * math.sqrt((i + 0.5) / count)
+        pieces.append(obj(f"bit{i + 1}", position=[r * math.cos(a), 0.6 * r * math.sin(3 * a), r * math.sin(a)],
+                          rotation=[(37 * i) % 90, (53 * i) % 180, (71 * i) % 90],
+                          visual={"shape": "box", "size": [0.22, 0.22, 0.04], "colour": colours[i % len(colours)]}))
+    return pieces
 
 
 def panel():
@@ -340,41 +440,65 @@ def tournament_set_fields():
             "position": "Canvas/position", "reset": "Canvas/reset"}
 
 
-def confetti():
-    """confete on a trigger; three tagged cannons pass through it, each switching on its pair."""
-    bursts = [obj(f"burst{i}", active=False, position=[-40 + 1.5 * i, 8, 0],
-                  visual={"shape": "sphere", "size": 0.25, "colour": c})
-              for i, c in enumerate(["#f43f5e", "#f43f5e", "#facc15", "#facc15", "#38bdf8", "#38bdf8"], start=1)]
+def confetti(bursts_at):
+    """confete on a trigger off to the side; three tagged cannons pass through it, each
+    switching on its pair of bursts, which pop over the pen. The trigger and the cannons stay
+    where the races were first tuned: moving a body reorders the physics engine's pairs, and a
+    seed would no longer replay the same race."""
+    gate_at = [-40, 2, 0]
+    colours = ["#f43f5e", "#f43f5e", "#facc15", "#facc15", "#38bdf8", "#38bdf8"]
+    bursts = [obj(f"burst{i}", active=False, position=bursts_at[i - 1],
+                  children=sparkles([c, "#ffffff"], 1.2, 10))
+              for i, c in enumerate(colours, start=1)]
     fields = {f"a{i}": f"confetti/burst{i}" for i in range(1, 7)}
-    cannons = [obj(f"cannon{k}", tag=f"c{k}", position=[-44 - 3 * k, 2, 0],
+    gx, gy, gz = gate_at
+    cannons = [obj(f"cannon{k}", tag=f"c{k}", position=[gx - 4 - 3 * k, gy, gz],
                    visual={"shape": "cylinder", "size": [0.4, 0.8, 0.4], "colour": "#94a3b8"},
                    physics={"kind": "kinematic", "colliders": [{"shape": "box", "size": [0.4, 0.4, 0.4]}]},
-                   components=[comp("Mover", speed=2.0, waypoints=["-36 2 0"])]) for k in range(1, 4)]
-    gate = obj("gate", position=[-40, 2, 0], physics=static(box_trigger([0.5, 2, 2])), components=[comp("confete", **fields)])
+                   components=[comp("Mover", speed=2.0, waypoints=[f"{gx + 4:g} {gy:g} {gz:g}"])]) for k in range(1, 4)]
+    gate = obj("gate", position=gate_at, physics=static(box_trigger([0.5, 2, 2])), components=[comp("confete", **fields)])
     return obj("confetti", children=[gate, *bursts, *cannons])
 
 
-def props():
-    """Seven props; `random` shows one of them, drawn when the scene starts."""
-    items = [obj(f"p{i}", active=False, position=[-8 + 2 * i, 26, -6],
+def props(spot):
+    """Seven props on a pedestal beside the start; `random` shows one of them, drawn when the
+    scene starts."""
+    items = [obj(f"p{i}", active=False, position=plus(spot, [0, 0.8, 0]),
                  visual={"shape": shape, "size": 1, "colour": colour})
              for i, (shape, colour) in enumerate([("box", "#ef4444"), ("sphere", "#f97316"), ("cylinder", "#eab308"),
                                                    ("capsule", "#22c55e"), ("box", "#06b6d4"), ("sphere", "#6366f1"),
                                                    ("cylinder", "#d946ef")], start=1)]
     fields = {letter: f"props/p{i}" for i, letter in enumerate("abcdefg", start=1)}
+    pedestal = obj("pedestal", position=spot, visual={"shape": "cylinder", "size": [1.4, 0.6, 1.4], "colour": "#f8fafc"})
     return obj("props", components=[comp("random", **fields),
                                      comp("Timer", delay=0, period=0,
-                                          calls=[call("props", "random", "randoms")])], children=items)
+                                          calls=[call("props", "random", "randoms")])], children=[*items, pedestal])
+
+
+# How each track is watched: the leader camera's heading, and where the podium stands from
+# the spot where the camera comes to rest (across, up, ahead, in the camera's frame).
+TRACK_VIEWS = {
+    "Track1": {"yaw": 0.0, "podium": [6.0, -4.0, 7.0]},
+    "Track2": {"yaw": 90.0, "podium": [-3.0, -1.5, 8.0]},
+    "Track3": {"yaw": -38.0, "podium": [6.0, -4.0, 7.0]},
+}
 
 
 def track_scene(name, next_scene):
     tr = layout(name)
     track_index = TRACKS.index(name)
+    looks = TRACK_VIEWS[name]
+    yaw = looks["yaw"]
+    ground = tr.lowest - 20
     gate_floor = 20 - PEN_DROP / PEN_LENGTH * GATE_AT
+    barrier = {"direction": "vertical", "colours": ["#ef4444", "#ffffff"] * 6 + ["#ef4444"]}
     gate = obj("gate", position=[0, 0.8, 0], physics=static({"shape": "box", "size": [PEN_WIDTH, 2, 0.2]}),
-               visual={"shape": "box", "size": [PEN_WIDTH, 2, 0.2], "colour": "#f8fafc"})
+               visual={"shape": "box", "size": [PEN_WIDTH, 2, 0.2], "stripes": barrier})
     start_control = control("start", [call("race", "start", "Startclick")], autopress=1.0, text="Start",
                             position=[0, gate_floor + 0.2, GATE_AT], children=[gate])
+    rest = tr.marks["resetcam"][0]  # the leader camera stops about here once nobody leads
+    podium_at = plus(rest, turn(looks["podium"], yaw))
+    pen_side = PEN_WIDTH / 2 + 2.5
     checkpoints = [across(tr, f"cp{k}", f"checkpoint{k}", [comp("checkpoint", a=0)]) for k in (1, 2, 3)]
     podium_root = {"finish": "poradi/check/finish", "finish_start": "poradi/check/start", "finish_p": "poradi"}
     finish_fields = {**podium_root, "x_1": "poradi/markers/x_1", "x_2": "poradi/markers/x_2", "x_3": "poradi/markers/x_3",
@@ -382,7 +506,7 @@ def track_scene(name, next_scene):
                      "getts3": "poradi/place3", "getts4": "poradi/place4"}
     obstacle_pos = tr.marks["resetcam"][0]
     objects = [
-        obj("camera", position=[0, 26, -8], components=[comp("ExampleClass", target="camera", smoothTime=0.6)]),
+        leader_camera([0, 19.8, GATE_AT + 1], yaw),
         obj("race", components=[
             comp("save_track", trackname=name),
             comp("start", Startobj="start"),
@@ -394,8 +518,6 @@ def track_scene(name, next_scene):
         # The erase keeps only the points, "t_" and "news", so the race's track name is written
         # once more, by a recorder that the first marble past the erase switches on.
         obj("recorder", active=False, components=[comp("save_track", trackname=name)]),
-        obj("startbanner", position=[0, 23, 7], visual={"shape": "quad", "size": [5, 1, 0], "colour": "#f59e0b"},
-            components=[comp("Label", text="Get ready")]),
         across(tr, "prefs", "prefsdelete", [comp("prefsdelete")]),
         across(tr, "switch", "switch", [comp("zapnout_anim", one="recorder", two="startbanner")]),
         *checkpoints,
@@ -404,12 +526,17 @@ def track_scene(name, next_scene):
         obj("obstacle", active=False, position=[obstacle_pos[0], obstacle_pos[1] + 3.5, obstacle_pos[2]],
             rotation=[0, tr.marks["resetcam"][1], 0], visual={"shape": "box", "size": [TRACK_WIDTH, 0.3, 0.3], "colour": "#dc2626"},
             physics=static({"shape": "box", "size": [TRACK_WIDTH, 0.3, 0.3]})),
-        obj("vybuch", position=[0, tr.lowest - 20, 0], visual={"shape": "plane", "size": [400, 0, 400], "colour": "#1e293b"},
+        obj("vybuch", position=[0, ground, 0], visual={"shape": "plane", "size": [400, 0, 400], "colour": GROUND},
             physics=static(box_trigger([400, 1, 400])), components=[comp("vybuch")]),
         marbles(track_index),
-        confetti(),
-        props(),
-        podium(),
+        # Behind the racers in scene order, so that the camera's view object before them does not
+        # move their creation order, which seeds their start jitter.
+        obj("startbanner", position=[0, 22.6, PEN_LENGTH + 0.5], rotation=[0, yaw, 0],
+            visual={"shape": "quad", "size": [6, 1.2, 0], "colour": "#f59e0b"},
+            components=[comp("Label", text="Get ready")]),
+        confetti([[x, 23.5, 5] for x in (-7.5, -4.5, -1.5, 1.5, 4.5, 7.5)]),
+        props([pen_side, 19.3, 6]),
+        podium(podium_at, yaw, ground),
         obj("Canvas", components=[comp("SceneAndURLLoader"), comp("left2"),
                                   comp("tournament_set", **tournament_set_fields())], children=[
             panel(),
@@ -419,6 +546,8 @@ def track_scene(name, next_scene):
             *watching(),
         ]),
     ]
+    # Looks only, and last, so nothing the race depends on moves in scene order.
+    objects.append(obj("decor", children=[supports(tr, ground), finish_arch(tr)]))
     return {"objects": objects}
 
 
@@ -457,6 +586,16 @@ def pick_row_screen():
 
 # ----- the standings scene -----
 
+def standings_field():
+    """What the markers stand on: a lane per racer along the depth axis and the zero-point line."""
+    lanes = {"direction": "vertical", "colours": ["#86efac", "#bbf7d0"] * (len(CODES) // 2)}
+    return obj("field", children=[
+        obj("ground", position=[0, -0.6, 0], visual={"shape": "plane", "size": [400, 0, 400], "colour": GROUND}),
+        obj("lanes", position=[0, -0.45, -5], visual={"shape": "plane", "size": [2 * len(CODES), 0, 22], "stripes": lanes}),
+        obj("zero", position=[0, -0.42, -12.46], visual={"shape": "box", "size": [2 * len(CODES), 0.05, 0.12], "colour": "#ffffff"}),
+    ])
+
+
 def standings_scene():
     markers = [obj(code, position=[-15 + 2 * i, 0, -12.46], visual={"shape": "sphere", "size": 0.8,
                                                                      "stripes": flag_visual(code)["stripes"]},
@@ -466,8 +605,9 @@ def standings_scene():
     places = []
     for k, cls in enumerate(classes, start=1):
         path = f"board/place{k}"
-        bank, fields = flag_bank(path, "flags", [0, 0, 0])
-        places.append(obj(f"place{k}", position=[0, 10 - k, -20],
+        bank, fields = flag_bank(path, "flags", [0, 0, 0], (1.35, 0.9, 0.0))
+        # Turned to face the camera, which looks along -z.
+        places.append(obj(f"place{k}", position=[0, 10 - k, -20], rotation=[0, 180, 0],
                           components=[comp(cls, text=f"{path}/points", **fields)],
                           children=[bank, label("points", ""), label("rank", f"{k}.")]))
     # The sweep comes from the positive depth end, records the first five markers it reaches,
@@ -478,7 +618,9 @@ def standings_scene():
                             comp("Mover", speed=8.0, loop=True,
                                  waypoints=["0 0 -16", "0 6 -16", "0 6 27", "0 0 27", "0 0 25"])])
     objects = [
-        obj("camera", position=[0, 12, 30]),
+        obj("camera", position=[0, 9, 4], rotation=[30, 180, 0],
+            components=[comp("Camera", fieldOfView=VIEW_FOV, near=0.2, far=600.0, background=SKY)]),
+        standings_field(),
         obj("markers", children=markers),
         obj("resetpost", tag="reset", position=[0, 0, 27.5], physics=static({"shape": "box", "size": [1, 1, 1]})),
         sweep,
@@ -529,6 +671,39 @@ def ads_objects():
     return [network, manager, demo]
 
 
+def display_ramp(name, start, yaw, length, drop, colour, width=TRACK_WIDTH):
+    """A straight piece of track made of boxes alone: the menu's pieces must not be bodies,
+    since bodies in the physics world before a race change how that race runs."""
+    pitch = math.degrees(math.atan2(drop, length))
+    run = math.hypot(length, drop)
+    mid = plus(start, turn([0, -drop / 2, length / 2], yaw))
+    parts = [obj("floor", visual={"shape": "box", "size": [width, 0.12, run], "colour": colour})]
+    parts += [obj(f"wall{'lr'[side > 0]}", position=[side * (width / 2 + 0.06), 0.35, 0],
+                  visual={"shape": "box", "size": [0.12, 0.8, run], "colour": colour}) for side in (-1, 1)]
+    return obj(name, position=mid, rotation=[pitch, yaw, 0], children=parts)
+
+
+def menu_backdrop():
+    """Behind the menu: three pieces of track zigzagging down with the sixteen racers lined up
+    on the first, and a camera on them. Nothing here moves."""
+    pieces = [((0, 3.0, 30), 0, "#38bdf8"), ((0.5, 1.9, 42.5), 110, "#fb923c"), ((12, 0.9, 38.5), 200, "#a3e635")]
+    length, drop = 12.0, 1.0
+    ramps = [display_ramp(f"piece{i + 1}", at, yaw, length, drop, colour) for i, (at, yaw, colour) in enumerate(pieces)]
+    posts = [column(f"post{i + 1}{'lr'[side > 0]}", plus(at, turn([side * (TRACK_WIDTH / 2 + 0.3), -0.15, 0.4], yaw)), -0.5)
+             for i, (at, yaw, _) in enumerate(pieces) for side in (-1, 1)]
+    slope = drop / length
+    racers = [obj(f"show_{code}", position=[(-1.1, 1.1)[i % 2], 3 - slope * (1 + 0.65 * i) + MARBLE_RADIUS + 0.06,
+                                           30 + 1 + 0.65 * i],
+                  visual={"shape": "sphere", "size": 2 * MARBLE_RADIUS, "stripes": flag_visual(code)["stripes"]})
+              for i, code in enumerate(CODES)]
+    return [
+        obj("camera", position=[-5, 11, 21], rotation=[38, 25, 0],
+            components=[comp("Camera", fieldOfView=50.0, near=0.2, far=600.0, background=SKY)]),
+        obj("showcase", children=[*ramps, *posts, obj("racers", children=racers)]),
+        obj("ground", position=[0, -0.5, 30], visual={"shape": "plane", "size": [400, 0, 400], "colour": GROUND}),
+    ]
+
+
 def menu_scene():
     prompt_hide = call("Canvas/prompt", "Visibility", "Hide")
     objects = [
@@ -571,6 +746,7 @@ def menu_scene():
             obj("fps", components=[comp("Label", text=""), comp("fps", _fpsText="Canvas/fps", _hudRefreshRate=1.0)]),
         ]),
     ]
+    objects += menu_backdrop()
     return {"objects": objects}
 
 
@@ -584,10 +760,15 @@ def menu_scene():
 #   canvas   Canvas fields: the object becomes the root of a screen-space user interface
 #   image    an Image: a colour, or True for the colour of the object's visual
 #   back     its Button is the control that Esc (a phone's Back key) presses
+#   text     Label fields: how its text is drawn (size in reference pixels, colour, alignment)
 
 PANEL = "#0f172ae6"
 SHADE = "#020617d9"
 FLAG = "#ffffff"  # untinted: the flag's stripes come from its visual
+INK = "#0f172a"   # text on the light sky and grass
+HEADING = {"size": 110, "colour": INK}
+SMALL = {"size": 30, "align": "left", "verticalAlign": "top", "colour": INK}
+NOTE = {"size": 34}
 
 
 def pin(anchor, size, offset=(0, 0), pivot=None):
@@ -606,7 +787,7 @@ def button_at(anchor, size, offset=(0, 0), back=False):
 
 MENU_SCREEN = {
     "Canvas": {"canvas": {"backQuits": True}},
-    "Canvas/title": {"layout": pin((0.5, 0), (900, 140), (0, 50))},
+    "Canvas/title": {"layout": pin((0.5, 0), (900, 140), (0, 140)), "text": HEADING},
     "Canvas/menu": {"layout": pin((0.5, 0.5), (600, 250), (0, -60))},
     "Canvas/menu/tournament": button_at((0.5, 0), (600, 115)),
     "Canvas/menu/race": button_at((0.5, 1), (600, 115)),
@@ -614,16 +795,16 @@ MENU_SCREEN = {
     "Canvas/position": button_at((0.5, 0.5), (600, 115), (0, -127.5)),
     "Canvas/exit": button_at((0.5, 0.5), (600, 115), (0, 7.5)),
     "Canvas/reset": button_at((0.5, 0.5), (600, 100), (0, 130)),
-    "Canvas/ownADS": {"layout": pin((1, 1), (440, 200), (-40, -40))},
+    "Canvas/ownADS": {"layout": pin((1, 1), (440, 240), (-40, -40)), "text": NOTE},
     "Canvas/ownADS/link": button_at((0.5, 1), (200, 70), (0, -20)),
-    "Canvas/cover": {"image": True},
-    "Canvas/news": {"layout": pin((1, 0), (440, 260), (-40, 220)), "image": True},
+    "Canvas/cover": {"image": True, "text": {"size": 72}},
+    "Canvas/news": {"layout": pin((1, 0), (440, 300), (-40, 220)), "image": True, "text": NOTE},
     "Canvas/news/close": button_at((0.5, 1), (200, 80), (0, -20), back=True),
     # The prompt shades the whole menu, so nothing under it takes a tap while it asks.
-    "Canvas/prompt": {"image": SHADE},
+    "Canvas/prompt": {"image": SHADE, "text": {"size": 64}},
     "Canvas/prompt/continue": button_at((0.5, 0.5), (400, 110), (-220, 250)),
     "Canvas/prompt/leave": button_at((0.5, 0.5), (400, 110), (220, 250)),
-    "Canvas/fps": {"layout": pin((0, 0), (200, 40), (20, 20))},
+    "Canvas/fps": {"layout": pin((0, 0), (200, 40), (20, 20)), "text": SMALL},
     "Canvas/sound": button_at((1, 0), (260, 90), (-40, 40)),
     "AdTest": {"canvas": {}, "layout": pin((0, 1), (440, 350), (40, -40)), "image": PANEL},
     "AdTest/status": {"layout": pin((0, 0), (40, 40), (20, 20))},
@@ -652,7 +833,7 @@ TRACK_SCREEN = {
     "Canvas/finishT": button_at((0.5, 1), (480, 130), (0, -80)),
     "Canvas/menu": button_at((0, 0), (260, 90), (40, 40), back=True),
     "Canvas/reset": button_at((0, 0), (320, 90), (320, 40)),
-    "Canvas/ownADS": {"layout": pin((1, 0), (420, 90), (-40, 150))},
+    "Canvas/ownADS": {"layout": pin((1, 0), (420, 90), (-40, 150)), "text": {"size": 32}},
     # In a tournament these two take the places of the two above.
     "Canvas/exit": button_at((0, 0), (360, 90), (40, 40), back=True),
     "Canvas/position": button_at((0, 0), (300, 90), (420, 40)),
@@ -672,7 +853,7 @@ def board_row(k):
 
 STANDINGS_SCREEN = {
     "Canvas": {"canvas": {}},
-    "Canvas/title": {"layout": pin((0.5, 0), (900, 120), (0, 50))},
+    "Canvas/title": {"layout": pin((0.5, 0), (900, 120), (0, 50)), "text": {"size": 80, "colour": INK}},
     "Canvas/leave": button_at((0.5, 1), (480, 120), (0, -60), back=True),
     "Canvas/prediction": {"layout": pin((0.5, 1), (900, 60), (0, -200))},
     "board": {"canvas": {}, "layout": pin((1, 0.5), (640, 620), (-60, 0)), "image": PANEL},
@@ -694,6 +875,8 @@ def on_screen(scene, table):
             if colour is True:
                 colour = o["visual"]["colour"]
             comps.append(comp("Image", colour=colour))
+        if "text" in spec:
+            next(c for c in comps if c["class"] == "Label").setdefault("fields", {}).update(spec["text"])
         if spec.get("back"):
             next(c for c in comps if c["class"] == "Button").setdefault("fields", {})["back"] = True
         if comps:

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs the tests of one preset (default: "default").
+# Builds and runs the tests of one preset (default: "default"). The aarch64 preset cross-builds
+# the suite for 64-bit ARM and runs it under qemu-user; it installs its cross tools first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
 tools/deps.sh
+if [ "$preset" = aarch64 ]; then tools/deps.sh aarch64; fi
 tools/build.sh "$preset"
 ctest --preset "$preset" -j"$(nproc)"

@@ -1,9 +1,10 @@
-// The `marbles` player: parses the command line, runs the game's scenes headless, and reports
-// through the engine log on stderr.
+// The `marbles` player: parses the command line, runs the game's scenes in a window where
+// there is a display (headless otherwise), and reports through the engine log on stderr.
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "autoplay_report.h"
+#include "data_dir.h"
 #include "engine/host/log_sink.h"
 #include "engine/runtime/runtime.h"
 #include "engine/store/store.h"
@@ -28,9 +30,10 @@
 #include "screen_script.h"
 #include "sound_choice.h"
 #include "state/keys.h"
+#include "window_host.h"
 
-#ifndef MARBLES_DEFAULT_SCENES
-#define MARBLES_DEFAULT_SCENES "scenes"
+#ifndef MARBLES_DATA_FROM_BIN
+#define MARBLES_DATA_FROM_BIN "../share/marbles"
 #endif
 #ifndef MARBLES_VERSION
 #define MARBLES_VERSION "unknown"
@@ -92,7 +95,35 @@ std::uint64_t clockSeed() {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) % 1000000000;
 }
 
-int autoplay(engine::Runtime& rt, const engine::watch::RaceWatch& watch, const player::Options& o) {
+// One frame of the run, of the measured real time in a window and of --dt otherwise, then
+// what the screen does with it. False when the player quits.
+bool step(engine::Runtime& rt, player::Screen* screen) {
+  if (screen && screen->windowed())
+    rt.timedFrame(screen->frameSeconds());
+  else
+    rt.frame();
+  return !screen || screen->afterFrame(rt);
+}
+
+// Screenshots that were not written: failed, or due after the run's last frame.
+bool screenshotsFailed(const engine::Runtime& rt, const player::Screen* screen, const player::Options& o) {
+  bool failed = false;
+  if (screen)
+    for (const std::string& f : screen->failures()) {
+      say(LogLevel::Error, f);
+      failed = true;
+    }
+  for (const player::Screenshot& s : o.screenshots)
+    if (s.frame > rt.frameCount()) {
+      say(LogLevel::Error, "screenshot " + s.file + "@" + std::to_string(s.frame) + " not taken: the run ended at frame " +
+                               std::to_string(rt.frameCount()));
+      failed = true;
+    }
+  return failed;
+}
+
+int autoplay(engine::Runtime& rt, const engine::watch::RaceWatch& watch, const player::Options& o,
+             player::Screen* screen) {
   player::AutoplayReport report(std::cout, &watch);
   player::OrderPrinter order(o.orderEvery, std::cout);
   report.observe(rt);
@@ -111,15 +142,16 @@ int autoplay(engine::Runtime& rt, const engine::watch::RaceWatch& watch, const p
     auto [from, to] = presses.equal_range(rt.frameCount() + 1);
     for (auto it = from; it != to; ++it) rt.press(it->second);
     player::tapsBefore(rt, o.taps, rt.frameCount() + 1);
-    rt.frame();
+    const bool go = step(rt, screen);
     order.afterFrame(watch);
     report.observe(rt);
+    if (!go) return screenshotsFailed(rt, screen, o) ? kFailed : 0;  // the player closed the window
   }
   std::cout << "tournament complete: " << report.races() << " race(s), " << rt.frameCount() << " frames, "
             << rt.realtimeSinceLaunch() << " s of game time, seed " << o.seed << "\n";
   if (o.uiRects) player::printUiRects(rt, std::cout);
   if (o.dumpStore) dumpStore(rt.saveStore());
-  return 0;
+  return screenshotsFailed(rt, screen, o) ? kFailed : 0;
 }
 
 // --odds N: the races on workers, then the table on stdout and, if asked, as CSV and a chart.
@@ -152,7 +184,7 @@ int odds(const player::Options& o) {
   return 0;
 }
 
-int run(const player::Options& o) {
+int run(const player::Options& o, const std::filesystem::path& imagesDir) {
   std::error_code ec;
   if (!std::filesystem::is_directory(o.scenesDir, ec)) {
     say(LogLevel::Error, "scenes directory '" + o.scenesDir + "' not found");
@@ -163,6 +195,15 @@ int run(const player::Options& o) {
   marbles::registerGame(registry);
 
   player::Options opts = o;
+  std::string screenError;
+  const std::unique_ptr<player::Screen> screen = player::openScreen(o, imagesDir, screenError);
+  if (!screenError.empty()) {
+    say(LogLevel::Error, screenError);
+    return kFailed;
+  }
+  // In a window nothing plays by itself unless asked: the menu waits for the player.
+  const bool waits = screen && screen->windowed() && opts.autoplay && !opts.autoplayGiven;
+  if (waits) opts.autoplay = false;
   if (opts.autoplay && !opts.check) {
     if (!opts.seedGiven) opts.seed = clockSeed();
     if (opts.store.empty()) opts.store = ":memory:";  // never the player's saved game
@@ -191,11 +232,18 @@ int run(const player::Options& o) {
     return kFailed;
   }
   engine::Runtime rt(std::move(ro));
-  const player::RunSound sound(rt, o.headless, {o.sound, o.mute});
+  const bool windowed = screen && screen->windowed();
+  if (!windowed) rt.setWindowSize(opts.width, opts.height);  // a window sets its own each frame
+  const player::RunSound sound(rt, !windowed, {o.sound, o.mute});
   engine::watch::RaceWatch watch(
       rt, {{marbles::kFinishSlotKeys.begin(), marbles::kFinishSlotKeys.end()}, opts.seed, opts.autoplay});
   if (!rt.start(opts.scene)) return kFailed;
-  if (opts.autoplay) return autoplay(rt, watch, opts);
+  if (opts.autoplay) return autoplay(rt, watch, opts, screen.get());
+  if (waits) {
+    while (step(rt, screen.get())) {
+    }
+    return screenshotsFailed(rt, screen.get(), opts) ? kFailed : 0;
+  }
   player::OrderPrinter order(o.orderEvery, std::cout);
 
   std::multimap<std::uint64_t, std::string> presses;
@@ -207,28 +255,42 @@ int run(const player::Options& o) {
     for (const std::string& control : now) rt.press(control);
     player::tapsBefore(rt, o.taps, f);
     missed.beginFrame(f, std::move(now));
-    rt.frame();
+    const bool go = step(rt, screen.get());
     order.afterFrame(watch);
+    if (!go) break;
   }
   if (o.uiRects) player::printUiRects(rt, std::cout);
   if (o.dumpStore) dumpStore(rt.saveStore());
   for (const player::Press& p : missed.missed())
     say(LogLevel::Error, "press " + p.control + "@" + std::to_string(p.frame) + " found no active control");
-  return missed.missed().empty() ? 0 : kFailed;
+  const bool shotsFailed = screenshotsFailed(rt, screen.get(), opts);
+  return missed.missed().empty() && !shotsFailed ? 0 : kFailed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const player::Parsed parsed = player::parseOptions(args, MARBLES_DEFAULT_SCENES, MARBLES_VERSION);
+  // No default scenes: without --scenes they come from the data directory.
+  const player::Parsed parsed = player::parseOptions(args, "", MARBLES_VERSION);
   if (!parsed.options) {  // --help, --version or a bad option
     std::cout << parsed.out;
     std::cerr << parsed.err;
     return parsed.exitCode;
   }
+  // The game's data: its scenes/ (unless --scenes names others) and images/.
+  player::Options options = *parsed.options;
+  const player::DataDir data =
+      player::findDataDir(std::getenv(player::kDataEnv), player::executablePath(argv[0]), MARBLES_DATA_FROM_BIN);
+  if (options.scenesDir.empty()) {
+    if (data.path.empty()) {
+      say(LogLevel::Error, data.error);
+      return kFailed;
+    }
+    options.scenesDir = (data.path / "scenes").string();
+  }
   try {
-    return run(*parsed.options);
+    return run(options, data.path.empty() ? std::filesystem::path() : data.path / "images");
   } catch (const std::exception& e) {
     say(LogLevel::Error, e.what());
     return kFailed;

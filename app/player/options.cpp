@@ -42,6 +42,18 @@ bool toAtFrame(const std::string& s, std::string& thing, std::uint64_t& frame) {
   return true;
 }
 
+// "WxH": two whole numbers of pixels, each from 1 to kMaxPixels.
+constexpr std::uint64_t kMaxPixels = 16384;
+bool toSize(const std::string& s, int& width, int& height) {
+  const std::size_t x = s.find('x');
+  std::uint64_t w = 0, h = 0;
+  if (x == std::string::npos || !toWholeNumber(s.substr(0, x), w) || !toWholeNumber(s.substr(x + 1), h)) return false;
+  if (w < 1 || h < 1 || w > kMaxPixels || h > kMaxPixels) return false;
+  width = int(w);
+  height = int(h);
+  return true;
+}
+
 // "X,Y@F": whole pixels from the top left and a frame counted from 1.
 bool toTap(const std::string& s, Tap& tap) {
   const std::size_t comma = s.find(','), at = s.rfind('@');
@@ -75,11 +87,21 @@ const CLI::Validator kWholeNumber(
     },
     "");
 
-const CLI::Validator kAtFrame(
+CLI::Validator atFrameValue(const std::string& thingName) {
+  return CLI::Validator(
+      [thingName](std::string& v) {
+        std::string thing;
+        std::uint64_t frame = 0;
+        return toAtFrame(v, thing, frame) ? std::string()
+                                          : inQuotes(v) + " is not " + thingName + "@FRAME with FRAME 1 or more";
+      },
+      "");
+}
+
+const CLI::Validator kSize(
     [](std::string& v) {
-      std::string thing;
-      std::uint64_t frame = 0;
-      return toAtFrame(v, thing, frame) ? std::string() : inQuotes(v) + " is not NAME@FRAME with FRAME 1 or more";
+      int w = 0, h = 0;
+      return toSize(v, w, h) ? std::string() : inQuotes(v) + " is not WIDTHxHEIGHT in pixels, each from 1 to 16384";
     },
     "");
 
@@ -159,7 +181,7 @@ CLI::Option* atFrame(CLI::App& app, Declared& d, const std::string& name, const 
   };
   return app.add_option_function<std::vector<std::string>>(name, each, help)
       ->type_name(thingName + "@F")
-      ->check(kAtFrame)
+      ->check(atFrameValue(thingName))
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
@@ -208,7 +230,7 @@ void declare(CLI::App& app, Options& o, Declared& d) {
   d.fixedRun(app.add_option("--scene", o.scene, "the first scene, by its name in the catalogue (default: Menu)")
                  ->type_name("NAME")
                  ->check(kNotEmpty));
-  app.add_flag("--headless", o.headless, "run without a window (the only host for now)");
+  app.add_flag("--headless", o.headless, "run without a window, also where there is a display");
   app.add_flag("--sound", o.sound, "play sound in a headless run too (a window plays it unless --mute)");
   app.add_flag("--mute", o.mute, "no sound in this run; the saved sound setting stays as it is");
   d.fixedRun(wholeNumber(app, "--frames", o.frames, "stop after N frames (default: 600)"));
@@ -228,9 +250,19 @@ void declare(CLI::App& app, Options& o, Declared& d) {
   d.fixedRun(app.add_flag("--dump-store", o.dumpStore, "at exit print every stored key as key<TAB>type<TAB>value"));
   d.fixedRun(app.add_flag("--ui-rects", o.uiRects,
                           "at exit print every visible element of the user interface as PATH KIND x y w h"
-                          " (window pixels; headless: a 1280x720 window)"));
+                          " (window pixels; headless: a window of --size)"));
   app.add_flag("--check", o.check, "check every scene of the catalogue, list errors and warnings, load nothing");
-  app.add_flag("--autoplay", o.autoplay, "play a whole tournament by the scenes' AutoPress markers and print it");
+  app.add_flag("--autoplay", o.autoplay, "play a whole tournament by the scenes' AutoPress markers and print it")
+      ->each([&o](const std::string&) { o.autoplayGiven = true; });
+  app.add_option_function<std::string>(
+         "--size", [&o](const std::string& v) { toSize(v, o.width, o.height); },
+         "the window's size and the screenshots', in pixels (default: 1280x720)")
+      ->type_name("WxH")
+      ->check(kSize);
+  app.add_flag("--fullscreen", o.fullscreen, "a window that fills the screen");
+  atFrame(app, d, "--screenshot", "FILE", "write frame F as a PNG picture, in a window or headless; repeatable",
+          [&o](const std::string& file, std::uint64_t f) { o.screenshots.push_back({file, f}); });
+  app.add_flag("--debug-draw", o.debugDraw, "show colliders and triggers as wireframes");
   declareWatching(app, o, d);
 }
 
@@ -261,7 +293,7 @@ Parsed parseOptions(const std::vector<std::string>& args, const std::string& def
   Options o;
   o.scenesDir = defaultScenes;
   Declared d;
-  CLI::App app("marbles: plays the game's scenes; headless for now.", "marbles");
+  CLI::App app("marbles: plays the game's scenes, in a window where there is a display.", "marbles");
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);  // a later one wins
   app.set_version_flag("--version", "marbles " + version, "print the version and exit");
   app.set_help_flag("-h,--help", "print this list and exit");

@@ -30,10 +30,17 @@ struct Tap {
   bool operator==(const Tap&) const = default;
 };
 
+// A picture to write: frame F of the run as a PNG file.
+struct Screenshot {
+  std::string file;
+  std::uint64_t frame = 1;  // after this frame (1 = the first)
+  bool operator==(const Screenshot&) const = default;
+};
+
 struct Options {
   std::string scenesDir;
   std::string scene = "Menu";
-  bool headless = true;
+  bool headless = false;  // --headless; a run with no display is headless too
   bool sound = false;  // --sound: a headless run plays sound too
   bool mute = false;   // --mute: no sound in this run, whatever the host
   std::uint64_t frames = 600;  // a bounded run when none is asked for
@@ -47,7 +54,12 @@ struct Options {
   bool dumpStore = false;
   bool check = false;
   bool autoplay = false;      // --autoplay, or none of the options that ask for a fixed run given
+  bool autoplayGiven = false; // --autoplay itself: a window plays by itself only when asked
   bool seedGiven = false;     // --seed given; otherwise autoplay draws one from the clock
+  int width = 1280, height = 720;  // --size: of the window and of the screenshots, in pixels
+  bool fullscreen = false;
+  std::vector<Screenshot> screenshots;
+  bool debugDraw = false;
   // Watching races (docs/watching.md).
   double orderEvery = 0;       // --order-every: print the race order this often, game seconds; 0: never
   std::uint64_t odds = 0;      // --odds N: race --scene N times and print its odds; 0: no odds run

@@ -7,6 +7,7 @@
 #include "flow/prefsdelete.h"
 #include "flow_fixture.h"
 #include "state/roster.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -94,8 +95,8 @@ TEST_F(Prefsdelete, FiresOncePerSceneLoad) {
 // The erase and the rewrites commit together at the end of the frame: a new process on the
 // same file sees the points.
 TEST_F(Prefsdelete, ErasedFrameReachesTheFileWhole) {
-  const std::string path = ::testing::TempDir() + "prefsdelete_whole.db";
-  std::remove(path.c_str());
+  const testsupport::TempDir dir("marbles-flow");  // its own, so no stale -wal file meets it
+  const std::string path = (dir / "prefsdelete_whole.db").string();
   restartProcess(path);
   store().SetInt("ita", 13);
   store().SetInt("t_", 1);
@@ -108,7 +109,6 @@ TEST_F(Prefsdelete, ErasedFrameReachesTheFileWhole) {
   EXPECT_EQ(store().GetInt("ita"), 13);
   EXPECT_EQ(store().GetInt("t_"), 1);
   EXPECT_EQ(store().GetString("x1"), "");
-  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "flow/transfer_data.h"
 #include "flow_fixture.h"
 #include "flow_scenes.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -99,8 +100,8 @@ TEST_F(Resume, APromptInASceneThatIsNoTrackStillResumesASavedTrack) {
 // "t_" lives in the saved state, the suppression flag only in the process: a game closed during
 // a tournament meets the prompt again after a restart, until datatransfer runs.
 TEST_F(Resume, PromptReturnsAfterAProcessRestart) {
-  const std::string path = ::testing::TempDir() + "resume_restart.db";
-  std::remove(path.c_str());
+  const testsupport::TempDir dir("marbles-flow");  // its own, so no stale -wal file meets it
+  const std::string path = (dir / "resume_restart.db").string();
   restartProcess(path);
   play("Menu");
   rt->press("go");  // starts the tournament and moves on to Race2
@@ -130,7 +131,6 @@ TEST_F(Resume, PromptReturnsAfterAProcessRestart) {
   EXPECT_EQ(rt->activeSceneName(), "Track1");
   EXPECT_EQ(rt->timeScale(), 1);
   EXPECT_EQ(errors(), 0);
-  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -11,11 +11,15 @@
 
 namespace {
 
-const char* const kPlayer = MARBLES_BINARY_DIR "/app/marbles";
+const char* const kPlayer = MARBLES_PLAYER;
 
 // The "trigger ..." lines of one headless run, and its exit status.
 std::vector<std::string> run(int seed, int& status) {
-  const std::string command = std::string("'") + kPlayer + "' --scenes '" MARBLES_SOURCE_DIR
+  std::string command;
+#ifdef MARBLES_PLAYER_LAUNCHER
+  command = "'" MARBLES_PLAYER_LAUNCHER "' ";  // a cross build's player runs under the emulator
+#endif
+  command += std::string("'") + kPlayer + "' --scenes '" MARBLES_SOURCE_DIR
                               "/tests/physics/scenes' --scene sixteen --headless --store :memory: --frames 900 --seed " +
                               std::to_string(seed) + " 2>&1";
   std::vector<std::string> lines;

@@ -26,8 +26,11 @@ void PrintTo(const Options& o, std::ostream* os) {
   *os << " taps=";
   for (const Tap& t : o.taps) *os << t.x << "," << t.y << "@" << t.frame << ";";
   *os << " uiRects=" << o.uiRects << " dump=" << o.dumpStore << " check=" << o.check << " autoplay=" << o.autoplay
-      << " orderEvery=" << o.orderEvery << " odds=" << o.odds << " jobs=" << o.jobs << " csv=" << o.oddsCsv
-      << " png=" << o.oddsPng << " worker=" << o.workerIndex << "/" << o.workerCount << "}";
+      << " autoplayGiven=" << o.autoplayGiven << " size=" << o.width << "x" << o.height << " fullscreen=" << o.fullscreen
+      << " screenshots=";
+  for (const Screenshot& s : o.screenshots) *os << s.file << "@" << s.frame << ",";
+  *os << " debugDraw=" << o.debugDraw << " orderEvery=" << o.orderEvery << " odds=" << o.odds << " jobs=" << o.jobs
+      << " csv=" << o.oddsCsv << " png=" << o.oddsPng << " worker=" << o.workerIndex << "/" << o.workerCount << "}";
 }
 
 }  // namespace player
@@ -68,7 +71,7 @@ TEST(Options, EachOptionSetsItsOwnValueAndNothingElse) {
       {{"--scenes", "/tmp/s"}, [](Options& o) { o.scenesDir = "/tmp/s", o.autoplay = true; }},
       {{"--scene", "Track2"}, [](Options& o) { o.scene = "Track2"; }},
       {{"--scene=../x"}, [](Options& o) { o.scene = "../x"; }},  // the catalogue refuses it, not the parser
-      {{"--headless"}, [](Options& o) { o.autoplay = true; }},
+      {{"--headless"}, [](Options& o) { o.headless = true, o.autoplay = true; }},
       {{"--sound"}, [](Options& o) { o.sound = true, o.autoplay = true; }},
       {{"--mute"}, [](Options& o) { o.mute = true, o.autoplay = true; }},
       {{"--frames", "120"}, [](Options& o) { o.frames = 120; }},
@@ -92,13 +95,23 @@ TEST(Options, EachOptionSetsItsOwnValueAndNothingElse) {
       {{"--tap=0,0@1", "--tap", "1919,1079@2", "--tap", "0,0@1"},
        [](Options& o) { o.taps = {{0, 0, 1}, {1919, 1079, 2}, {0, 0, 1}}; }},  // in order, repeats kept
       {{"--tap", "5,5@3", "--press", "go@3"}, [](Options& o) { o.taps = {{5, 5, 3}}, o.presses = {{"go", 3}}; }},
-      {{"--autoplay", "--tap", "1,2@9000"}, [](Options& o) { o.autoplay = true, o.taps = {{1, 2, 9000}}; }},
+      {{"--autoplay", "--tap", "1,2@9000"},
+       [](Options& o) { o.autoplay = o.autoplayGiven = true, o.taps = {{1, 2, 9000}}; }},
       {{"--dump-store"}, [](Options& o) { o.dumpStore = true; }},
       {{"--ui-rects"}, [](Options& o) { o.uiRects = true; }},
       {{"--check"}, [](Options& o) { o.check = true, o.autoplay = true; }},
-      {{"--autoplay", "--frames", "5"}, [](Options& o) { o.autoplay = true, o.frames = 5; }},
+      {{"--autoplay", "--frames", "5"}, [](Options& o) { o.autoplay = o.autoplayGiven = true, o.frames = 5; }},
       // Autoplay has no last frame, so its presses are not held to --frames.
-      {{"--autoplay", "--press", "go@9000"}, [](Options& o) { o.autoplay = true, o.presses = {{"go", 9000}}; }},
+      {{"--autoplay", "--press", "go@9000"},
+       [](Options& o) { o.autoplay = o.autoplayGiven = true, o.presses = {{"go", 9000}}; }},
+      {{"--size", "640x360"}, [](Options& o) { o.width = 640, o.height = 360, o.autoplay = true; }},
+      {{"--size=1x16384"}, [](Options& o) { o.width = 1, o.height = 16384, o.autoplay = true; }},
+      {{"--fullscreen"}, [](Options& o) { o.fullscreen = true, o.autoplay = true; }},
+      {{"--debug-draw"}, [](Options& o) { o.debugDraw = true, o.autoplay = true; }},
+      // A screenshot asks for no fixed run: autoplay stays the default, and has no last frame.
+      {{"--screenshot", "t.png@9000"}, [](Options& o) { o.screenshots = {{"t.png", 9000}}, o.autoplay = true; }},
+      {{"--scene", "Track1", "--screenshot", "a@b.png@2", "--screenshot=c.png@600"},
+       [](Options& o) { o.scene = "Track1", o.screenshots = {{"a@b.png", 2}, {"c.png", 600}}; }},
       {{"--order-every", "2.5"}, [](Options& o) { o.orderEvery = 2.5, o.autoplay = true; }},
       {{"--scene", "Track1", "--order-every=0.001"}, [](Options& o) { o.scene = "Track1", o.orderEvery = 0.001; }},
       {{"--odds", "400", "--scene", "Track1"}, [](Options& o) { o.odds = 400, o.scene = "Track1"; }},
@@ -163,6 +176,15 @@ TEST(Options, BadOptionsExitTwoNamingTheOptionAndValueWithAHint) {
       {{"--scene=", "--frames", "3"}, "--scene: needs a value, not an empty one"},
       {{"--store", ""}, "--store: needs a value, not an empty one"},
       {{"--scenes="}, "--scenes: needs a value, not an empty one"},
+      {{"--size", "640"}, "--size: '640' is not WIDTHxHEIGHT in pixels"},
+      {{"--size", "0x360"}, "--size: '0x360' is not WIDTHxHEIGHT in pixels"},
+      {{"--size", "640x16385"}, "--size: '640x16385' is not WIDTHxHEIGHT in pixels"},
+      {{"--size", "640X360"}, "--size: '640X360' is not WIDTHxHEIGHT in pixels"},
+      {{"--size", "-640x360"}, "--size: '-640x360' is not WIDTHxHEIGHT in pixels"},
+      {{"--screenshot", "t.png"}, "--screenshot: 't.png' is not FILE@FRAME"},
+      {{"--screenshot", "t.png@0"}, "--screenshot: 't.png@0' is not FILE@FRAME"},
+      {{"--scene", "Track1", "--screenshot", "t.png@601"}, "--screenshot: 't.png@601' comes after the last frame (600)"},
+      {{"--fullscreen=1"}, "--fullscreen: takes no value, not '1'"},
       {{"--order-every", "0"}, "--order-every: '0' is not in seconds from 0.001 to 3600"},
       {{"--order-every", "4000"}, "--order-every: '4000' is not in seconds from 0.001 to 3600"},
       {{"--odds", "5"}, "--odds: needs --scene NAME, the track to race on"},
@@ -201,7 +223,7 @@ TEST(Options, HelpAndVersionPrintOnStdoutAndExitZero) {
 std::set<std::string> docOptions() {
   std::ifstream in(MARBLES_SOURCE_DIR "/docs/player.md");
   std::set<std::string> found;
-  const std::regex row(R"(^\| `(--[a-z-]+(?: [A-Z@,]+)?)` \|)");
+  const std::regex row(R"(^\| `(--[a-z-]+(?: [A-Z@,x]+)?)` \|)");
   std::smatch m;
   for (std::string line; std::getline(in, line);)
     if (std::regex_search(line, m, row)) found.insert(m[1]);
@@ -211,7 +233,7 @@ std::set<std::string> docOptions() {
 std::set<std::string> helpOptions() {
   std::istringstream in(parse({"--help"}).out);
   std::set<std::string> found;
-  const std::regex line(R"(^  (?:-h,)?(--[a-z-]+(?: [A-Z@,]+)?))");
+  const std::regex line(R"(^  (?:-h,)?(--[a-z-]+(?: [A-Z@,x]+)?))");
   std::smatch m;
   for (std::string l; std::getline(in, l);)
     if (std::regex_search(l, m, line)) found.insert(m[1]);

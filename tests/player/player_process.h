@@ -8,29 +8,60 @@
 #include <sys/wait.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
 
+// Where the physics library fuses multiply-adds (Debian's arm64 Bullet, in the aarch64 cross
+// build), a seed's races part from the golden ones made on x86-64: the tests that compare with
+// those skip there, and say why.
+#ifdef MARBLES_NO_GOLDEN_RACES
+#define MARBLES_SKIP_UNLESS_GOLDEN_RACES()                                                         \
+  GTEST_SKIP() << "this build's Bullet fuses multiply-adds, so its races differ from the golden " \
+                  "ones (MARBLES_GOLDEN_RACES=OFF; docs/android.md)"
+#else
+#define MARBLES_SKIP_UNLESS_GOLDEN_RACES() static_cast<void>(0)
+#endif
+
 namespace playertest {
 
-inline const std::string kPlayer = MARBLES_BINARY_DIR "/app/marbles";
+inline const std::string kPlayer = MARBLES_PLAYER;
 
 struct Result {
   int code = -1;  // the exit code, or 128 + the signal that ended the run
   std::string out, err;
 };
 
-// Starts the player with args after its own name; the child's pid, or 0 (and a test failure)
-// when it cannot be started.
-inline pid_t spawnPlayer(std::vector<std::string> args, const posix_spawn_file_actions_t& actions) {
-  args.insert(args.begin(), kPlayer);
+// The command that starts a player program: in a cross build, the emulator runs it (a child
+// of an emulated test is started by the host, which cannot run the program itself).
+inline std::vector<std::string> playerCommand(const std::string& program = kPlayer) {
+#ifdef MARBLES_PLAYER_LAUNCHER
+  return {MARBLES_PLAYER_LAUNCHER, program};
+#else
+  return {program};
+#endif
+}
+
+// Starts the player (or program, a copy of it) with args after its own name; the child's pid,
+// or 0 (and a test failure) when it cannot be started.
+inline pid_t spawnPlayer(std::vector<std::string> args, const posix_spawn_file_actions_t& actions,
+                         const std::string& program = kPlayer) {
+  const std::vector<std::string> command = playerCommand(program);
+  args.insert(args.begin(), command.begin(), command.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // Headless, as on a machine without a display: with one, a run would open a window.
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view var(*e);
+    if (!var.starts_with("DISPLAY=") && !var.starts_with("WAYLAND_DISPLAY=")) env.push_back(*e);
+  }
+  env.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, kPlayer.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-    ADD_FAILURE() << "cannot start " << kPlayer;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) != 0) {
+    ADD_FAILURE() << "cannot start " << program;
     return 0;
   }
   return pid;

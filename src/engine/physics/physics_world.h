@@ -68,6 +68,20 @@ struct TriggerEntry {
   int entrantCollider = 0;  // index into the entrant body's colliders
 };
 
+// Bullet settings that trade cost against how closely a race follows its physics. The defaults
+// are the game's, each measured over 100 seeds to leave the races as they were in distribution
+// (finish rate, finishing times, winners); the others exist to be measured against them
+// (bench/outcomes_bench.cpp).
+struct Tuning {
+  bool updateRestingBounds = false;  // recompute the bounds of static and resting bodies every step
+  float sleepAfter = 2.0f;          // seconds a dynamic body must be slow before it sleeps (process-wide)
+  float sleepSpeed = 0.8f;          // units/s below which it counts as slow
+  float sleepSpin = 1.0f;           // radians/s below which it counts as slow
+  int solverIterations = 8;
+  bool speculativeContacts = true;  // contacts not yet touching go to the solver too
+  bool quantizedMeshes = true;      // triangle mesh trees with quantized bounds
+};
+
 // Two solid bodies began touching somewhere in this step (a new contact point), with the
 // largest normal impulse the solver applied at such a point, in mass x units/s.
 struct ContactHit {
@@ -77,7 +91,7 @@ struct ContactHit {
 
 class PhysicsWorld {
  public:
-  PhysicsWorld();
+  explicit PhysicsWorld(const Tuning& tuning = {});
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -86,7 +100,6 @@ class PhysicsWorld {
   void add(platform::ObjectId id, const Body& body, const Pose& pose);
   void remove(platform::ObjectId id);  // at once; no entries of it afterwards
   bool has(platform::ObjectId id) const;
-  bool isDynamic(platform::ObjectId id) const;
   // An object inactive in the hierarchy takes no part: no collisions, no entries.
   void setEnabled(platform::ObjectId id, bool enabled);
   // Code moved the object: teleports static/dynamic bodies, drives kinematic ones (swept).

@@ -3,6 +3,7 @@
 #include "engine/physics/physics_components.h"
 #include "engine/runtime/auto_press.h"
 #include "engine/runtime/button.h"
+#include "engine/runtime/camera.h"
 #include "engine/runtime/runtime_impl.h"
 #include "engine/runtime/timer.h"
 #include "engine/runtime/visibility.h"
@@ -32,7 +33,13 @@ void Timer::fire() { runBound(*this, calls); }
 
 void registerEngineComponents(platform::Registry& registry) {
   using platform::Registrar;
-  Registrar<platform::Label>(registry, "Label").field("text", &platform::Label::text_);
+  Registrar<platform::Label>(registry, "Label")
+      .field("text", &platform::Label::text_)
+      .field("size", &platform::Label::size)
+      .field("colour", &platform::Label::colour)
+      .choice("align", &platform::Label::align, {"left", "centre", "right"})
+      .choice("verticalAlign", &platform::Label::verticalAlign, {"top", "middle", "bottom"})
+      .field("wrap", &platform::Label::wrap);
   Registrar<platform::Image>(registry, "Image").field("colour", &platform::Image::colour_);
   Registrar<Button>(registry, "Button")
       .field("calls", &Button::calls)
@@ -44,6 +51,7 @@ void registerEngineComponents(platform::Registry& registry) {
       .field("calls", &Timer::calls)
       .op("fire", &Timer::fire);
   registerAutoPress(registry);
+  registerCamera(registry);
   ui::registerUiComponents(registry);
   registerVisibility(registry);
   registerPhysicsComponents(registry);

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "engine/physics/physics_world.h"
+#include "engine/runtime/draw_list.h"
 #include "engine/scene/scene_error.h"
 #include "engine/store/store.h"
 #include "engine/ui/input.h"
@@ -59,6 +60,7 @@ struct RuntimeOptions {
   platform::Registry* registry = nullptr;  // null: Registry::global()
   int maxPhysicsStepsPerFrame = 8;  // a slow frame cannot spiral
   bool autoplay = false;            // controls marked AutoPress press themselves
+  physics::Tuning physics;          // Bullet settings; the defaults are the game's
 };
 
 // An engine service that follows the frames without being a component: it sees the physics
@@ -90,6 +92,9 @@ class Runtime final : public platform::Host {
   // ----- frames -----
   void frame();
   void frames(int n);
+  // One frame of the given real duration in seconds (a windowed host's measured frame time);
+  // later frame() calls keep it.
+  void timedFrame(double realSeconds);
   std::uint64_t frameCount() const;
   bool autoplay() const;  // RuntimeOptions::autoplay
   void press(std::string_view controlName);  // the control object NAME, at the next frame's input step
@@ -122,6 +127,14 @@ class Runtime final : public platform::Host {
   // ----- building scenes in code (tests, benchmarks) -----
   platform::Object create(std::string_view name, platform::Object parent = {});
   void addBody(platform::Object o, const physics::Body& body);
+  void setVisual(platform::Object o, const scene::Visual& visual);
+
+  // ----- pictures -----
+  // What the last frame shows in 3D: every active object's visual (or solid colliders where it
+  // has none), except the user interface's elements on or under a canvas, and the active
+  // camera; with debugDraw also every collider and trigger. Reads the scene only; call after a
+  // frame.
+  void fillDrawList(DrawList& out, bool debugDraw = false) const;
   physics::PhysicsWorld& physics();
   Store& saveStore();
   platform::Registry& registry();

@@ -128,7 +128,7 @@ class Stager {
 
   bool onlyKeys(const json& obj, const Where& w, std::initializer_list<std::string_view> allowed);
   void object(const json& j, int parent, const std::string& parentPath, const std::string& label, int depth);
-  void visual(const json& v, const Where& w);
+  std::shared_ptr<const Visual> visual(const json& v, const Where& w);
   void component(const json& c, int objectIndex, const Where& w);
   void fields(const std::vector<FieldDesc>& descs, void* base, const json& values, const Where& w,
               const std::string& className);
@@ -235,7 +235,7 @@ void Stager::object(const json& j, int parent, const std::string& parentPath, co
     else
       error({path, "rotation"}, "must be an array of 3 numbers (degrees)");
   }
-  if (j.contains("visual")) visual(j["visual"], {path, "visual"});
+  if (j.contains("visual")) o.visual = visual(j["visual"], {path, "visual"});
   if (j.contains("layout")) o.layout = ui::parseLayout(j["layout"], file_, path, errors_);
   if (j.contains("physics")) {
     auto body = physics::parseBody(j["physics"], file_, path, errors_);
@@ -259,52 +259,74 @@ void Stager::object(const json& j, int parent, const std::string& parentPath, co
   }
 }
 
-void Stager::visual(const json& v, const Where& w) {
+std::shared_ptr<const Visual> Stager::visual(const json& v, const Where& w) {
   if (!v.is_object()) {
     error(w, "must be an object");
-    return;
+    return nullptr;
   }
+  auto out = std::make_shared<Visual>();
   onlyKeys(v, w, {"shape", "size", "colour", "texture", "stripes"});
-  static const std::initializer_list<std::string_view> shapes = {"box", "sphere", "capsule", "cylinder", "plane",
-                                                                 "quad", "none"};
+  static constexpr std::pair<std::string_view, VisualShape> shapes[] = {
+      {"box", VisualShape::Box},   {"sphere", VisualShape::Sphere}, {"capsule", VisualShape::Capsule},
+      {"cylinder", VisualShape::Cylinder}, {"plane", VisualShape::Plane},   {"quad", VisualShape::Quad},
+      {"none", VisualShape::None}};
   if (v.contains("shape")) {
-    bool ok = v["shape"].is_string();
-    if (ok) {
-      const std::string s = v["shape"].get<std::string>();
-      ok = false;
-      for (std::string_view n : shapes) ok = ok || s == n;
-    }
+    bool ok = false;
+    if (v["shape"].is_string())
+      for (const auto& [name, shape] : shapes)
+        if (v["shape"].get<std::string>() == name) {
+          out->shape = shape;
+          ok = true;
+        }
     if (!ok) error({w.object, w.field + ".shape"}, "must be one of box, sphere, capsule, cylinder, plane, quad, none");
   }
   if (v.contains("size")) {
     platform::Vec3 s;
     const json& size = v["size"];
-    const bool ok = (size.is_number() && size.get<double>() > 0) ||
-                    (readVec3(size, s) && s.x >= 0 && s.y >= 0 && s.z >= 0);
-    if (!ok) error({w.object, w.field + ".size"}, "must be a number > 0 or an array of 3 numbers >= 0");
+    float uniform = 0;
+    if (readFloat(size, uniform) && uniform > 0)
+      out->size = {uniform, uniform, uniform};
+    else if (readVec3(size, s) && s.x >= 0 && s.y >= 0 && s.z >= 0)
+      out->size = s;
+    else
+      error({w.object, w.field + ".size"}, "must be a number > 0 or an array of 3 numbers >= 0");
   }
-  platform::Colour c;
-  if (v.contains("colour") && !readColour(v["colour"], c)) error({w.object, w.field + ".colour"}, std::string("must be ") + kindText(FieldKind::Colour));
-  if (v.contains("texture") && !v["texture"].is_string()) error({w.object, w.field + ".texture"}, "must be a string");
+  if (v.contains("colour")) {
+    out->hasColour = readColour(v["colour"], out->colour);
+    if (!out->hasColour) error({w.object, w.field + ".colour"}, std::string("must be ") + kindText(FieldKind::Colour));
+  }
+  if (v.contains("texture")) {
+    if (v["texture"].is_string())
+      out->texture = v["texture"].get<std::string>();
+    else
+      error({w.object, w.field + ".texture"}, "must be a string");
+  }
   if (v.contains("stripes")) {
     const json& s = v["stripes"];
     const Where sw{w.object, w.field + ".stripes"};
     if (!s.is_object()) {
       error(sw, "must be an object {\"direction\", \"colours\"}");
-      return;
+      return out;
     }
     onlyKeys(s, sw, {"direction", "colours"});
     if (!s.contains("direction") || !s["direction"].is_string() ||
         (s["direction"] != "horizontal" && s["direction"] != "vertical"))
       error({w.object, sw.field + ".direction"}, "must be \"horizontal\" or \"vertical\"");
+    else
+      out->stripes.vertical = s["direction"] == "vertical";
     if (!s.contains("colours") || !s["colours"].is_array() || s["colours"].empty()) {
       error({w.object, sw.field + ".colours"}, "must be a non-empty array of colours");
     } else {
-      for (std::size_t i = 0; i < s["colours"].size(); ++i)
-        if (!readColour(s["colours"][i], c))
+      for (std::size_t i = 0; i < s["colours"].size(); ++i) {
+        platform::Colour c;
+        if (readColour(s["colours"][i], c))
+          out->stripes.colours.push_back(c);
+        else
           error({w.object, sw.field + ".colours[" + std::to_string(i) + "]"}, std::string("must be ") + kindText(FieldKind::Colour));
+      }
     }
   }
+  return out;
 }
 
 void Stager::component(const json& c, int objectIndex, const Where& w) {

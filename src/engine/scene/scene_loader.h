@@ -13,6 +13,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_error.h"
+#include "engine/scene/visual.h"
 #include "engine/ui/layout.h"
 #include "platform/registry.h"
 
@@ -26,6 +27,7 @@ struct StagedObject {
   physics::Pose local;
   ui::Layout layout;  // the defaults fill the parent
   std::optional<physics::Body> body;
+  std::shared_ptr<const Visual> visual;  // null: the file gives none
   std::vector<std::unique_ptr<platform::Component>> components;
 };
 

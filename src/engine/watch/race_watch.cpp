@@ -35,6 +35,7 @@ double RaceWatch::raceTime() const { return started_ ? sceneTime_ - startTime_ :
 
 void RaceWatch::sceneLoaded() {
   racers_.clear();
+  segments_.clear();
   slots_.clear();
   finishTrigger_ = {};
   sceneTime_ = startTime_ = stillAt_ = 0;
@@ -55,7 +56,9 @@ void RaceWatch::sceneLoaded() {
   for (platform::Object o : bodies) {
     const platform::SceneObject* s = runtime_.resolve(o.id());
     const platform::Vec3 p = s->position();
-    states.push_back({s->name(), 0, path_.progress(p), false, 0, 0});
+    std::size_t segment = 0;
+    states.push_back({s->name(), 0, path_.progress(p, segment), false, 0, 0});
+    segments_.push_back(segment);
     side.push_back(dot(p - origin, across));
     racers_.push_back(o);
   }
@@ -121,7 +124,7 @@ void RaceWatch::updateProgress() {
       order_.setGone(i);
       continue;
     }
-    order_.setProgress(i, path_.progress(o->position()));
+    order_.setProgress(i, path_.progress(o->position(), segments_[i]));
   }
 }
 

@@ -68,6 +68,7 @@ class RaceWatch final : public FrameObserver {
   TrackPath path_;
   RaceOrder order_;
   std::vector<platform::Object> racers_;  // as order_'s racers
+  std::vector<std::size_t> segments_;     // each racer's segment of the track when last seen
   std::vector<std::string> slots_;        // the finish slots as last read
   platform::ObjectId finishTrigger_;      // learnt from the first finisher's entry
   bool racing_ = false;

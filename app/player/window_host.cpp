@@ -1,0 +1,177 @@
+#include "window_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/host/log_sink.h"
+#include "engine/render/screenshot.h"
+#include "engine/ui/input.h"
+
+namespace player {
+
+bool displayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+}
+
+std::unique_ptr<Screen> openScreen(const Options& o, const std::filesystem::path& imagesDir, std::string& error) {
+  error.clear();
+  ScreenSettings s;
+  s.width = o.width;
+  s.height = o.height;
+  s.fullscreen = o.fullscreen;
+  s.debugDraw = o.debugDraw;
+  s.screenshots = o.screenshots;
+  s.imagesDir = imagesDir;
+  if (!o.check && !o.headless && displayAvailable()) {
+    s.window = true;
+    std::string why;
+    if (auto screen = Screen::open(s, why)) {
+      engine::writeStderrLine(platform::LogLevel::Info, "window " + std::to_string(s.width) + "x" +
+                                                            std::to_string(s.height) + ": " +
+                                                            screen->context_->description());
+      return screen;
+    }
+    engine::writeStderrLine(platform::LogLevel::Warning, "no window (" + why + "); running headless");
+    s.window = false;
+  }
+  if (o.screenshots.empty()) return nullptr;
+  auto screen = Screen::open(s, error);
+  if (!screen) error = "cannot make the screenshots: " + error;
+  return screen;
+}
+
+std::unique_ptr<Screen> Screen::open(const ScreenSettings& settings, std::string& error) {
+  std::unique_ptr<Screen> s(new Screen(settings));
+  engine::render::ContextSettings c;
+  c.offscreen = !settings.window;
+  c.width = settings.width;
+  c.height = settings.height;
+  c.fullscreen = settings.fullscreen;
+  s->context_ = engine::render::GlContext::create(c, error);
+  if (!s->context_) return nullptr;
+  engine::render::RenderSettings r;
+  r.imagesDir = settings.imagesDir;
+  r.errors = [](const std::string& e) { engine::writeStderrLine(platform::LogLevel::Error, e); };
+  try {
+    s->renderer_ = std::make_unique<engine::render::Renderer>(r);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return nullptr;
+  }
+  return s;
+}
+
+Screen::~Screen() = default;
+
+double Screen::frameSeconds() {
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  const double seconds = lastTick_ ? double(now - lastTick_) / double(SDL_GetPerformanceFrequency()) : 1.0 / 60;
+  lastTick_ = now;
+  return std::clamp(seconds, 0.0, kHitchSeconds);
+}
+
+bool Screen::afterFrame(engine::Runtime& rt) {
+  const std::uint64_t frame = rt.frameCount();
+  const bool shot = std::any_of(settings_.screenshots.begin(), settings_.screenshots.end(),
+                                [frame](const Screenshot& s) { return s.frame == frame; });
+  if (settings_.window || shot) {
+    int width = settings_.width, height = settings_.height;
+    if (settings_.window) context_->drawableSize(width, height);
+    rt.fillDrawList(list_, settings_.debugDraw);
+    if (!nameTags_) list_.tags.clear();
+    renderer_->render(list_, width, height);
+  }
+  if (shot) {
+    const std::vector<std::uint8_t> pixels = renderer_->readPixels();
+    for (const Screenshot& s : settings_.screenshots) {
+      std::string error;
+      if (s.frame == frame && !engine::render::writePng(s.file, renderer_->width(), renderer_->height(), pixels, error))
+        failures_.push_back("screenshot " + s.file + "@" + std::to_string(s.frame) + ": " + error);
+    }
+  }
+  if (!settings_.window) return true;
+  int width = 0, height = 0;
+  context_->drawableSize(width, height);
+  renderer_->present(width, height);
+  context_->swap();
+  rt.setWindowSize(width, height);
+  return readEvents(rt) && !rt.quitRequested();
+}
+
+namespace {
+
+using engine::ui::Key;
+using engine::ui::PointerAction;
+
+bool keyOf(SDL_Keycode code, Key& key) {
+  static constexpr std::pair<SDL_Keycode, Key> keys[] = {
+      {SDLK_TAB, Key::Tab},        {SDLK_LEFT, Key::Left},   {SDLK_RIGHT, Key::Right},
+      {SDLK_UP, Key::Up},          {SDLK_DOWN, Key::Down},   {SDLK_RETURN, Key::Enter},
+      {SDLK_KP_ENTER, Key::Enter}, {SDLK_SPACE, Key::Space}, {SDLK_ESCAPE, Key::Escape},
+      {SDLK_AC_BACK, Key::Escape}};  // a phone's Back key
+  for (auto [c, k] : keys)
+    if (c == code) {
+      key = k;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+// Mouse and touch come in window coordinates; the user interface is laid out in drawable
+// pixels, which differ on a high-density screen.
+bool Screen::readEvents(engine::Runtime& rt) {
+  int windowW = 1, windowH = 1, drawW = 1, drawH = 1;
+  SDL_GetWindowSize(context_->window(), &windowW, &windowH);
+  context_->drawableSize(drawW, drawH);
+  const float sx = float(drawW) / float(std::max(windowW, 1)), sy = float(drawH) / float(std::max(windowH, 1));
+  constexpr int kMouse = 0;
+  auto pointer = [&rt](PointerAction a, int id, float x, float y) { rt.pointer({a, id, x, y}); };
+  bool go = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: go = false; break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;  // fingers come below
+        pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up, kMouse, float(e.button.x) * sx,
+                float(e.button.y) * sy);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) pointer(PointerAction::Move, kMouse, float(e.motion.x) * sx, float(e.motion.y) * sy);
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer(PointerAction::Leave, kMouse, 0, 0);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        const int id = 1 + int(e.tfinger.fingerId % (engine::ui::Input::kMaxPointers - 1));
+        const float x = e.tfinger.x * float(drawW), y = e.tfinger.y * float(drawH);
+        if (e.type == SDL_FINGERUP) {
+          pointer(PointerAction::Up, id, x, y);
+          pointer(PointerAction::Leave, id, x, y);  // a lifted finger is gone
+        } else {
+          pointer(e.type == SDL_FINGERDOWN ? PointerAction::Down : PointerAction::Move, id, x, y);
+        }
+        break;
+      }
+      case SDL_KEYDOWN: {
+        Key key;
+        if (e.key.keysym.sym == SDLK_n && !e.key.repeat) nameTags_ = !nameTags_;
+        if (keyOf(e.key.keysym.sym, key)) rt.key({key, (e.key.keysym.mod & KMOD_SHIFT) != 0});
+        break;
+      }
+      default: break;
+    }
+  }
+  return go;
+}
+
+}  // namespace player

@@ -1,0 +1,75 @@
+#pragma once
+
+// What a run shows. Headless and asked for no picture, nothing here is made and GL is never
+// touched. Headless with screenshots, an offscreen context draws only the frames they name. In
+// a window (SDL2), every frame is drawn and shown with vsync, frames take the measured real
+// time, and the window's events are read between frames.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/context.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/runtime.h"
+#include "options.h"
+
+namespace player {
+
+struct ScreenSettings {
+  bool window = false;  // false: offscreen, for screenshots
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  bool debugDraw = false;  // colliders and triggers as wireframes
+  std::vector<Screenshot> screenshots;
+  std::filesystem::path imagesDir;
+};
+
+// A desktop session to open a window on is there (an X11 or Wayland display).
+bool displayAvailable();
+
+// The screen a run asks for: a window where there is a display and --headless is not given,
+// else offscreen when it asks for screenshots, else none (null, and GL is never touched). A
+// window that cannot be had is a warning and the run goes on headless. Null with error set
+// when screenshots are asked for and no context at all can be had.
+std::unique_ptr<class Screen> openScreen(const Options& o, const std::filesystem::path& imagesDir, std::string& error);
+
+class Screen {
+ public:
+  // Opens the window or the offscreen context and the renderer. Null, with the reason in
+  // error, when there is no OpenGL ES 3.0 context to be had.
+  static std::unique_ptr<Screen> open(const ScreenSettings& settings, std::string& error);
+  ~Screen();
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  bool windowed() const { return settings_.window; }
+  // Real seconds since the previous call, at most kHitchSeconds so that a stall is not caught
+  // up; the first call gives a 60th of a second.
+  double frameSeconds();
+  // After each frame: draws it when it is to be seen, writes its screenshots, and hands the
+  // window's size and its mouse, touch and key events to the runtime's user interface. False
+  // when the player asks to quit: the window closed, or Esc where the scene lets it quit.
+  bool afterFrame(engine::Runtime& rt);
+  // Screenshots that could not be written, as messages; the run fails with them.
+  const std::vector<std::string>& failures() const { return failures_; }
+
+  static constexpr double kHitchSeconds = 0.1;
+
+ private:
+  friend std::unique_ptr<Screen> openScreen(const Options&, const std::filesystem::path&, std::string&);
+  explicit Screen(ScreenSettings settings) : settings_(std::move(settings)) {}
+  bool readEvents(engine::Runtime& rt);
+
+  ScreenSettings settings_;
+  std::unique_ptr<engine::render::GlContext> context_;
+  std::unique_ptr<engine::render::Renderer> renderer_;
+  engine::DrawList list_;
+  bool nameTags_ = true;  // N toggles the racers' names over their marbles
+  std::vector<std::string> failures_;
+  std::uint64_t lastTick_ = 0;  // SDL performance counter at the previous frame; 0: none yet
+};
+
+}  // namespace player

@@ -1,0 +1,62 @@
+#include "engine/render/context.h"
+
+#include <SDL.h>
+
+#include "engine/render/gl.h"
+
+namespace engine::render {
+
+namespace {
+
+std::string glText(GLenum name) {
+  const auto* s = reinterpret_cast<const char*>(glGetString(name));
+  return s ? s : "";
+}
+
+}  // namespace
+
+std::unique_ptr<GlContext> GlContext::create(const ContextSettings& s, std::string& error) {
+  std::unique_ptr<GlContext> c(new GlContext);
+  auto fail = [&](const std::string& why) {
+    error = "no OpenGL ES 3.0 context: " + why;
+    return nullptr;
+  };
+  if (s.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");  // ES through EGL everywhere, as on phones
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("video: ") + SDL_GetError());
+  c->videoStarted_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // frames are drawn into the renderer's own target
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (s.offscreen) flags |= SDL_WINDOW_HIDDEN;
+  if (!s.offscreen && s.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (!s.offscreen && s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  c->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+  if (!c->window_) return fail(std::string("window: ") + SDL_GetError());
+  c->context_ = SDL_GL_CreateContext(c->window_);
+  if (!c->context_) return fail(std::string("context: ") + SDL_GetError());
+  const std::string version = glText(GL_VERSION);
+  if (version.rfind("OpenGL ES ", 0) != 0 || version.size() < 11 || version[10] < '3')
+    return fail("the context is '" + version + "', not OpenGL ES 3");
+  c->description_ = version + " (" + glText(GL_RENDERER) + ")";
+  if (!s.offscreen && s.vsync) SDL_GL_SetSwapInterval(1);
+  return c;
+}
+
+GlContext::~GlContext() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GlContext::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+
+void GlContext::swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace engine::render

@@ -1,0 +1,47 @@
+#pragma once
+
+// The fixed order of a frame: the sun's shadow map, then the lit surfaces (opaque, then
+// translucent blended back to front), then wireframes when asked for.
+
+#include <glm/glm.hpp>
+
+#include "engine/render/batches.h"
+#include "engine/render/shaders.h"
+#include "engine/render/target.h"
+
+namespace engine::render {
+
+// The light of every scene: a sun, and an ambient sky that is brighter above than below.
+struct Lighting {
+  platform::Vec3 toSun{-0.42f, 0.84f, -0.34f};  // towards the sun; need not be unit length
+  platform::Colour sun{1.0f, 0.95f, 0.86f, 1};  // as displayed, times intensity
+  float sunIntensity = 2.2f;
+  platform::Colour sky{0.62f, 0.78f, 1.0f, 1};
+  platform::Colour ground{0.55f, 0.48f, 0.40f, 1};
+  float ambientIntensity = 0.75f;
+  float fogDensity = 0.0015f;  // per unit, towards the background colour
+  float exposure = 1.3f;
+};
+
+struct FrameStats {
+  int drawCalls = 0;
+  std::uint64_t triangles = 0;
+};
+
+class Passes {
+ public:
+  explicit Passes(int shadowMapSize);
+
+  void shadow(const FramePlan& plan, const glm::mat4& sunProjection, GLuint instanceBuffer, FrameStats& stats) const;
+  void surfaces(const FramePlan& plan, const View& view, const glm::mat4& sunProjection, const Lighting& light,
+                StripePalette& palette, GLuint instanceBuffer, FrameStats& stats) const;
+  void wires(const FramePlan& plan, const View& view, GLuint instanceBuffer, FrameStats& stats) const;
+
+  int shadowMapSize() const { return shadowMap_.size(); }
+
+ private:
+  Program surface_, depth_, wire_;
+  ShadowMap shadowMap_;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,50 @@
+#pragma once
+
+// Draws a runtime's draw list with OpenGL ES 3.0. Knows nothing of components: everything it
+// shows comes from the list. Needs a current ES 3.0 context (see context.h) for its whole life.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/render/materials.h"
+#include "engine/render/passes.h"
+#include "engine/runtime/draw_list.h"
+
+namespace engine::render {
+
+struct RenderSettings {
+  std::filesystem::path imagesDir;  // NAME.png for every visual's texture NAME
+  int samples = 4;                  // multisampling, where the context offers it
+  int shadowMapSize = 1024;
+  std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // labels' font
+  Lighting lighting;
+  ErrorSink errors;                 // a missing image, once per name; a font that cannot be read
+};
+
+class Renderer {
+ public:
+  explicit Renderer(RenderSettings settings);  // throws RenderError
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws one frame of width x height pixels into the renderer's own target.
+  FrameStats render(const DrawList& list, int width, int height);
+  // The last frame as RGBA8, top row first (width() * height() * 4 bytes).
+  std::vector<std::uint8_t> readPixels() const;
+  // Copies the last frame into the window's framebuffer.
+  void present(int windowWidth, int windowHeight) const;
+
+  int width() const;
+  int height() const;
+  int samples() const;  // 0: no multisampling on this context
+  Lighting& lighting();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,58 @@
+#pragma once
+
+// Where a frame is drawn: a multisampled colour and depth buffer (4x where the context offers
+// it), resolved into a plain colour buffer that screenshots read and windows are shown from.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/gl.h"
+
+namespace engine::render {
+
+class RenderTarget {
+ public:
+  explicit RenderTarget(int wantedSamples);
+  ~RenderTarget();
+  RenderTarget(const RenderTarget&) = delete;
+  RenderTarget& operator=(const RenderTarget&) = delete;
+
+  void resize(int width, int height);  // keeps the buffers when the size is the same
+  void bindForDrawing() const;
+  void resolve() const;                 // after drawing
+  // The resolved frame as RGBA8, top row first.
+  std::vector<std::uint8_t> readPixels() const;
+  // Copies the resolved frame into fbo (0: the window) of the given size, scaling if needed.
+  void blitTo(GLuint fbo, int width, int height) const;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int samples() const { return samples_; }
+
+ private:
+  void release();
+
+  int samples_ = 0;
+  int width_ = 0, height_ = 0;
+  GLuint drawFbo_ = 0, colour_ = 0, depth_ = 0;  // multisampled (or plain when samples_ is 0)
+  GLuint resolveFbo_ = 0, resolved_ = 0;
+};
+
+// A depth texture the sun's pass draws into and the surface pass compares against.
+class ShadowMap {
+ public:
+  explicit ShadowMap(int size);
+  ~ShadowMap();
+  ShadowMap(const ShadowMap&) = delete;
+  ShadowMap& operator=(const ShadowMap&) = delete;
+
+  void bindForDrawing() const;
+  GLuint texture() const { return depth_; }
+  int size() const { return size_; }
+
+ private:
+  int size_;
+  GLuint fbo_ = 0, depth_ = 0;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,206 @@
+// Fills the draw list from the scene: a read-only walk in scene order. Nothing here changes
+// the game, so a run with pictures plays exactly as one without.
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/runtime/button.h"
+#include "engine/runtime/camera.h"
+#include "engine/runtime/pose_math.h"
+#include "engine/runtime/runtime_impl.h"
+#include "engine/ui/canvas.h"
+#include "platform/ui.h"
+
+namespace engine {
+
+namespace {
+
+// A user-interface element (a Button, Image or Label on or under a canvas) is laid out on the
+// screen, not drawn in the 3D world; anything else under a canvas, a start gate under its
+// button say, stays in the world.
+bool onScreen(const Node& n, bool underCanvas) {
+  return underCanvas && (n.find<Button>() || n.find<platform::Image>() || n.find<platform::Label>());
+}
+
+const platform::Colour kColliderColour{0.80f, 0.84f, 0.90f, 1};  // pieces with no colour of their own
+const platform::Colour kSolidWire{0.20f, 0.95f, 0.35f, 1};
+const platform::Colour kTriggerWire{1.0f, 0.55f, 0.10f, 1};
+
+std::uint64_t contentKey(const std::vector<platform::Vec3>& vertices, const std::vector<std::uint32_t>& indices) {
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+  auto mix = [&h](const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  mix(vertices.data(), vertices.size() * sizeof(platform::Vec3));
+  mix(indices.data(), indices.size() * sizeof(std::uint32_t));
+  return h == 0 ? 1 : h;
+}
+
+DrawItem visualItem(const scene::Visual& v) {
+  DrawItem d;
+  const platform::Vec3 s = v.size;
+  switch (v.shape) {
+    case scene::VisualShape::Box: d.shape = MeshShape::Box; d.scale = s; break;
+    case scene::VisualShape::Sphere: d.shape = MeshShape::Sphere; d.scale = s; break;
+    case scene::VisualShape::Cylinder: d.shape = MeshShape::Cylinder; d.scale = s; break;
+    case scene::VisualShape::Capsule: {
+      // Caps stay round: the mesh is made for the height-to-diameter ratio, then scaled.
+      const float across = std::max(s.x, s.z) > 0 ? std::max(s.x, s.z) : 1;
+      d.shape = MeshShape::Capsule;
+      d.capsuleHeight = std::max(1.0f, std::round(s.y / across * 100) / 100);
+      d.scale = {s.x, across, s.z};
+      break;
+    }
+    case scene::VisualShape::Plane: d.shape = MeshShape::Plane; d.scale = {s.x, 1, s.z}; break;
+    case scene::VisualShape::Quad: d.shape = MeshShape::Quad; d.scale = {s.x, s.y, 1}; break;
+    case scene::VisualShape::None: break;
+  }
+  return d;
+}
+
+void fromCollider(DrawItem& d, const ColliderLook& c, const physics::Pose& world) {
+  d.pose = posemath::compose(world, c.offset);
+  d.shape = c.shape;
+  d.scale = c.scale;
+  d.capsuleHeight = c.capsuleHeight;
+  d.triangles = c.triangles;
+}
+
+bool anyTranslucent(const scene::Visual& v, const platform::Colour& c) {
+  if (c.a < 1) return true;
+  for (const platform::Colour& s : v.stripes.colours)
+    if (s.a < 1) return true;
+  return false;
+}
+
+// The items of one object: its visual, or its solid colliders where it has no shape of its own.
+void addItems(const Node& n, const physics::Pose& world, DrawList& out) {
+  const scene::Visual* v = n.visual_.get();
+  const bool ownShape = v && v->shape != scene::VisualShape::None;
+  if (!ownShape && n.colliderLooks_.empty()) return;
+  const bool striped = v && !v->stripes.colours.empty();
+  DrawItem base;
+  base.colour = ownShape ? platform::Colour{} : kColliderColour;
+  if (v && v->hasColour) {
+    if (striped)
+      base.colour.a = v->colour.a;  // its colour is the flag's emblem; its alpha the flag's
+    else
+      base.colour = v->colour;
+  }
+  if (base.colour.a <= 0) return;  // fully transparent: nothing to see
+  if (v && (striped || !v->texture.empty())) base.look = n.visual_;
+  base.transparent = v ? anyTranslucent(*v, base.colour) : base.colour.a < 1;
+  if (ownShape) {
+    DrawItem d = visualItem(*v);
+    d.pose = world;
+    d.colour = base.colour;
+    d.look = base.look;
+    d.transparent = base.transparent;
+    out.items.push_back(std::move(d));
+    return;
+  }
+  for (const ColliderLook& c : n.colliderLooks_) {
+    if (c.trigger) continue;
+    DrawItem d = base;
+    fromCollider(d, c, world);
+    out.items.push_back(std::move(d));
+  }
+}
+
+void addWires(const Node& n, const physics::Pose& world, DrawList& out) {
+  for (const ColliderLook& c : n.colliderLooks_) {
+    DrawItem d;
+    fromCollider(d, c, world);
+    d.colour = c.trigger ? kTriggerWire : kSolidWire;
+    out.wires.push_back(std::move(d));
+  }
+}
+
+// A marble is a moving body with a flag on it among the racers; its name is its racer code.
+void addTag(const Node& n, const physics::Pose& world, bool amongRacers, DrawList& out) {
+  if (!amongRacers || !n.dynamic_ || !n.visual_ || n.visual_->stripes.colours.empty()) return;
+  const float top = n.visual_->shape == scene::VisualShape::None ? 0.5f : n.visual_->size.y / 2;
+  out.tags.push_back({{world.position.x, world.position.y + top, world.position.z}, n.name_});
+}
+
+CameraView viewOf(const Camera& c, const physics::Pose& world) {
+  CameraView v;
+  v.given = true;
+  v.pose = world;
+  v.fieldOfView = c.fieldOfView;
+  v.nearPlane = c.near;
+  v.farPlane = c.far;
+  v.background = c.background;
+  return v;
+}
+
+}  // namespace
+
+std::vector<ColliderLook> describeColliders(const physics::Body& body) {
+  std::vector<ColliderLook> out;
+  out.reserve(body.colliders.size());
+  for (const physics::Collider& c : body.colliders) {
+    ColliderLook l;
+    l.offset = c.offset;
+    l.trigger = c.trigger;
+    const float d = 2 * c.radius;
+    switch (c.shape) {
+      case physics::Shape::Box: l.shape = MeshShape::Box; l.scale = c.size; break;
+      case physics::Shape::Sphere: l.shape = MeshShape::Sphere; l.scale = {d, d, d}; break;
+      case physics::Shape::Cylinder: l.shape = MeshShape::Cylinder; l.scale = {d, c.height, d}; break;
+      case physics::Shape::Capsule:
+        l.shape = MeshShape::Capsule;
+        l.scale = {d, d, d};
+        l.capsuleHeight = std::max(1.0f, std::round(c.height / d * 100) / 100);
+        break;
+      case physics::Shape::Mesh: {
+        auto mesh = std::make_shared<TriangleMesh>();
+        mesh->vertices = c.vertices;
+        mesh->indices = c.indices;
+        mesh->key = contentKey(mesh->vertices, mesh->indices);
+        l.shape = MeshShape::Triangles;
+        l.triangles = std::move(mesh);
+        break;
+      }
+    }
+    out.push_back(std::move(l));
+  }
+  return out;
+}
+
+void Runtime::setVisual(platform::Object o, const scene::Visual& visual) {
+  if (Node* n = impl_->node(o); n && !n->destroyed_) n->visual_ = std::make_shared<const scene::Visual>(visual);
+}
+
+void Runtime::fillDrawList(DrawList& out, bool debugDraw) const {
+  const Impl& m = *impl_;
+  out.clear();
+  struct At {
+    ObjectId id;
+    physics::Pose parent;
+    bool underCanvas = false;
+    bool amongRacers = false;  // under the "marbles" object
+  };
+  std::vector<At> stack;
+  for (auto it = m.roots.rbegin(); it != m.roots.rend(); ++it) stack.push_back({*it, {}, false, false});
+  while (!stack.empty()) {
+    const At at = stack.back();
+    stack.pop_back();
+    const Node* n = m.node(at.id);
+    if (!n || !n->live_ || n->destroyed_) continue;
+    const physics::Pose world = posemath::compose(at.parent, n->local_);
+    const bool underCanvas = at.underCanvas || n->find<ui::Canvas>();
+    if (!out.camera.given)
+      if (const Camera* c = n->find<Camera>(); c) out.camera = viewOf(*c, world);
+    if (!onScreen(*n, underCanvas)) addItems(*n, world, out);
+    addTag(*n, world, at.amongRacers, out);
+    if (debugDraw) addWires(*n, world, out);
+    const bool amongRacers = at.amongRacers || n->name_ == "marbles";
+    for (auto c = n->children_.rbegin(); c != n->children_.rend(); ++c)
+      stack.push_back({*c, world, underCanvas, amongRacers});
+  }
+  m.fillScreenItems(out);
+}
+
+}  // namespace engine

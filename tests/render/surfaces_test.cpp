@@ -1,0 +1,140 @@
+// What surfaces look like: flags of stripes, translucency blended back to front, images from
+// the images folder and the error for a missing one.
+
+#include <stb_image_write.h>
+
+#include "render_fixture.h"
+#include "support/temp_dir.h"
+
+namespace rendertest {
+namespace {
+
+bool greenish(Rgb c) { return c.g > 90 && c.g > 2 * c.r + 10 && c.g > 2 * c.b + 10; }
+bool bluish(Rgb c) { return c.b > 90 && c.b > 2 * c.r + 10 && c.b > 2 * c.g + 10; }
+
+std::string quad(const std::string& name, float z, const std::string& look, float size = 4) {
+  const std::string s = std::to_string(size);
+  return R"({"name": ")" + name + R"(", "position": [0, 0, )" + std::to_string(z) +
+         R"(], "visual": {"shape": "quad", "size": [)" + s + ", " + s + ", 0], " + look + "}}";
+}
+
+const std::string kFlag = R"("colours": ["#ff0000", "#00ff00", "#0000ff"])";
+
+TEST_F(RenderTest, AVerticalFlagShowsItsFirstColourOnTheLeftAsTheCameraSeesIt) {
+  // At 6 units the flag spans about 0.28 to 0.72 of the width.
+  scene(camera() + "," + quad("flag", 6, R"("stripes": {"direction": "vertical", )" + kFlag + "}"));
+  const Picture p = picture();
+  EXPECT_TRUE(reddish(p.atFraction(0.35f, 0.5f))) << p.atFraction(0.35f, 0.5f);
+  EXPECT_TRUE(greenish(p.atFraction(0.5f, 0.5f))) << p.atFraction(0.5f, 0.5f);
+  EXPECT_TRUE(bluish(p.atFraction(0.65f, 0.5f))) << p.atFraction(0.65f, 0.5f);
+}
+
+TEST_F(RenderTest, AHorizontalFlagShowsItsFirstColourOnTop) {
+  // At 6 units the flag spans about 0.21 to 0.79 of the height.
+  scene(camera() + "," + quad("flag", 6, R"("stripes": {"direction": "horizontal", )" + kFlag + "}"));
+  const Picture p = picture();
+  EXPECT_TRUE(reddish(p.atFraction(0.5f, 0.3f))) << p.atFraction(0.5f, 0.3f);
+  EXPECT_TRUE(greenish(p.atFraction(0.5f, 0.5f))) << p.atFraction(0.5f, 0.5f);
+  EXPECT_TRUE(bluish(p.atFraction(0.5f, 0.7f))) << p.atFraction(0.5f, 0.7f);
+}
+
+TEST_F(RenderTest, AFlagsColourIsItsEmblemInTheUpperHoist) {
+  scene(camera() + "," +
+        quad("flag", 3, R"("colour": "#0000ff", "stripes": {"direction": "horizontal", "colours": ["#ff0000", "#ff0000"]})"));
+  const Picture p = picture();
+  EXPECT_TRUE(bluish(p.atFraction(0.37f, 0.37f))) << p.atFraction(0.37f, 0.37f);
+  EXPECT_TRUE(reddish(p.atFraction(0.62f, 0.37f))) << p.atFraction(0.62f, 0.37f);
+  EXPECT_TRUE(reddish(p.atFraction(0.37f, 0.62f))) << p.atFraction(0.37f, 0.62f);
+}
+
+TEST_F(RenderTest, AStripedMarbleShowsItsFlagFromTheFront) {
+  // The ball spans about 0.26 to 0.74 of the width; its first third of the way round faces left.
+  scene(camera() + R"(, {"name": "cze", "position": [0, 0, 4], "visual": {"shape": "sphere", "size": 3,
+                          "stripes": {"direction": "vertical", )" + kFlag + "}}}");
+  const Picture p = picture();
+  EXPECT_TRUE(reddish(p.atFraction(0.31f, 0.5f))) << p.atFraction(0.31f, 0.5f);
+  EXPECT_TRUE(greenish(p.atFraction(0.5f, 0.5f))) << p.atFraction(0.5f, 0.5f);
+  EXPECT_TRUE(bluish(p.atFraction(0.69f, 0.5f))) << p.atFraction(0.69f, 0.5f);
+}
+
+// A red quad of alpha 0.5 over an opaque blue one: the pixel is about half of each.
+TEST_F(RenderTest, AlphaOneHalfBlendsWithWhatIsBehind) {
+  scene(camera() + "," + quad("blue", 5, R"("colour": "#0000ff")", 8));
+  const Rgb blue = picture().atFraction(0.5f, 0.5f);
+  rt->addScene("red", "{\"objects\": [" + camera() + "," + quad("red", 3, R"("colour": "#ff0000")") + "]}");
+  ASSERT_TRUE(rt->start("red"));
+  const Rgb red = picture().atFraction(0.5f, 0.5f);
+  rt->addScene("both", "{\"objects\": [" + camera() + "," + quad("red", 3, R"("colour": "#ff000080")") + "," +
+                           quad("blue", 5, R"("colour": "#0000ff")", 8) + "]}");
+  ASSERT_TRUE(rt->start("both"));
+  const Rgb mixed = picture().atFraction(0.5f, 0.5f);
+  // Blending happens on display values: half of each, give or take the rounding of 0x80.
+  EXPECT_NEAR(mixed.r, (red.r + blue.r) / 2, 6) << mixed;
+  EXPECT_NEAR(mixed.b, (red.b + blue.b) / 2, 6) << mixed;
+}
+
+// Two translucent quads: the nearer one is blended last whatever the scene order, so it
+// dominates the pixel.
+TEST_F(RenderTest, TranslucentSurfacesBlendBackToFrontWhateverTheSceneOrder) {
+  const std::string nearRed = quad("near", 3, R"("colour": "#ff0000b0")");
+  const std::string farGreen = quad("far", 5, R"("colour": "#00ff00b0")", 8);
+  Rgb seen[2];
+  for (int order = 0; order < 2; ++order) {
+    const std::string name = "order" + std::to_string(order);
+    rt->addScene(name, "{\"objects\": [" + camera() + "," + (order ? nearRed + "," + farGreen : farGreen + "," + nearRed) + "]}");
+    ASSERT_TRUE(rt->start(name));
+    seen[order] = picture().atFraction(0.5f, 0.5f);
+    EXPECT_GT(seen[order].r, seen[order].g) << seen[order];
+  }
+  EXPECT_TRUE(near(seen[0], seen[1], 1)) << seen[0] << " " << seen[1];
+}
+
+TEST_F(RenderTest, ATextureIsAnImageOfTheImagesFolder) {
+  testsupport::TempDir dir("marbles-images");
+  // Quarters: red, green on top; blue, white below.
+  constexpr int kSize = 32;
+  std::vector<unsigned char> pixels;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const int quarter = (y >= kSize / 2) * 2 + (x >= kSize / 2);
+      const unsigned char colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+      pixels.insert(pixels.end(), {colours[quarter][0], colours[quarter][1], colours[quarter][2], 255});
+    }
+  ASSERT_TRUE(stbi_write_png((dir / "tiles.png").c_str(), kSize, kSize, 4, pixels.data(), kSize * 4));
+  engine::render::RenderSettings s;
+  s.imagesDir = dir.path();
+  s.errors = [this](const std::string& e) { renderErrors.push_back(e); };
+  renderer = std::make_unique<engine::render::Renderer>(s);
+  scene(camera() + "," + quad("tiles", 6, R"("texture": "tiles")"));
+  const Picture p = picture();
+  EXPECT_TRUE(reddish(p.atFraction(0.4f, 0.35f))) << p.atFraction(0.4f, 0.35f);
+  EXPECT_TRUE(greenish(p.atFraction(0.6f, 0.35f))) << p.atFraction(0.6f, 0.35f);
+  EXPECT_TRUE(bluish(p.atFraction(0.4f, 0.65f))) << p.atFraction(0.4f, 0.65f);
+  EXPECT_GT(p.atFraction(0.6f, 0.65f).r, 200);
+  EXPECT_TRUE(renderErrors.empty());
+}
+
+TEST_F(RenderTest, AMissingImageIsReportedOnceByNameAndTheColourIsStillDrawn) {
+  scene(camera() + "," + quad("sign", 3, R"("colour": "#ff0000", "texture": "nowhere")"));
+  const Picture p = picture();
+  picture();
+  EXPECT_TRUE(reddish(p.atFraction(0.5f, 0.5f)));
+  ASSERT_EQ(renderErrors.size(), 1u);
+  EXPECT_NE(renderErrors[0].find("image 'nowhere'"), std::string::npos) << renderErrors[0];
+  EXPECT_NE(renderErrors[0].find("nowhere.png"), std::string::npos) << renderErrors[0];
+}
+
+TEST_F(RenderTest, AnImageNameWithAPathIsRefused) {
+  scene(camera() + "," + quad("sign", 3, R"("colour": "#ff0000", "texture": "../secret")"));
+  picture();
+  ASSERT_EQ(renderErrors.size(), 1u);
+  EXPECT_NE(renderErrors[0].find("without a path"), std::string::npos) << renderErrors[0];
+}
+
+TEST_F(RenderTest, AFullyTransparentColourDrawsNothing) {
+  scene(camera() + "," + quad("glass", 3, R"("colour": "#ff000000")"));
+  EXPECT_TRUE(near(picture().atFraction(0.5f, 0.5f), kBackgroundRgb));
+}
+
+}  // namespace
+}  // namespace rendertest
