@@ -37,11 +37,19 @@ TRACKS = ["Track1", "Track2", "Track3"]
 
 MARBLE_RADIUS = 0.25
 TRACK_WIDTH = 4.5
-# The pen: all sixteen racers side by side behind the gate, so that none starts ahead, then a
-# funnel down to the track's width.
-PEN_LENGTH, PEN_DROP, PEN_WIDTH = 10.0, 1.5, 18.5
-GATE_AT = 2.2      # distance of the gate from the pen's back
-FUNNEL_FROM = 3.0  # the funnel walls run from here to the pen's end
+# The pen: a shallow cone with a hole at its bottom, the sixteen racers on a ring around a round
+# gate, all the same way down to the hole; released together, they roll in, jostle at the hole
+# and drop through it onto the track. (Lined up side by side behind a straight gate, with a
+# funnel down to the track's width, the racers in the middle of the line won nearly every race:
+# marbles --odds showed it.) The ring's centre lies a little behind the hole, so that the racers
+# behind, whose roll in already heads down the track, have a little further to go; and each
+# racer's start is drawn within a generous jitter, so that nothing but chance picks the first
+# through the hole.
+PEN_HOLE, PEN_RIM, PEN_RISE, PEN_WALL = 0.7, 5.5, 1.2, 1.5  # radii, the rim's height and its wall
+PEN_FACETS = 48
+RING, RING_BACK = 4.0, 0.35  # the racers' ring: its radius, and its centre behind the hole
+START_JITTER = 0.35          # each racer's start, across and along, drawn within this
+PEN_FALL = 2.5               # from the hole down to the track
 LOADER = "Canvas"  # the object carrying the SceneAndURLLoader that controls call
 
 
@@ -239,9 +247,9 @@ class Track:
         self.marks = {}    # named points along the way: (position, heading)
         self.lowest = start[1]
 
-    def _piece(self, collider, extra=(), colour=None):
+    def _piece(self, collider, extra=(), colour=None, width=None):
         name = f"piece{len(self.pieces) + 1}"
-        self.starts.append((list(self.t.p), self.t.h, collider.get("width", TRACK_WIDTH)))
+        self.starts.append((list(self.t.p), self.t.h, width or collider.get("width", TRACK_WIDTH)))
         colour = colour or PIECE_COLOURS[len(self.pieces) % len(PIECE_COLOURS)]
         self.pieces.append(obj(name, position=self.t.p, rotation=[0, self.t.h, 0],
                                visual={"colour": colour}, physics=static(collider, *extra)))
@@ -268,19 +276,9 @@ class Track:
         self.lowest = min(self.lowest, self.t.p[1])
 
     def pen(self):
-        slope = PEN_DROP / PEN_LENGTH
-        run = PEN_LENGTH - FUNNEL_FROM
-        narrowing = (PEN_WIDTH - TRACK_WIDTH) / 2
-        length = math.hypot(run, narrowing)
-        angle = math.degrees(math.atan2(narrowing, run))
-        mid = (FUNNEL_FROM + PEN_LENGTH) / 2
-        walls = [{"shape": "box", "size": [0.2, 3.5, length],
-                  "offset": r3([side * (PEN_WIDTH + TRACK_WIDTH) / 4, -slope * mid - 0.75, mid]),
-                  "rotation": [0, -side * angle, 0]} for side in (-1, 1)]
-        back = {"shape": "box", "size": [PEN_WIDTH, 2, 0.2], "offset": [0, 1, -0.1]}
-        self._piece({"shape": "ramp", "length": PEN_LENGTH, "width": PEN_WIDTH, "drop": PEN_DROP, "walls": 2.0},
-                    [*walls, back], colour=PEN_GLASS)
-        self.t.p = self.t.at(PEN_LENGTH, slope)
+        """The cone, its hole at the turtle; the track goes on below the hole."""
+        self._piece(pen_cone(), colour=PEN_GLASS, width=2 * PEN_RIM)
+        self.t.p = [self.t.p[0], self.t.p[1] - PEN_FALL, self.t.p[2] - 0.6]
 
     def chute(self, radius, angle, drop, walls=1.6, width=TRACK_WIDTH):
         self._piece({"shape": "chute", "radius": radius, "angle": angle, "width": width, "drop": drop,
@@ -290,6 +288,25 @@ class Track:
         self.t.p = self.t.world([side * radius * (1 - math.cos(a)), -drop, radius * math.sin(a)])
         self.t.h += angle
         self.lowest = min(self.lowest, self.t.p[1])
+
+
+def pen_cone():
+    """The pen's floor, from the hole up to the rim, and the wall round the rim, as one mesh."""
+    vertices, indices = [], []
+    for k in range(PEN_FACETS):
+        a = 2 * math.pi * k / PEN_FACETS
+        s, c = math.sin(a), math.cos(a)
+        vertices += [r3([PEN_HOLE * s, 0, PEN_HOLE * c]), r3([PEN_RIM * s, PEN_RISE, PEN_RIM * c]),
+                     r3([PEN_RIM * s, PEN_RISE + PEN_WALL, PEN_RIM * c])]
+    for k in range(PEN_FACETS):
+        a, b = 3 * k, 3 * ((k + 1) % PEN_FACETS)
+        indices += [a, b, a + 1, b, b + 1, a + 1, a + 1, b + 1, a + 2, b + 1, b + 2, a + 2]
+    return {"shape": "mesh", "vertices": vertices, "indices": indices}
+
+
+def pen_height(distance):
+    """The pen's floor this far from the hole's centre."""
+    return PEN_RISE * (distance - PEN_HOLE) / (PEN_RIM - PEN_HOLE)
 
 
 def across(track, mark, name, components, depth=0.2, width=TRACK_WIDTH + 1, height=3.0, active=True):
@@ -306,7 +323,8 @@ def layout(name):
     if name == "Track1":  # long peg field, a right bend, a left bend
         tr.pen()
         tr.ramp(26, 5.5, marks=[("prefs", 1.5), ("switch", 6), ("cp1", 24)],
-                pegs=[(d, 1.1, 0.55 * (i % 2)) for i, d in enumerate(range(9, 23, 2))])
+                # from just past where the racers land, so that the field shuffles them at once
+                pegs=[(d, 1.1, 0.55 * (i % 2)) for i, d in enumerate(range(3, 23, 2))])
         tr.chute(6, 90, 1.2)
         tr.ramp(18, 3.2, marks=[("cp2", 16)], blocks=[(8, 0.0, [0.8, 0.6, 0.8])])
         tr.chute(6, -90, 1.2)
@@ -341,18 +359,17 @@ def grid_slot(track_index, racer_index):
 
 
 def marbles(track_index):
-    """The sixteen racers side by side in the pen behind the gate."""
+    """The sixteen racers on the ring in the pen, against the gate. A quarter step off the axes,
+    no two stand the same way across the track, so each has a start slot of its own."""
     out = []
-    slope = PEN_DROP / PEN_LENGTH
-    spacing = (PEN_WIDTH - 0.9) / len(CODES)
-    d = GATE_AT - 0.6
     for i, code in enumerate(CODES):
-        x = -(PEN_WIDTH - 0.9) / 2 + spacing * (grid_slot(track_index, i) + 0.5)
-        p = [x, 20 - slope * d + MARBLE_RADIUS + 0.05, d]
+        a = 2 * math.pi * (grid_slot(track_index, i) + 0.25) / len(CODES)
+        x, z = RING * math.sin(a), RING * math.cos(a) - RING_BACK
+        p = [x, 20 + pen_height(math.hypot(x, z)) + MARBLE_RADIUS + 0.05, z]
         out.append(obj(code, position=p, visual={"shape": "sphere", "size": 2 * MARBLE_RADIUS,
                                                  "stripes": flag_visual(code)["stripes"]},
                        physics={"kind": "dynamic", "mass": 1, "friction": 0.3, "rollingFriction": 0.002,
-                                "restitution": 0.2, "linearDamping": 0.08, "jitter": [0.2, 0, 0.25],
+                                "restitution": 0.2, "linearDamping": 0.08, "jitter": [START_JITTER, 0, START_JITTER],
                                 "colliders": [{"shape": "sphere", "radius": MARBLE_RADIUS}]}))
     return obj("marbles", children=out)
 
@@ -490,15 +507,15 @@ def track_scene(name, next_scene):
     looks = TRACK_VIEWS[name]
     yaw = looks["yaw"]
     ground = tr.lowest - 20
-    gate_floor = 20 - PEN_DROP / PEN_LENGTH * GATE_AT
     barrier = {"direction": "vertical", "colours": ["#ef4444", "#ffffff"] * 6 + ["#ef4444"]}
-    gate = obj("gate", position=[0, 0.8, 0], physics=static({"shape": "box", "size": [PEN_WIDTH, 2, 0.2]}),
-               visual={"shape": "box", "size": [PEN_WIDTH, 2, 0.2], "stripes": barrier})
+    gate_radius = RING - MARBLE_RADIUS - 0.04
+    gate = obj("gate", position=[0, 1.0, 0], physics=static({"shape": "cylinder", "radius": gate_radius, "height": 3.0}),
+               visual={"shape": "cylinder", "size": [2 * gate_radius, 3.0, 2 * gate_radius], "stripes": barrier})
     start_control = control("start", [call("race", "start", "Startclick")], autopress=1.0, text="Start",
-                            position=[0, gate_floor + 0.2, GATE_AT], children=[gate])
+                            position=[0, 20, -RING_BACK], children=[gate])
     rest = tr.marks["resetcam"][0]  # the leader camera stops about here once nobody leads
     podium_at = plus(rest, turn(looks["podium"], yaw))
-    pen_side = PEN_WIDTH / 2 + 2.5
+    pen_side = PEN_RIM + 2.5
     checkpoints = [across(tr, f"cp{k}", f"checkpoint{k}", [comp("checkpoint", a=0)]) for k in (1, 2, 3)]
     podium_root = {"finish": "poradi/check/finish", "finish_start": "poradi/check/start", "finish_p": "poradi"}
     finish_fields = {**podium_root, "x_1": "poradi/markers/x_1", "x_2": "poradi/markers/x_2", "x_3": "poradi/markers/x_3",
@@ -506,7 +523,7 @@ def track_scene(name, next_scene):
                      "getts3": "poradi/place3", "getts4": "poradi/place4"}
     obstacle_pos = tr.marks["resetcam"][0]
     objects = [
-        leader_camera([0, 19.8, GATE_AT + 1], yaw),
+        leader_camera([0, 19.8, 1.0], yaw),
         obj("race", components=[
             comp("save_track", trackname=name),
             comp("start", Startobj="start"),
@@ -531,7 +548,7 @@ def track_scene(name, next_scene):
         marbles(track_index),
         # Behind the racers in scene order, so that the camera's view object before them does not
         # move their creation order, which seeds their start jitter.
-        obj("startbanner", position=[0, 22.6, PEN_LENGTH + 0.5], rotation=[0, yaw, 0],
+        obj("startbanner", position=[0, 22.6, PEN_RIM + 1.5], rotation=[0, yaw, 0],
             visual={"shape": "quad", "size": [6, 1.2, 0], "colour": "#f59e0b"},
             components=[comp("Label", text="Get ready")]),
         confetti([[x, 23.5, 5] for x in (-7.5, -4.5, -1.5, 1.5, 4.5, 7.5)]),

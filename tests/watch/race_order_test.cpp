@@ -122,4 +122,26 @@ TEST_F(RaceWatchTest, StartSlotsCountAcrossTheStart) {
     }
 }
 
+// Racers held by a gate stand still however long the wait; the clock counts from the moment
+// the gate goes, and picks close as it starts.
+TEST_F(RaceWatchTest, TheRaceClockStartsWhenTheRacersLeave) {
+  startScene("Gate", R"({"objects": [
+    {"name": "track", "position": [0, 20, 0], "physics": {"kind": "static", "colliders": [
+      {"shape": "ramp", "length": 40, "width": 4, "drop": 6, "walls": 1}]}},
+    {"name": "gate", "position": [0, 20, 3], "physics": {"kind": "static", "colliders": [{"shape": "box", "size": [4, 3, 0.2]}]}},
+    )" + watchtest::marble("a", -1, 19.8f, 2.5f) + "," + watchtest::marble("b", 1, 19.8f, 2.5f) + R"(]})");
+  watch->predictions().raceLoaded();
+  rt->frames(300);  // five seconds at the gate
+  EXPECT_FALSE(watch->started());
+  EXPECT_TRUE(watch->predictions().open());
+  EXPECT_TRUE(watch->pick("a"));
+  rt->findByName("gate")->setActive(false);
+  const double openedAt = rt->realtimeSinceLaunch();
+  while (!watch->started() && rt->realtimeSinceLaunch() < openedAt + 3) rt->frame();
+  ASSERT_TRUE(watch->started());
+  EXPECT_NEAR(rt->realtimeSinceLaunch() - watch->raceTime(), openedAt, 4.5 / 60) << "the clock counts from the gate";
+  EXPECT_FALSE(watch->predictions().open());
+  EXPECT_FALSE(watch->pick("b"));
+}
+
 }  // namespace

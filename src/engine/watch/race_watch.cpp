@@ -1,6 +1,7 @@
 #include "engine/watch/race_watch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <numeric>
 
@@ -13,8 +14,8 @@ namespace {
 RaceWatch* live = nullptr;
 
 constexpr double kStep = 1.0 / 60;       // the runtime's fixed physics step
-constexpr float kStartRun = 1.0f;        // the leader this far past the start line: the race is on
-constexpr double kStillSpeed = 0.1;      // units/s: slower than this the leader stands still
+constexpr float kStartRun = 0.5f;        // a racer this far from where it stood still: the race is on
+constexpr float kStillSpeed = 0.05f;     // units/s: slower than this a racer stands still
 
 }  // namespace
 
@@ -66,9 +67,9 @@ void RaceWatch::sceneLoaded() {
   std::iota(bySide.begin(), bySide.end(), std::size_t{0});
   std::stable_sort(bySide.begin(), bySide.end(), [&side](std::size_t a, std::size_t b) { return side[a] < side[b]; });
   for (std::size_t k = 0; k < bySide.size(); ++k) states[bySide[k]].startSlot = static_cast<int>(k + 1);
-  startLine_ = 0;
-  for (const RacerState& r : states) startLine_ = std::max(startLine_, r.progress);
-  leaderBefore_ = startLine_;
+  seen_.clear();
+  for (platform::Object o : racers_) seen_.push_back(runtime_.resolve(o.id())->position());
+  rest_ = seen_;
   order_.reset(std::move(states));
   for (const std::string& key : options_.finishSlotKeys) slots_.push_back(runtime_.saveStore().GetString(key));
 
@@ -128,13 +129,26 @@ void RaceWatch::updateProgress() {
   }
 }
 
+namespace {
+float distance(platform::Vec3 a, platform::Vec3 b) { return std::sqrt(dot(a - b, a - b)); }
+}  // namespace
+
 void RaceWatch::watchStart() {
-  float leader = 0;
-  for (std::size_t i = 0; i < order_.size(); ++i) leader = std::max(leader, order_.racer(i).progress);
-  const double frame = runtime_.deltaTime();
-  if (frame > 0 && (leader - leaderBefore_) / frame <= kStillSpeed) stillAt_ = sceneTime_;
-  leaderBefore_ = leader;
-  if (leader > startLine_ + kStartRun) {
+  const float frame = runtime_.deltaTime();
+  if (!(frame > 0)) return;
+  bool still = true, away = false;
+  for (std::size_t i = 0; i < racers_.size(); ++i) {
+    const platform::SceneObject* o = runtime_.resolve(racers_[i].id());
+    if (!o || o->destroyed()) continue;
+    const platform::Vec3 p = o->position();
+    still = still && distance(p, seen_[i]) < kStillSpeed * frame;
+    away = away || distance(p, rest_[i]) > kStartRun;
+    seen_[i] = p;
+  }
+  if (still) {
+    rest_ = seen_;
+    stillAt_ = sceneTime_;
+  } else if (away) {
     started_ = true;
     startTime_ = stillAt_;
     predictions_.close();

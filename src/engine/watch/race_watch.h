@@ -7,9 +7,9 @@
 // trigger that the first finisher entered as its slot filled. One at a time; components reach
 // it through current().
 //
-// The race clock starts when the racers leave: when the leader first gets a unit of track
-// past where any racer stood at the load, the start is the last step before that at which the
-// leader stood still (behind a gate, say), so a wait before the start never counts.
+// The race clock starts when the racers leave: once a racer is half a unit from where it last
+// stood still, the start is the last frame at which every racer stood still (behind a gate,
+// say), so a wait before the start never counts. Picks close then.
 
 #include <cstdint>
 #include <string>
@@ -76,9 +76,9 @@ class RaceWatch final : public FrameObserver {
   double sceneTime_ = 0;   // physics time since the load
   double startTime_ = 0;   // sceneTime_ at the start
   bool started_ = false;
-  float startLine_ = 0;    // the furthest progress of any racer at the load
-  float leaderBefore_ = 0; // leader's progress at the last frame
-  double stillAt_ = 0;     // sceneTime_ when the leader last stood still
+  std::vector<platform::Vec3> seen_;  // each racer's position at the last frame
+  std::vector<platform::Vec3> rest_;  // and where it stood when all last stood still
+  double stillAt_ = 0;     // sceneTime_ when all the racers last stood still
 };
 
 }  // namespace engine::watch
