@@ -1,212 +1,118 @@
-// One physics step of sixteen marbles on a track: through our runtime (with trigger entries
-// and their dispatch), through the physics world alone, and as a raw Bullet loop stepping the
-// same bodies. Plus a whole 60 s race through the runtime, reported as simulated seconds per
-// wall-clock second.
+// Engine frames against raw Bullet on the game's own tracks. The tournament runs as the player
+// runs it; whenever a track scene is on, a raw Bullet world is built from the same scene file
+// (raw_world.h) and the two go in lockstep, interleaved frame by frame: the engine's whole
+// frame is timed (physics step, trigger entries and their dispatch, input, timers, component
+// steps, store commit), then the raw world takes over what game code did to the bodies
+// (untimed) and its step is timed. Per track and repetition: the ratio of the two sums.
+// Also reported: how far the two worlds' marbles drifted apart, and the contact manifolds of
+// the raw world per step, so a reader can see both simulated the same race.
 
-#include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
-
-#include <memory>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
-#include "engine/runtime/runtime.h"
-#include "engine/store/store.h"
-#include "physics/physics_scenes.h"
-#include "platform/component.h"
+#include "bench_util.h"
+#include "game_run.h"
+#include "raw_world.h"
 
 namespace {
 
-using namespace physicsscenes;
-
 constexpr float kStep = 1.0f / 60;
-constexpr int kStepsPerRun = 600;  // rebuild before the marbles come to rest
+constexpr int kMaxFrames = 60 * 60 * 20;  // a tournament that never ends stops here
 
-std::vector<Placed> scene() {
-  std::vector<Placed> all = trackBodies();
-  for (Placed& m : marbleBodies()) all.push_back(std::move(m));
-  return all;
-}
-
-// ----- raw Bullet: the same shapes, bodies and step, nothing of ours -----
-
-struct RawWorld {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshes;
-  std::vector<std::vector<int>> indices;
-  std::vector<std::vector<btVector3>> vertices;
-  std::vector<std::unique_ptr<btCollisionObject>> objects;
-
-  btCollisionShape* shapeOf(const Collider& c) {
-    switch (c.shape) {
-      case Shape::Sphere: shapes.push_back(std::make_unique<btSphereShape>(c.radius)); break;
-      case Shape::Box: shapes.push_back(std::make_unique<btBoxShape>(btVector3(c.size.x, c.size.y, c.size.z) * 0.5f)); break;
-      case Shape::Mesh: {
-        auto& v = vertices.emplace_back();
-        for (const Vec3& p : c.vertices) v.emplace_back(p.x, p.y, p.z);
-        auto& ix = indices.emplace_back(c.indices.begin(), c.indices.end());
-        meshes.push_back(std::make_unique<btTriangleIndexVertexArray>(int(ix.size() / 3), ix.data(), int(3 * sizeof(int)),
-                                                                      int(v.size()), v[0].m_floats, int(sizeof(btVector3))));
-        shapes.push_back(std::make_unique<btBvhTriangleMeshShape>(meshes.back().get(), true));
-        break;
-      }
-      default: shapes.push_back(std::make_unique<btSphereShape>(c.radius)); break;
-    }
-    return shapes.back().get();
-  }
-
-  explicit RawWorld(const std::vector<Placed>& bodies) {
-    world.setGravity(btVector3(0, -9.81f, 0));
-    for (const Placed& p : bodies) {
-      const btTransform at(btQuaternion::getIdentity(), btVector3(p.pose.position.x, p.pose.position.y, p.pose.position.z));
-      btCollisionShape* shape = nullptr;
-      if (p.body.colliders.size() == 1) {
-        shape = shapeOf(p.body.colliders[0]);
-      } else {
-        auto compound = std::make_unique<btCompoundShape>();
-        for (const Collider& c : p.body.colliders) {
-          const Vec3& o = c.offset.position;
-          compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(o.x, o.y, o.z)), shapeOf(c));
-        }
-        shapes.push_back(std::move(compound));
-        shape = shapes.back().get();
-      }
-      if (p.body.colliders[0].trigger) {  // a plain no-response object, as a trigger volume
-        auto ghost = std::make_unique<btCollisionObject>();
-        ghost->setCollisionShape(shape);
-        ghost->setWorldTransform(at);
-        ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        world.addCollisionObject(ghost.get());
-        objects.push_back(std::move(ghost));
-        continue;
-      }
-      const bool dynamic = p.body.kind == BodyKind::Dynamic;
-      btVector3 inertia(0, 0, 0);
-      if (dynamic) shape->calculateLocalInertia(p.body.mass, inertia);
-      btRigidBody::btRigidBodyConstructionInfo info(dynamic ? p.body.mass : 0, nullptr, shape, inertia);
-      info.m_startWorldTransform = at;
-      info.m_friction = p.body.friction;
-      info.m_rollingFriction = p.body.rollingFriction;
-      info.m_restitution = p.body.restitution;
-      auto rigid = std::make_unique<btRigidBody>(info);
-      if (dynamic) {
-        rigid->setCcdMotionThreshold(p.body.colliders[0].radius * 0.5f);
-        rigid->setCcdSweptSphereRadius(p.body.colliders[0].radius * 0.8f);
-      }
-      world.addRigidBody(rigid.get());
-      objects.push_back(std::move(rigid));
-    }
-  }
-  ~RawWorld() {
-    for (auto& o : objects) {
-      if (auto* r = btRigidBody::upcast(o.get()))
-        world.removeRigidBody(r);
-      else
-        world.removeCollisionObject(o.get());
-    }
-  }
+struct Track {
+  double engine = 0, raw = 0;  // seconds, summed over the track's frames
+  long frames = 0;
+  long manifolds = 0;
+  double drift = 0;
+  long apart = -1;  // the first frame where a marble differs at all; -1: none
 };
 
-void BM_StepRawBullet(benchmark::State& state) {
-  const std::vector<Placed> bodies = scene();
-  auto w = std::make_unique<RawWorld>(bodies);
-  int steps = 0;
-  for (auto _ : state) {
-    if (++steps == kStepsPerRun) {
-      state.PauseTiming();
-      w = std::make_unique<RawWorld>(bodies);
-      steps = 0;
-      state.ResumeTiming();
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::unique_ptr<bench::RawWorld> rawWorldOf(const bench::Args& a, const std::string& scene, bench::GameRun& g) {
+  const std::string file = a.scenes + "/" + scene + ".json";
+  engine::SceneErrors errors;
+  const engine::scene::StagedScene staged = engine::scene::stageScene(readFile(file), file, g.registry, errors);
+  return std::make_unique<bench::RawWorld>(staged, *g.rt, a.tuning);
+}
+
+std::map<std::string, Track> tournament(const bench::Args& a) {
+  bench::GameRun g(a);
+  std::map<std::string, Track> out;
+  g.rt->start("Menu");
+  std::unique_ptr<bench::RawWorld> raw;
+  std::string rawScene;
+  for (int f = 0; f < kMaxFrames; ++f) {
+    // A track's load is done just before its frame rather than at the frame's start, so that
+    // the raw world is built from the state the engine's first step of the track starts from.
+    // The track's load steps read the clock one frame earlier than in the player.
+    engine::Runtime::Impl& m = g.rt->impl();
+    if (m.scenePending && bench::isTrack(m.pendingScene)) m.doSceneLoad();
+    const std::string scene = g.rt->activeSceneName();
+    if (scene == "Standings") break;
+    if (bench::isTrack(scene) && rawScene != scene) {
+      raw = rawWorldOf(a, scene, g);
+      rawScene = scene;
     }
-    w->world.stepSimulation(kStep, 0, kStep);
-  }
-}
-BENCHMARK(BM_StepRawBullet);
-
-// ----- our physics world: the same step plus trigger entry detection -----
-
-void BM_StepPhysicsWorld(benchmark::State& state) {
-  const std::vector<Placed> bodies = scene();
-  auto w = std::make_unique<engine::physics::PhysicsWorld>();
-  addAll(*w, bodies, 1);
-  std::vector<engine::physics::TriggerEntry> entries;
-  int steps = 0;
-  for (auto _ : state) {
-    if (++steps == kStepsPerRun) {
-      state.PauseTiming();
-      w = std::make_unique<engine::physics::PhysicsWorld>();
-      addAll(*w, bodies, 1);
-      steps = 0;
-      state.ResumeTiming();
+    if (!raw) {
+      g.rt->frame();
+      continue;
     }
-    entries.clear();
-    w->step(kStep, entries);
-  }
-}
-BENCHMARK(BM_StepPhysicsWorld);
-
-// ----- through the runtime: one frame of 1/60 s is one physics step, its entries dispatched
-// to a component on the finish, and the marbles' poses copied to their objects -----
-
-struct CountEntries : platform::Component {
-  int entries = 0;
-  void triggerEnter(platform::Object) override { ++entries; }
-};
-
-std::unique_ptr<engine::Runtime> runtimeRace(platform::Registry& registry) {
-  engine::RuntimeOptions options;
-  options.log = [](platform::LogLevel, std::string_view) {};
-  options.registry = &registry;
-  auto rt = std::make_unique<engine::Runtime>(std::move(options));
-  for (const Placed& p : scene()) {
-    platform::Object o = rt->create(p.name);
-    o->setPosition(p.pose.position);
-    rt->addBody(o, p.body);
-    if (p.name == "finish") o->add<CountEntries>();
-  }
-  return rt;
-}
-
-void BM_StepRuntime(benchmark::State& state) {
-  platform::Registry registry;
-  auto rt = runtimeRace(registry);
-  int steps = 0;
-  for (auto _ : state) {
-    if (++steps == kStepsPerRun) {
-      state.PauseTiming();
-      rt.reset();
-      rt = runtimeRace(registry);
-      steps = 0;
-      state.ResumeTiming();
+    raw->capture();
+    const double t0 = bench::nowSeconds();
+    g.rt->frame();
+    const double t1 = bench::nowSeconds();
+    if (g.rt->activeSceneName() != scene) {  // this frame loaded the next scene: not counted
+      raw.reset();
+      continue;
     }
-    rt->frame();
+    raw->apply();
+    const double t2 = bench::nowSeconds();
+    raw->step(kStep);
+    const double t3 = bench::nowSeconds();
+    Track& t = out[scene];
+    t.engine += t1 - t0;
+    t.raw += t3 - t2;
+    ++t.frames;
+    t.manifolds += raw->manifolds();
+    t.drift = std::max(t.drift, raw->divergence());
+    if (t.apart < 0 && t.drift > 0) t.apart = t.frames;
   }
+  return out;
 }
-BENCHMARK(BM_StepRuntime);
-
-// A 60 s race through the runtime: simulated seconds per wall-clock second.
-void BM_Race60s(benchmark::State& state) {
-  platform::Registry registry;
-  int finished = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto rt = runtimeRace(registry);
-    state.ResumeTiming();
-    rt->frames(60 * 60);
-    state.PauseTiming();
-    finished = rt->findByName("finish")->find<CountEntries>()->entries;
-    rt.reset();
-    state.ResumeTiming();
-  }
-  state.counters["finish_entries"] = finished;
-  state.counters["sim_s_per_wall_s"] = benchmark::Counter(60.0 * double(state.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_Race60s)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const bench::Args a = bench::parseArgs(argc, argv);
+  std::map<std::string, std::vector<double>> ratio, engineUs, rawUs, drift, contacts;
+  for (int r = 0; r < a.reps; ++r) {
+    for (const auto& [scene, t] : tournament(a)) {
+      if (t.frames == 0) continue;
+      ratio[scene].push_back(t.engine / t.raw);
+      engineUs[scene].push_back(1e6 * t.engine / double(t.frames));
+      rawUs[scene].push_back(1e6 * t.raw / double(t.frames));
+      drift[scene].push_back(t.drift);
+      contacts[scene].push_back(double(t.manifolds) / double(t.frames));
+      std::printf("rep %d %s: %ld frames, engine %.1f us, raw %.1f us, ratio %.3f, drift %.3g from frame %ld, raw manifolds/step %.1f\n",
+                  r + 1, scene.c_str(), t.frames, engineUs[scene].back(), rawUs[scene].back(), ratio[scene].back(),
+                  t.drift, t.apart, contacts[scene].back());
+    }
+  }
+  for (const auto& [scene, v] : ratio) {
+    bench::row(scene + " engine frame / raw Bullet step", bench::spreadOf(v), "x", "<= 1.05");
+    bench::row(scene + " engine frame", bench::spreadOf(engineUs[scene]), "us", "");
+    bench::row(scene + " raw Bullet step", bench::spreadOf(rawUs[scene]), "us", "");
+    bench::row(scene + " marbles apart at most", bench::spreadOf(drift[scene]), "m", "");
+  }
+  return 0;
+}

@@ -16,6 +16,13 @@ class Ticker : public platform::Component {
   long ticks = 0;
 };
 
+// Appended rather than "o" + to_string(i), which g++ 12 at -O3 flags as an overlapping copy.
+std::string objectName(long i) {
+  std::string n = "o";
+  n += std::to_string(i);
+  return n;
+}
+
 engine::RuntimeOptions quiet(platform::Registry& registry) {
   engine::RuntimeOptions o;
   o.registry = &registry;
@@ -26,7 +33,7 @@ engine::RuntimeOptions quiet(platform::Registry& registry) {
 void BM_FrameWithComponents(benchmark::State& state) {
   platform::Registry registry;
   engine::Runtime rt(quiet(registry));
-  for (int i = 0; i < state.range(0); ++i) rt.create("o" + std::to_string(i))->add<Ticker>();
+  for (int i = 0; i < state.range(0); ++i) rt.create(objectName(i))->add<Ticker>();
   rt.frame();
   for (auto _ : state) rt.frame();
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -36,8 +43,8 @@ BENCHMARK(BM_FrameWithComponents)->Arg(16)->Arg(256)->Arg(4096);
 void BM_FindByNameLastOf(benchmark::State& state) {
   platform::Registry registry;
   engine::Runtime rt(quiet(registry));
-  for (int i = 0; i < state.range(0); ++i) rt.create("o" + std::to_string(i));
-  const std::string last = "o" + std::to_string(state.range(0) - 1);
+  for (int i = 0; i < state.range(0); ++i) rt.create(objectName(i));
+  const std::string last = objectName(state.range(0) - 1);
   for (auto _ : state) benchmark::DoNotOptimize(rt.findByName(last));
 }
 BENCHMARK(BM_FindByNameLastOf)->Arg(16)->Arg(256);

@@ -6,7 +6,7 @@
 #                          tools/test.sh aarch64 only (large: about 240 packages)
 set -euo pipefail
 player=(build-essential cmake ninja-build pkg-config libbullet-dev libsqlite3-dev nlohmann-json3-dev libspdlog-dev
-        libfmt-dev libcli11-dev libsdl2-mixer-dev libsdl2-dev libgles-dev libglm-dev libstb-dev
+        libfmt-dev libcli11-dev libsdl2-mixer-dev libsdl2-dev libgles-dev libglm-dev libstb-dev fonts-dejavu-core
         libegl1 libegl-mesa0 libgles2 libgl1-mesa-dri)  # Mesa's EGL/GLES: pictures with no display
 tests=(libgtest-dev libgmock-dev libbenchmark-dev python3 ccache clang libc++-dev libc++abi-dev googletest
        xvfb xauth desktop-file-utils)

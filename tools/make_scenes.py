@@ -543,11 +543,45 @@ def track_scene(name, next_scene):
             control("finish", [load("Menu")], active=False, autopress=14.0, text="Menu"),
             control("finishT", [load(next_scene)], active=False, autopress=14.0, text="Next race"),
             *tournament_controls(),
+            *watching(),
         ]),
     ]
     # Looks only, and last, so nothing the race depends on moves in scene order.
     objects.append(obj("decor", children=[supports(tr, ground), finish_arch(tr)]))
     return {"objects": objects}
+
+
+# ----- watching a race: the pick before it, the predictions after it -----
+# These come last in their scenes: objects made before the racers would shift the racers'
+# start jitter, and so every seed's races.
+
+def prediction_label():
+    return obj("prediction", components=[comp("Label", text=""), comp("PredictionLabel", label="Canvas/prediction")])
+
+
+def watching():
+    """The row of flags to pick a winner by, which hides itself when the race starts, and the
+    label that tells what the pick scored."""
+    flags = [control(f"pick_{code}", [call("Canvas/picks", "PickRow", "Pick", code)]) for code in CODES]
+    for f in flags:
+        f["visual"] = flag_visual(f["name"][len("pick_"):])
+    row = obj("picks", components=[comp("PickRow", label="Canvas/picks/title")],
+              children=[label("title", "Pick your winner"), *flags])
+    return [row, prediction_label()]
+
+
+PICK_FLAG = (90, 60)
+
+
+def pick_row_screen():
+    """Two rows of eight flags under a title, above the start control, narrow enough for a phone."""
+    out = {"Canvas/picks": {"layout": pin((0.5, 1), (820, 200), (0, -240)), "image": PANEL},
+           "Canvas/picks/title": {"layout": pin((0.5, 0), (780, 50), (0, 8))}}
+    for i, code in enumerate(CODES):
+        row, col = divmod(i, 8)
+        out[f"Canvas/picks/pick_{code}"] = {"layout": pin((0, 0), PICK_FLAG, (22 + 100 * col, 64 + 68 * row)),
+                                            "image": FLAG}
+    return out
 
 
 # ----- the standings scene -----
@@ -594,6 +628,7 @@ def standings_scene():
         obj("Canvas", components=[comp("SceneAndURLLoader"), comp("left2")], children=[
             label("title", "Tournament standings"),
             control("leave", [call(LOADER, "left2", "left"), load("Menu")], autopress=8.0, text="Back to menu"),
+            prediction_label(),
         ]),
     ]
     return {"objects": objects}
@@ -725,10 +760,15 @@ def menu_scene():
 #   canvas   Canvas fields: the object becomes the root of a screen-space user interface
 #   image    an Image: a colour, or True for the colour of the object's visual
 #   back     its Button is the control that Esc (a phone's Back key) presses
+#   text     Label fields: how its text is drawn (size in reference pixels, colour, alignment)
 
 PANEL = "#0f172ae6"
 SHADE = "#020617d9"
 FLAG = "#ffffff"  # untinted: the flag's stripes come from its visual
+INK = "#0f172a"   # text on the light sky and grass
+HEADING = {"size": 110, "colour": INK}
+SMALL = {"size": 30, "align": "left", "verticalAlign": "top", "colour": INK}
+NOTE = {"size": 34}
 
 
 def pin(anchor, size, offset=(0, 0), pivot=None):
@@ -747,7 +787,7 @@ def button_at(anchor, size, offset=(0, 0), back=False):
 
 MENU_SCREEN = {
     "Canvas": {"canvas": {"backQuits": True}},
-    "Canvas/title": {"layout": pin((0.5, 0), (900, 140), (0, 50))},
+    "Canvas/title": {"layout": pin((0.5, 0), (900, 140), (0, 140)), "text": HEADING},
     "Canvas/menu": {"layout": pin((0.5, 0.5), (600, 250), (0, -60))},
     "Canvas/menu/tournament": button_at((0.5, 0), (600, 115)),
     "Canvas/menu/race": button_at((0.5, 1), (600, 115)),
@@ -755,16 +795,16 @@ MENU_SCREEN = {
     "Canvas/position": button_at((0.5, 0.5), (600, 115), (0, -127.5)),
     "Canvas/exit": button_at((0.5, 0.5), (600, 115), (0, 7.5)),
     "Canvas/reset": button_at((0.5, 0.5), (600, 100), (0, 130)),
-    "Canvas/ownADS": {"layout": pin((1, 1), (440, 200), (-40, -40))},
+    "Canvas/ownADS": {"layout": pin((1, 1), (440, 240), (-40, -40)), "text": NOTE},
     "Canvas/ownADS/link": button_at((0.5, 1), (200, 70), (0, -20)),
-    "Canvas/cover": {"image": True},
-    "Canvas/news": {"layout": pin((1, 0), (440, 260), (-40, 220)), "image": True},
+    "Canvas/cover": {"image": True, "text": {"size": 72}},
+    "Canvas/news": {"layout": pin((1, 0), (440, 300), (-40, 220)), "image": True, "text": NOTE},
     "Canvas/news/close": button_at((0.5, 1), (200, 80), (0, -20), back=True),
     # The prompt shades the whole menu, so nothing under it takes a tap while it asks.
-    "Canvas/prompt": {"image": SHADE},
+    "Canvas/prompt": {"image": SHADE, "text": {"size": 64}},
     "Canvas/prompt/continue": button_at((0.5, 0.5), (400, 110), (-220, 250)),
     "Canvas/prompt/leave": button_at((0.5, 0.5), (400, 110), (220, 250)),
-    "Canvas/fps": {"layout": pin((0, 0), (200, 40), (20, 20))},
+    "Canvas/fps": {"layout": pin((0, 0), (200, 40), (20, 20)), "text": SMALL},
     "Canvas/sound": button_at((1, 0), (260, 90), (-40, 40)),
     "AdTest": {"canvas": {}, "layout": pin((0, 1), (440, 350), (40, -40)), "image": PANEL},
     "AdTest/status": {"layout": pin((0, 0), (40, 40), (20, 20))},
@@ -793,10 +833,12 @@ TRACK_SCREEN = {
     "Canvas/finishT": button_at((0.5, 1), (480, 130), (0, -80)),
     "Canvas/menu": button_at((0, 0), (260, 90), (40, 40), back=True),
     "Canvas/reset": button_at((0, 0), (320, 90), (320, 40)),
-    "Canvas/ownADS": {"layout": pin((1, 0), (420, 90), (-40, 150))},
+    "Canvas/ownADS": {"layout": pin((1, 0), (420, 90), (-40, 150)), "text": {"size": 32}},
     # In a tournament these two take the places of the two above.
     "Canvas/exit": button_at((0, 0), (360, 90), (40, 40), back=True),
     "Canvas/position": button_at((0, 0), (300, 90), (420, 40)),
+    **pick_row_screen(),
+    "Canvas/prediction": {"layout": pin((0.5, 0), (900, 60), (0, 150))},
 }
 
 
@@ -811,8 +853,9 @@ def board_row(k):
 
 STANDINGS_SCREEN = {
     "Canvas": {"canvas": {}},
-    "Canvas/title": {"layout": pin((0.5, 0), (900, 120), (0, 50))},
+    "Canvas/title": {"layout": pin((0.5, 0), (900, 120), (0, 50)), "text": {"size": 80, "colour": INK}},
     "Canvas/leave": button_at((0.5, 1), (480, 120), (0, -60), back=True),
+    "Canvas/prediction": {"layout": pin((0.5, 1), (900, 60), (0, -200))},
     "board": {"canvas": {}, "layout": pin((1, 0.5), (640, 620), (-60, 0)), "image": PANEL},
     **{k: v for place in range(1, 6) for k, v in board_row(place).items()},
 }
@@ -832,6 +875,8 @@ def on_screen(scene, table):
             if colour is True:
                 colour = o["visual"]["colour"]
             comps.append(comp("Image", colour=colour))
+        if "text" in spec:
+            next(c for c in comps if c["class"] == "Label").setdefault("fields", {}).update(spec["text"])
         if spec.get("back"):
             next(c for c in comps if c["class"] == "Button").setdefault("fields", {})["back"] = True
         if comps:

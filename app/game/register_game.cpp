@@ -5,7 +5,10 @@
 #include "engine/ads_sdk/register.h"
 #include "engine/audio/register.h"
 #include "engine/runtime/engine_components.h"
+#include "engine/watch/watch_components.h"
+#include "flow/neznicit.h"
 #include "flow/register.h"
+#include "flow/transfer_data.h"
 #include "race/register.h"
 
 namespace marbles {
@@ -13,9 +16,14 @@ namespace marbles {
 void registerGame(platform::Registry& registry) {
   using RegisterFn = void (*)(platform::Registry&);
   for (RegisterFn fn : {&engine::registerEngineComponents, &engine::registerAdsSdkComponents,
-                        &engine::audio::registerAudioComponents, &registerRace,
+                        &engine::audio::registerAudioComponents, &engine::watch::registerWatchComponents, &registerRace,
                         &registerDisplays, &registerFlow, &registerAds})
     fn(registry);
+}
+
+void resetProcessWideValues() {
+  transfer_data::resetStatics();
+  neznicit::resetStatics();
 }
 
 }  // namespace marbles

@@ -8,4 +8,8 @@ namespace marbles {
 // game's, each module through its own table.
 void registerGame(platform::Registry& registry);
 
+// Sets the game's process-wide values to what a new process starts with, for runs that play
+// independent races one after another in one process.
+void resetProcessWideValues();
+
 }  // namespace marbles

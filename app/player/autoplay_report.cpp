@@ -1,6 +1,7 @@
 #include "autoplay_report.h"
 
 #include "displays/standings/standing_display.h"
+#include "engine/watch/watch_components.h"
 #include "platform/ui.h"
 #include "race/random.h"
 #include "state/keys.h"
@@ -44,7 +45,10 @@ void AutoplayReport::observe(engine::Runtime& rt) {
   }
   if (rt.timeScale() != 0) frozenNoted_ = false;
   if (hasBoard_) snapshotBoard(rt);
-  if (isTrack_) snapshotProp(rt);
+  if (isTrack_) {
+    snapshotProp(rt);
+    snapshotPick();
+  }
 }
 
 void AutoplayReport::sceneStarted(engine::Runtime& rt) {
@@ -54,6 +58,8 @@ void AutoplayReport::sceneStarted(engine::Runtime& rt) {
   hasBoard_ = display(rt, 0) != nullptr;
   board_ = {};
   prop_ = 0;
+  pick_ = {};
+  pickRank_ = 0;
   pointsBefore_ = points(rt);
 }
 
@@ -71,6 +77,7 @@ void AutoplayReport::sceneEnded(engine::Runtime& rt) {
     out_ << "\npoints:";
     for (std::size_t i = 0; i < kRoster.size(); ++i) out_ << " " << kRoster[i] << "=" << after[i];
     out_ << "\n";
+    if (watch_) out_ << "pick: " << pickLine() << "\n";
     if (prop_ != 0) out_ << "prop: " << prop_ << "\n";
   }
   if (hasBoard_) {
@@ -103,6 +110,25 @@ void AutoplayReport::snapshotProp(engine::Runtime& rt) {
   if (!props) return;
   for (platform::Component* c : props->components())
     if (auto* r = dynamic_cast<marbles::random*>(c)) prop_ = r->x;
+}
+
+void AutoplayReport::snapshotPick() {
+  if (!watch_ || !watch_->racing()) return;
+  pick_ = watch_->predictions().outcome();
+  const engine::watch::RaceOrder& order = watch_->order();
+  const int i = order.find(pick_.code);
+  const std::vector<std::size_t>& ranked = order.order();
+  for (std::size_t k = 0; k < ranked.size(); ++k)
+    if (i >= 0 && ranked[k] == std::size_t(i)) pickRank_ = int(k + 1);
+}
+
+// "usa 2nd +1, prediction points 4": the pick, its place in the race's last order, what it scored.
+std::string AutoplayReport::pickLine() const {
+  if (pick_.code.empty()) return "none";
+  const std::string where = pickRank_ > 0 ? engine::watch::ordinal(pickRank_) : "-";
+  if (!pick_.decided) return pick_.code + " " + where + ", not scored: the podium was not complete";
+  return pick_.code + " " + where + " +" + std::to_string(pick_.points) + ", prediction points " +
+         std::to_string(pick_.total);
 }
 
 }  // namespace player

@@ -1,8 +1,8 @@
 #pragma once
 
 // What a headless autoplay run prints: the seed, each race's finishing order with the points it
-// gave, everybody's running points and the random prop its track showed, and the standings
-// board as its displays show it.
+// gave, everybody's running points, the pick made for the player and what it scored, the random
+// prop its track showed, and the standings board as its displays show it.
 
 #include <array>
 #include <cstdint>
@@ -10,12 +10,14 @@
 #include <string>
 
 #include "engine/runtime/runtime.h"
+#include "engine/watch/race_watch.h"
 
 namespace player {
 
 class AutoplayReport {
  public:
-  explicit AutoplayReport(std::ostream& out) : out_(out) {}
+  // watch: the run's race watch, for the picks; null prints none.
+  AutoplayReport(std::ostream& out, const engine::watch::RaceWatch* watch) : out_(out), watch_(watch) {}
 
   // Call after the first scene has started and after every frame. Between frames it notices a
   // scene that ended and prints what it showed.
@@ -33,9 +35,14 @@ class AutoplayReport {
   void sceneEnded(engine::Runtime& rt);
   void snapshotBoard(engine::Runtime& rt);
   void snapshotProp(engine::Runtime& rt);
+  void snapshotPick();
+  std::string pickLine() const;
   std::array<std::int32_t, 16> points(engine::Runtime& rt) const;
 
   std::ostream& out_;
+  const engine::watch::RaceWatch* watch_;
+  engine::watch::PickOutcome pick_;
+  int pickRank_ = 0;  // the pick's place in the race order as last seen
   std::string scene_;
   bool isTrack_ = false;
   bool hasBoard_ = false;

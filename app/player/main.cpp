@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -18,10 +20,16 @@
 #include "engine/runtime/runtime.h"
 #include "engine/store/store.h"
 #include "game/register_game.h"
+#include "engine/watch/odds.h"
+#include "engine/watch/odds_chart.h"
+#include "engine/watch/race_watch.h"
 #include "missed_presses.h"
+#include "odds_run.h"
 #include "options.h"
+#include "order_print.h"
 #include "screen_script.h"
 #include "sound_choice.h"
+#include "state/keys.h"
 #include "window_host.h"
 
 #ifndef MARBLES_DATA_FROM_BIN
@@ -114,8 +122,10 @@ bool screenshotsFailed(const engine::Runtime& rt, const player::Screen* screen, 
   return failed;
 }
 
-int autoplay(engine::Runtime& rt, const player::Options& o, player::Screen* screen) {
-  player::AutoplayReport report(std::cout);
+int autoplay(engine::Runtime& rt, const engine::watch::RaceWatch& watch, const player::Options& o,
+             player::Screen* screen) {
+  player::AutoplayReport report(std::cout, &watch);
+  player::OrderPrinter order(o.orderEvery, std::cout);
   report.observe(rt);
   std::multimap<std::uint64_t, std::string> presses;  // a player's own presses still count
   for (const player::Press& p : o.presses) presses.emplace(p.frame, p.control);
@@ -133,6 +143,7 @@ int autoplay(engine::Runtime& rt, const player::Options& o, player::Screen* scre
     for (auto it = from; it != to; ++it) rt.press(it->second);
     player::tapsBefore(rt, o.taps, rt.frameCount() + 1);
     const bool go = step(rt, screen);
+    order.afterFrame(watch);
     report.observe(rt);
     if (!go) return screenshotsFailed(rt, screen, o) ? kFailed : 0;  // the player closed the window
   }
@@ -143,12 +154,43 @@ int autoplay(engine::Runtime& rt, const player::Options& o, player::Screen* scre
   return screenshotsFailed(rt, screen, o) ? kFailed : 0;
 }
 
+// --odds N: the races on workers, then the table on stdout and, if asked, as CSV and a chart.
+int odds(const player::Options& o) {
+  const player::OddsRun run{o.scenesDir, o.scene, o.seed, o.odds};
+  if (o.workerCount > 0) return player::runOddsWorker(run, o.workerIndex, o.workerCount, std::cout);
+  const unsigned jobs = o.jobs > 0 ? static_cast<unsigned>(std::min<std::uint64_t>(o.jobs, 1024))
+                                   : std::max(1u, std::thread::hardware_concurrency());
+  std::string error;
+  const auto races = player::runOddsWorkers(run, player::selfExe(), jobs, error);
+  if (!races) {
+    say(LogLevel::Error, error);
+    return kFailed;
+  }
+  const engine::watch::OddsTable table = engine::watch::makeOddsTable(o.scene, o.seed, *races);
+  std::cout << engine::watch::formatOddsTable(table);
+  std::cout.flush();
+  if (!o.oddsCsv.empty()) {
+    std::ofstream csv(o.oddsCsv, std::ios::binary);
+    csv << engine::watch::oddsCsv(table);
+    if (!csv.flush()) {
+      say(LogLevel::Error, "odds: cannot write '" + o.oddsCsv + "'");
+      return kFailed;
+    }
+  }
+  if (!o.oddsPng.empty() && !engine::watch::writePng(engine::watch::drawOddsChart(table), o.oddsPng)) {
+    say(LogLevel::Error, "odds: cannot write '" + o.oddsPng + "'");
+    return kFailed;
+  }
+  return 0;
+}
+
 int run(const player::Options& o, const std::filesystem::path& imagesDir) {
   std::error_code ec;
   if (!std::filesystem::is_directory(o.scenesDir, ec)) {
     say(LogLevel::Error, "scenes directory '" + o.scenesDir + "' not found");
     return kFailed;
   }
+  if (o.odds > 0) return odds(o);
   platform::Registry registry;
   marbles::registerGame(registry);
 
@@ -193,13 +235,16 @@ int run(const player::Options& o, const std::filesystem::path& imagesDir) {
   const bool windowed = screen && screen->windowed();
   if (!windowed) rt.setWindowSize(opts.width, opts.height);  // a window sets its own each frame
   const player::RunSound sound(rt, !windowed, {o.sound, o.mute});
+  engine::watch::RaceWatch watch(
+      rt, {{marbles::kFinishSlotKeys.begin(), marbles::kFinishSlotKeys.end()}, opts.seed, opts.autoplay});
   if (!rt.start(opts.scene)) return kFailed;
-  if (opts.autoplay) return autoplay(rt, opts, screen.get());
+  if (opts.autoplay) return autoplay(rt, watch, opts, screen.get());
   if (waits) {
     while (step(rt, screen.get())) {
     }
     return screenshotsFailed(rt, screen.get(), opts) ? kFailed : 0;
   }
+  player::OrderPrinter order(o.orderEvery, std::cout);
 
   std::multimap<std::uint64_t, std::string> presses;
   for (const player::Press& p : o.presses) presses.emplace(p.frame, p.control);
@@ -210,7 +255,9 @@ int run(const player::Options& o, const std::filesystem::path& imagesDir) {
     for (const std::string& control : now) rt.press(control);
     player::tapsBefore(rt, o.taps, f);
     missed.beginFrame(f, std::move(now));
-    if (!step(rt, screen.get())) break;
+    const bool go = step(rt, screen.get());
+    order.afterFrame(watch);
+    if (!go) break;
   }
   if (o.uiRects) player::printUiRects(rt, std::cout);
   if (o.dumpStore) dumpStore(rt.saveStore());

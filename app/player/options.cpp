@@ -68,6 +68,13 @@ bool toTap(const std::string& s, Tap& tap) {
   return true;
 }
 
+// "W/J": worker W (from 0) of J.
+bool toWorker(const std::string& s, std::uint64_t& index, std::uint64_t& count) {
+  const std::size_t slash = s.find('/');
+  return slash != std::string::npos && toWholeNumber(s.substr(0, slash), index) &&
+         toWholeNumber(s.substr(slash + 1), count) && index < count;
+}
+
 std::string inQuotes(const std::string& s) { return "'" + s + "'"; }
 
 const CLI::Validator kNotEmpty(
@@ -105,6 +112,13 @@ const CLI::Validator kTap(
     },
     "");
 
+const CLI::Validator kAtLeastOne(
+    [](std::string& v) {
+      std::uint64_t n = 0;
+      return toWholeNumber(v, n) && n >= 1 ? std::string() : inQuotes(v) + " is not a whole number of 1 or more";
+    },
+    "");
+
 CLI::Validator secondsBetween(double low, double high) {
   std::ostringstream range;
   range << "seconds from " << low << " to " << high;
@@ -126,6 +140,9 @@ struct Declared {
   };
   std::vector<const CLI::Option*> asksFixedRun;  // any of them given: a run of fixed frames
   std::vector<Scheduled> scheduled;              // every THING@F given, checked against the frames
+  CLI::Option* odds = nullptr;
+  std::vector<const CLI::Option*> oddsOnly;      // meaningless without --odds
+  std::string worker;                            // --odds-worker W/J, checked after the parse
 
   CLI::Option* fixedRun(CLI::Option* o) {
     asksFixedRun.push_back(o);
@@ -186,6 +203,26 @@ CLI::Option* taps(CLI::App& app, Declared& d, Options& o) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
+// Watching races: the live order, and the odds of a track.
+void declareWatching(CLI::App& app, Options& o, Declared& d) {
+  seconds(app, "--order-every", o.orderEvery, kMinFrameSeconds, kMaxOrderSeconds,
+          "print the race order every SECONDS of race time, from 0.001 to 3600");
+  d.odds = wholeNumber(app, "--odds", o.odds, "race --scene N times on worker processes and print its odds")
+               ->check(kAtLeastOne);
+  d.oddsOnly.push_back(wholeNumber(app, "--jobs", o.jobs, "worker processes of --odds (default: one per core)")
+                           ->type_name("J")
+                           ->check(kAtLeastOne));
+  d.oddsOnly.push_back(app.add_option("--odds-csv", o.oddsCsv, "write the odds table of --odds as CSV to FILE")
+                           ->type_name("FILE")
+                           ->check(kNotEmpty));
+  d.oddsOnly.push_back(
+      app.add_option("--odds-png", o.oddsPng, "draw the win % per start slot of --odds as a PNG chart in FILE")
+          ->type_name("FILE")
+          ->check(kNotEmpty));
+  // How an odds run starts its workers; not one of the player's own options, so not in --help.
+  d.oddsOnly.push_back(app.add_option("--odds-worker", d.worker, "")->group(""));
+}
+
 void declare(CLI::App& app, Options& o, Declared& d) {
   app.add_option("--scenes", o.scenesDir, "the scene catalogue: the files DIR/NAME.json (default: the game's scenes/)")
       ->type_name("DIR")
@@ -226,6 +263,7 @@ void declare(CLI::App& app, Options& o, Declared& d) {
   atFrame(app, d, "--screenshot", "FILE", "write frame F as a PNG picture, in a window or headless; repeatable",
           [&o](const std::string& file, std::uint64_t f) { o.screenshots.push_back({file, f}); });
   app.add_flag("--debug-draw", o.debugDraw, "show colliders and triggers as wireframes");
+  declareWatching(app, o, d);
 }
 
 // The "--name=value" forms CLI11 takes loosely: a flag with a value ("--check=1" is read as a
@@ -272,6 +310,13 @@ Parsed parseOptions(const std::vector<std::string>& args, const std::string& def
     bool fixed = false;
     for (const CLI::Option* opt : d.asksFixedRun) fixed = fixed || opt->count() > 0;
     if (!fixed) o.autoplay = true;
+    for (const CLI::Option* opt : d.oddsOnly)
+      if (opt->count() > 0 && o.odds == 0)
+        throw CLI::ValidationError("--" + opt->get_lnames().front(), "goes only with --odds N");
+    if (!d.worker.empty() && !toWorker(d.worker, o.workerIndex, o.workerCount))
+      throw CLI::ValidationError("--odds-worker", inQuotes(d.worker) + " is not W/J with W below J");
+    if (o.odds > 0 && app.get_option("--scene")->count() == 0)
+      throw CLI::ValidationError("--odds", "needs --scene NAME, the track to race on");
     if (!o.autoplay)
       for (const Declared::Scheduled& s : d.scheduled)
         if (s.frame > o.frames)

@@ -15,6 +15,7 @@ inline constexpr int kBadOptions = 2;  // exit code of a bad command line
 // run in step with its game time: autoplay's bound of game time is then a bound of frames too.
 inline constexpr double kMinFrameSeconds = 0.001;
 inline constexpr double kMaxFrameSeconds = 10;
+inline constexpr double kMaxOrderSeconds = 3600;  // the longest --order-every
 
 struct Press {
   std::string control;  // object name
@@ -59,6 +60,13 @@ struct Options {
   bool fullscreen = false;
   std::vector<Screenshot> screenshots;
   bool debugDraw = false;
+  // Watching races (docs/watching.md).
+  double orderEvery = 0;       // --order-every: print the race order this often, game seconds; 0: never
+  std::uint64_t odds = 0;      // --odds N: race --scene N times and print its odds; 0: no odds run
+  std::uint64_t jobs = 0;      // --jobs J: worker processes of an odds run; 0: one per core
+  std::string oddsCsv;         // --odds-csv FILE
+  std::string oddsPng;         // --odds-png FILE
+  std::uint64_t workerIndex = 0, workerCount = 0;  // an odds run's worker: races W, W+J, ... (internal)
   bool operator==(const Options&) const = default;
 };
 

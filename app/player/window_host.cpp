@@ -82,6 +82,7 @@ bool Screen::afterFrame(engine::Runtime& rt) {
     int width = settings_.width, height = settings_.height;
     if (settings_.window) context_->drawableSize(width, height);
     rt.fillDrawList(list_, settings_.debugDraw);
+    if (!nameTags_) list_.tags.clear();
     renderer_->render(list_, width, height);
   }
   if (shot) {
@@ -163,6 +164,7 @@ bool Screen::readEvents(engine::Runtime& rt) {
       }
       case SDL_KEYDOWN: {
         Key key;
+        if (e.key.keysym.sym == SDLK_n && !e.key.repeat) nameTags_ = !nameTags_;
         if (keyOf(e.key.keysym.sym, key)) rt.key({key, (e.key.keysym.mod & KMOD_SHIFT) != 0});
         break;
       }

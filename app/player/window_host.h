@@ -67,6 +67,7 @@ class Screen {
   std::unique_ptr<engine::render::GlContext> context_;
   std::unique_ptr<engine::render::Renderer> renderer_;
   engine::DrawList list_;
+  bool nameTags_ = true;  // N toggles the racers' names over their marbles
   std::vector<std::string> failures_;
   std::uint64_t lastTick_ = 0;  // SDL performance counter at the previous frame; 0: none yet
 };

@@ -27,7 +27,9 @@ class Component {
 
   virtual void load() {}                      // once in its life, when its object is first active
   virtual void sceneStart() {}                // once, before its first per-frame step
-  virtual void frame() {}                     // every frame while enabled and active
+  // Every frame while enabled and active. The default tells the engine the component has no
+  // per-frame step, and the engine stops calling it; an override does not call it.
+  virtual void frame() { frameless_ = true; }
   virtual void triggerEnter(Object entrant) { (void)entrant; }  // a collider entered this object's trigger
   virtual void activated() {}                 // object became active in the hierarchy
   virtual void deactivated() {}               // object stopped being active in the hierarchy
@@ -60,6 +62,7 @@ class Component {
   Object owner_;
   ComponentHooks* hooks_ = nullptr;
   bool frameEnabled_ = true;
+  bool frameless_ = false;  // its frame() is the default one
   std::string className_;
 };
 
@@ -68,6 +71,7 @@ struct ComponentAccess {
   static void setOwner(Component& c, Object o) { c.owner_ = o; }
   static void setHooks(Component& c, ComponentHooks* h) { c.hooks_ = h; }
   static void setClassName(Component& c, std::string n) { c.className_ = std::move(n); }
+  static bool frameless(const Component& c) { return c.frameless_; }
 };
 
 }  // namespace platform

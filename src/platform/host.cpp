@@ -19,11 +19,14 @@ bool hasHost() { return currentHost() != nullptr; }
 
 Host* currentHost() { return installed.load(std::memory_order_acquire); }
 
-void installHost(Host* h) { installed.store(h, std::memory_order_release); }
+void installHost(Host* h) {
+  installed.store(h, std::memory_order_release);
+  detail::installedObjects = h ? &h->objectTable() : nullptr;
+}
 
-SceneObject* Object::get() const {
-  if (id_.generation == 0 || !hasHost()) return nullptr;
-  return host().resolve(id_);
+SceneObject* detail::resolveByHost(ObjectId id) {
+  Host* h = currentHost();
+  return h ? h->resolve(id) : nullptr;
 }
 
 SceneObject& Object::deref() const {

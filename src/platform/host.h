@@ -50,6 +50,11 @@ class Host {
   virtual bool onMainThread() const = 0;  // any thread
   // A process-wide hook run on the main thread at the start of every frame's per-frame steps.
   virtual void addFrameHook(std::function<void()> hook) = 0;
+
+  const ObjectTable& objectTable() const { return objectTable_; }
+
+ protected:
+  ObjectTable objectTable_;  // kept by a host that publishes its objects; empty: resolve() answers
 };
 
 Host& host();               // the installed host; calling it with none installed is a programmer error

@@ -21,6 +21,21 @@ struct ObjectId {
   friend bool operator==(ObjectId, ObjectId) = default;
 };
 
+// Where a host keeps its objects, so that a handle resolves without a call: slot i holds the
+// object whose id has index i and generation generations[i], or null. Main thread only.
+struct ObjectTable {
+  SceneObject* const* objects = nullptr;
+  const std::uint32_t* generations = nullptr;
+  std::uint32_t size = 0;  // 0: the host publishes none, handles ask it
+};
+
+namespace detail {
+// The installed host's table. A plain pointer, not an atomic: handles resolve on the main
+// thread only, and a loop over handles keeps it in a register.
+inline const ObjectTable* installedObjects = nullptr;
+SceneObject* resolveByHost(ObjectId id);
+}  // namespace detail
+
 // A handle to a scene object. Copy it freely; it reads absent once its object is destroyed.
 class Object {
  public:
@@ -39,6 +54,13 @@ class Object {
   ObjectId id_;
 };
 
+inline SceneObject* Object::get() const {
+  if (id_.generation == 0) return nullptr;
+  const ObjectTable* t = detail::installedObjects;
+  if (!t || t->size == 0) return detail::resolveByHost(id_);
+  return id_.index < t->size && t->generations[id_.index] == id_.generation ? t->objects[id_.index] : nullptr;
+}
+
 // An object of the running scene. Owned by the engine; game code holds Object handles.
 class SceneObject {
  public:
@@ -50,11 +72,14 @@ class SceneObject {
   virtual const std::string& tag() const = 0;
   virtual void setTag(std::string_view tag) = 0;
 
-  virtual bool activeSelf() const = 0;
+  bool activeSelf() const { return activeSelf_; }
   virtual bool activeInHierarchy() const = 0;
-  // Writing the current value does nothing; a real change runs enable/disable handling on
-  // this object and its active descendants.
-  virtual void setActive(bool on) = 0;
+  // Writing the current value does nothing (here, without a call: displays rewrite their flags
+  // every frame); a real change runs enable/disable handling on this object and its active
+  // descendants.
+  void setActive(bool on) {
+    if (on != activeSelf_) changeActive(on);
+  }
 
   virtual Vec3 position() const = 0;  // world position
   virtual void setPosition(Vec3 world) = 0;  // moves the physics body too, if any
@@ -83,6 +108,10 @@ class SceneObject {
   T& add(Args&&... args) {
     return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...)));
   }
+
+ protected:
+  virtual void changeActive(bool on) = 0;  // on differs from the flag
+  bool activeSelf_ = true;                 // the object's own active flag, kept by the engine
 };
 
 // A scene-set reference field. Using it while unset or after its object is gone is a scene

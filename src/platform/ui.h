@@ -7,6 +7,9 @@
 
 namespace platform {
 
+enum class TextAlign { Left, Centre, Right };
+enum class TextVerticalAlign { Top, Middle, Bottom };
+
 // A text label of the user interface. Writing the text it already has does nothing.
 class Label : public Component {
  public:
@@ -19,6 +22,12 @@ class Label : public Component {
   unsigned revision() const { return revision_; }  // bumps on every real change (for redraws)
 
   std::string text_;  // scene field "text"
+  // How it is drawn in its rectangle; the defaults suit a caption centred on a button.
+  float size = 40;                      // scene field "size": line height in reference pixels
+  Colour colour{1, 1, 1, 1};            // scene field "colour"
+  TextAlign align = TextAlign::Centre;  // scene field "align"
+  TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;  // scene field "verticalAlign"
+  bool wrap = true;                     // scene field "wrap": break lines at spaces to fit the width
 
  private:
   unsigned revision_ = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-// Bodies and small worlds shared by the physics tests and the physics benchmark.
+// Bodies and small worlds shared by the physics tests.
 
 #include <cstdint>
 #include <string>
@@ -85,7 +85,9 @@ inline std::vector<Placed> marbleBodies(Vec3 offset = {}, Vec3 jitter = {}) {
     const Vec3 p{-1.5f + float(i % 4), 0.5f + 0.6f * float(i / 4), 0.5f + 0.6f * float(i / 4)};
     Body m = marble();
     m.jitter = jitter;
-    out.push_back({"m" + std::to_string(i), m, at(p + offset)});
+    std::string name = "m";  // appended: g++ 12 at -O3 takes "m" + to_string(i) for an overlapping copy
+    name += std::to_string(i);
+    out.push_back({std::move(name), m, at(p + offset)});
   }
   return out;
 }

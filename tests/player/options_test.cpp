@@ -29,7 +29,8 @@ void PrintTo(const Options& o, std::ostream* os) {
       << " autoplayGiven=" << o.autoplayGiven << " size=" << o.width << "x" << o.height << " fullscreen=" << o.fullscreen
       << " screenshots=";
   for (const Screenshot& s : o.screenshots) *os << s.file << "@" << s.frame << ",";
-  *os << " debugDraw=" << o.debugDraw << "}";
+  *os << " debugDraw=" << o.debugDraw << " orderEvery=" << o.orderEvery << " odds=" << o.odds << " jobs=" << o.jobs
+      << " csv=" << o.oddsCsv << " png=" << o.oddsPng << " worker=" << o.workerIndex << "/" << o.workerCount << "}";
 }
 
 }  // namespace player
@@ -111,6 +112,13 @@ TEST(Options, EachOptionSetsItsOwnValueAndNothingElse) {
       {{"--screenshot", "t.png@9000"}, [](Options& o) { o.screenshots = {{"t.png", 9000}}, o.autoplay = true; }},
       {{"--scene", "Track1", "--screenshot", "a@b.png@2", "--screenshot=c.png@600"},
        [](Options& o) { o.scene = "Track1", o.screenshots = {{"a@b.png", 2}, {"c.png", 600}}; }},
+      {{"--order-every", "2.5"}, [](Options& o) { o.orderEvery = 2.5, o.autoplay = true; }},
+      {{"--scene", "Track1", "--order-every=0.001"}, [](Options& o) { o.scene = "Track1", o.orderEvery = 0.001; }},
+      {{"--odds", "400", "--scene", "Track1"}, [](Options& o) { o.odds = 400, o.scene = "Track1"; }},
+      {{"--odds", "8", "--scene", "Track2", "--jobs", "3", "--odds-csv", "t.csv", "--odds-png", "t.png"},
+       [](Options& o) { o.odds = 8, o.scene = "Track2", o.jobs = 3, o.oddsCsv = "t.csv", o.oddsPng = "t.png"; }},
+      {{"--odds", "4", "--scene", "Track1", "--odds-worker", "1/3"},
+       [](Options& o) { o.odds = 4, o.scene = "Track1", o.workerIndex = 1, o.workerCount = 3; }},
   };
   for (const Accepted& c : cases) {
     const Parsed p = parse(c.args);
@@ -177,6 +185,14 @@ TEST(Options, BadOptionsExitTwoNamingTheOptionAndValueWithAHint) {
       {{"--screenshot", "t.png@0"}, "--screenshot: 't.png@0' is not FILE@FRAME"},
       {{"--scene", "Track1", "--screenshot", "t.png@601"}, "--screenshot: 't.png@601' comes after the last frame (600)"},
       {{"--fullscreen=1"}, "--fullscreen: takes no value, not '1'"},
+      {{"--order-every", "0"}, "--order-every: '0' is not in seconds from 0.001 to 3600"},
+      {{"--order-every", "4000"}, "--order-every: '4000' is not in seconds from 0.001 to 3600"},
+      {{"--odds", "5"}, "--odds: needs --scene NAME, the track to race on"},
+      {{"--odds", "0", "--scene", "Track1"}, "--odds: '0' is not a whole number of 1 or more"},
+      {{"--jobs", "2"}, "--jobs: goes only with --odds N"},
+      {{"--odds-png", "a.png", "--scene", "Track1"}, "--odds-png: goes only with --odds N"},
+      {{"--odds", "2", "--scene", "Track1", "--jobs", "0"}, "--jobs: '0' is not a whole number of 1 or more"},
+      {{"--odds", "2", "--scene", "Track1", "--odds-worker", "3/3"}, "--odds-worker: '3/3' is not W/J with W below J"},
   };
   for (const Refused& c : cases) {
     const Parsed p = parse(c.args);

@@ -35,6 +35,7 @@ TEST_F(RenderTest, EveryGameSceneMakesAPictureAtItsStartAndLater) {
       SCOPED_TRACE(frames);
       game.rt->frames(frames == 1 ? 1 : frames - 1);
       game.rt->fillDrawList(list);
+      list.screen.clear();  // the 3D view alone: the Menu's loading cover hides it at first
       stats = renderer->render(list, 160, 90);
       const Picture p{160, 90, renderer->readPixels()};
       if (const char* dir = std::getenv("MARBLES_SAVE_PICTURES")) {

@@ -83,8 +83,12 @@ TEST_F(RenderTest, DebugDrawShowsCollidersAndTriggersAsWireframes) {
 TEST_F(RenderTest, TheUserInterfaceUnderACanvasIsNotPartOfThe3DView) {
   scene(camera() + R"(, {"name": "ui", "components": [{"class": "Canvas"}], "children": [
         {"name": "ball", "position": [0, 0, 5], "visual": {"shape": "sphere", "size": 2, "colour": "#ff0000"},
-         "components": [{"class": "Image"}]}]})");
-  EXPECT_TRUE(near(picture().atFraction(0.5f, 0.5f), kBackgroundRgb));
+         "components": [{"class": "Image", "fields": {"colour": "#10c010"}}]}]})");
+  // Drawn flat as its Image over the whole window, not as a lit red sphere.
+  const Picture p = picture();
+  for (auto [fx, fy] : {std::pair{0.5f, 0.5f}, {0.02f, 0.02f}, {0.98f, 0.98f}})
+    EXPECT_TRUE(near(p.atFraction(fx, fy), {0x10, 0xc0, 0x10})) << fx << " " << fy;
+  EXPECT_TRUE(list.items.empty());
 }
 
 // Seen from straight above with the sun low in +x, a box on a floor casts its shadow towards -x.

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "runtime_fixture.h"
 
 namespace runtimetest {
@@ -126,6 +128,59 @@ TEST_F(RuntimeTest, FindSeesActiveObjectsFirstInSceneOrderAndPathsSeeInactiveOne
   EXPECT_FALSE(root->descendant("check/nothing"));
   EXPECT_FALSE(root->descendant(""));
   EXPECT_FALSE(rt->findByTag("none"));
+}
+
+// Tag writes, activation and destruction change what a find by tag answers at once: the first
+// active object in scene order that carries the tag, whatever order the tags were written in.
+TEST_F(RuntimeTest, FindByTagFollowsTagWritesActivationAndDestruction) {
+  startScene("Tags", R"({"objects": [
+    {"name": "a", "tag": "x"},
+    {"name": "root", "children": [{"name": "b"}, {"name": "c", "tag": "x", "active": false}]},
+    {"name": "d", "tag": "x"}]})");
+  platform::Object a = rt->findByName("a");
+  platform::Object root = rt->findByName("root");
+  platform::Object b = root->descendant("b");
+  platform::Object c = root->descendant("c");
+  platform::Object d = rt->findByName("d");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* found;  // path, or "" for none
+  };
+  const Step steps[] = {
+      {"as loaded", [] {}, "a"},
+      {"a retagged", [&] { a->setTag("y"); }, "d"},
+      {"c activated", [&] { c->setActive(true); }, "root/c"},
+      {"b tagged after c", [&] { b->setTag("x"); }, "root/b"},
+      {"b destroyed", [&] { b->destroy(); }, "root/c"},
+      {"the frame sweeps b", [&] { rt->frame(); }, "root/c"},
+      {"a tagged again", [&] { a->setTag("x"); }, "a"},
+      {"a deactivated", [&] { a->setActive(false); }, "root/c"},
+      {"root deactivated", [&] { root->setActive(false); }, "d"},
+      {"d untagged", [&] { d->setTag(""); }, ""},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    platform::Object found = rt->findByTag("x");
+    EXPECT_EQ(found ? found->path() : std::string(), step.found);
+  }
+}
+
+// A name shared by an object made later, under an earlier root: scene order decides, not the
+// order of making; and a destroyed or inactive one is passed over.
+TEST_F(RuntimeTest, FindByNameAnswersTheFirstInSceneOrderWhateverTheOrderOfMaking) {
+  platform::Object p = rt->create("p");
+  platform::Object late = rt->create("x");
+  platform::Object early = rt->create("x", p);
+  EXPECT_EQ(rt->findByName("x"), early);
+  early->setActive(false);
+  EXPECT_EQ(rt->findByName("x"), late);
+  early->setActive(true);
+  early->destroy();
+  EXPECT_EQ(rt->findByName("x"), late);
+  rt->frame();
+  EXPECT_EQ(rt->findByName("x"), late);
 }
 
 }  // namespace

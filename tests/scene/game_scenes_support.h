@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/runtime/runtime.h"
+#include "engine/watch/race_watch.h"
 #include "flow/neznicit.h"
 #include "flow/transfer_data.h"
 #include "game/register_game.h"
@@ -22,6 +23,7 @@ inline constexpr double kRaceBoundSeconds = 120;
 struct Game {
   platform::Registry registry;
   std::unique_ptr<engine::Runtime> rt;
+  std::unique_ptr<engine::watch::RaceWatch> watch;  // as the player has it: the pick row shows
   std::vector<std::string> errors;
 
   explicit Game(std::uint64_t seed, bool autoplay = false) {
@@ -37,6 +39,8 @@ struct Game {
       if (level == platform::LogLevel::Error) errors.emplace_back(text);
     };
     rt = std::make_unique<engine::Runtime>(std::move(o));
+    watch = std::make_unique<engine::watch::RaceWatch>(
+        *rt, engine::watch::WatchOptions{{marbles::kFinishSlotKeys.begin(), marbles::kFinishSlotKeys.end()}, seed, false});
   }
 
   // Marbles of the running track that still exist.

@@ -15,6 +15,7 @@ namespace {
 
 std::atomic<int> writesLeft{-1};  // -1: room for everything
 std::atomic<int> failed{0};
+thread_local int syncs = 0;
 sqlite3_vfs* base = nullptr;
 sqlite3_vfs vfs{};
 
@@ -43,7 +44,10 @@ const sqlite3_io_methods kMethods = {
       return roomFor() ? io(f).xWrite(real(f), p, n, off) : SQLITE_FULL;
     },
     [](sqlite3_file* f, sqlite3_int64 size) { return io(f).xTruncate(real(f), size); },
-    [](sqlite3_file* f, int flags) { return io(f).xSync(real(f), flags); },
+    [](sqlite3_file* f, int flags) {
+      ++syncs;
+      return io(f).xSync(real(f), flags);
+    },
     [](sqlite3_file* f, sqlite3_int64* size) { return io(f).xFileSize(real(f), size); },
     [](sqlite3_file* f, int lock) { return io(f).xLock(real(f), lock); },
     [](sqlite3_file* f, int lock) { return io(f).xUnlock(real(f), lock); },
@@ -119,5 +123,6 @@ void FullDisk::fillAfter(int writes) {
 
 void FullDisk::makeRoom() { writesLeft = -1; }
 int FullDisk::failedWrites() const { return failed; }
+int FullDisk::syncsOnThisThread() { return syncs; }
 
 }  // namespace storetest

@@ -2,7 +2,8 @@
 
 // A disk that fills up when told to: an SQLite file system over the default one, installed as
 // the default for this test process, whose writes fail with SQLITE_FULL while it is full. It
-// passes everything through until then, so the other store tests run on it unchanged.
+// passes everything through until then, so the other store tests run on it unchanged. It also
+// counts the syncs each thread asks for.
 
 namespace storetest {
 
@@ -15,6 +16,7 @@ class FullDisk {
   void fillAfter(int writes);
   void makeRoom();
   int failedWrites() const;  // since the last fillAfter()
+  static int syncsOnThisThread();  // since the process began
 };
 
 }  // namespace storetest

@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <random>
+#include <set>
 
+#include "full_disk.h"
 #include "store_test_util.h"
 
 namespace {
@@ -261,6 +263,44 @@ TEST(StoreFiles, OneStoreAtATimePerFile) {
   first->commit();
   first.reset();
   EXPECT_EQ(Store::open(path.string())->GetInt("cze"), 6);
+}
+
+// The WAL header's checkpoint sequence (bytes 12..15, big-endian): it counts the log's
+// restarts, each of which follows a checkpoint that copied the whole log into the database.
+std::uint32_t logRestarts(const fs::path& wal) {
+  std::ifstream in(wal, std::ios::binary);
+  std::string h(16, '\0');
+  if (!in.read(h.data(), 16)) return 0;
+  std::uint32_t n = 0;
+  for (int i = 12; i < 16; ++i) n = (n << 8) | static_cast<unsigned char>(h[static_cast<std::size_t>(i)]);
+  return n;
+}
+
+// Frame commits never checkpoint the log themselves (a checkpoint syncs, a commit does not);
+// the store's own thread does, so the log is copied into the database and restarted while
+// frames go on, with no file beside the two.
+TEST(StoreFiles, FrameCommitsLeaveTheCheckpointToTheStoreAndKeepItsFiles) {
+  storetest::FullDisk disk;  // room for everything; it counts the syncs
+  TempDir dir;
+  const fs::path path = dir / "save.db";
+  constexpr int kKeys = 16;
+  constexpr int kMaxFrames = 200000;  // far past the first checkpoint, should its thread be slow
+  auto s = Store::open(path.string());
+  s->SetInt("k0", -1);
+  s->commit();  // the first save after opening starts the log, with a sync of its head
+  const int syncsBefore = storetest::FullDisk::syncsOnThisThread();
+  int frame = 0;
+  for (; frame < kMaxFrames && logRestarts(dir / "save.db-wal") == 0; ++frame) {
+    for (int k = 0; k < kKeys; ++k) s->SetInt("k" + std::to_string(k), frame * kKeys + k);
+    EXPECT_FALSE(s->commitFrame(frame / 60.0)) << "frame " << frame;
+  }
+  EXPECT_LT(frame, kMaxFrames) << "the log was never checkpointed and restarted";
+  EXPECT_EQ(storetest::FullDisk::syncsOnThisThread(), syncsBefore) << "a frame's commit synced a file";
+  EXPECT_EQ(storetest::listing(dir.path()), (std::set<std::string>{"save.db", "save.db-wal"}));
+  s->commit();
+  s.reset();
+  auto again = Store::open(path.string());
+  for (int k = 0; k < kKeys; ++k) EXPECT_EQ(again->GetInt("k" + std::to_string(k)), (frame - 1) * kKeys + k);
 }
 
 // A store path is a file name, never an SQLite URI with options.

@@ -22,11 +22,13 @@ MixerConfig mixerConfig(const SoundOptions& o) {
 SoundSystem::SoundSystem(Runtime& runtime, SoundOptions options)
     : runtime_(runtime),
       options_(options),
-      mixer_(mixerConfig(options), [&runtime](std::string_view line) { runtime.log(platform::LogLevel::Info, line); }) {
+      mixer_(mixerConfig(options), [&runtime](std::string_view line) { runtime.log(platform::LogLevel::Info, line); }),
+      kept_(runtime) {
   const Store& store = runtime_.saveStore();
   volume_ = audio::savedVolume(store);
-  volumeSaved_ = !store.GetString(kVolumeKey).empty();
   muted_ = audio::savedMute(store);
+  kept_.keepString(kVolumeKey);
+  kept_.keepInt(kMuteKey);
   applyMaster();
   runtime_.physics().setReportHits(true);
   runtime_.addObserver(*this);
@@ -47,14 +49,15 @@ void SoundSystem::play(Clip clip, float volume) {
 
 void SoundSystem::setVolume(int percent) {
   volume_ = std::clamp(percent, 0, kFullVolume);
-  volumeSaved_ = true;
   saveVolume(runtime_.saveStore(), volume_);
+  kept_.keepString(kVolumeKey);
   applyMaster();
 }
 
 void SoundSystem::setMuted(bool on) {
   muted_ = on;
   saveMute(runtime_.saveStore(), on);
+  kept_.keepInt(kMuteKey);
   applyMaster();
 }
 
@@ -80,10 +83,6 @@ void SoundSystem::beforeCommit() {
   for (std::size_t i = 0; i < n; ++i)
     mixer_.play(hits_[i].clip, hits_[i].volume, Pool::Contacts, runtime_.frameCount(), runtime_.realtimeSinceLaunch());
   hits_.clear();
-
-  Store& store = runtime_.saveStore();
-  if (volumeSaved_ && audio::savedVolume(store) != volume_) saveVolume(store, volume_);
-  if (muted_ && !audio::savedMute(store)) saveMute(store, true);
 }
 
 }  // namespace engine::audio

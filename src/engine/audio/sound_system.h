@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/mixer.h"
+#include "engine/runtime/kept_keys.h"
 #include "engine/runtime/runtime.h"
 
 namespace engine::audio {
@@ -55,9 +56,9 @@ class SoundSystem final : public FrameObserver {
   Runtime& runtime_;
   SoundOptions options_;
   Mixer mixer_;
+  KeptKeys kept_;  // the saved settings, through every erase
   std::vector<Hit> hits_;  // of this frame's steps
   int volume_ = 100;
-  bool volumeSaved_ = false;
   bool muted_ = false;
 };
 

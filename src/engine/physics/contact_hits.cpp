@@ -3,7 +3,6 @@
 // earlier steps (a marble resting or rolling) are not hits, however hard they press.
 
 #include <algorithm>
-#include <map>
 #include <utility>
 
 #include "engine/physics/physics_impl.h"
@@ -15,8 +14,10 @@ namespace {
 constexpr int kNewPointLifetime = 1;
 }  // namespace
 
-void PhysicsWorld::Impl::collectHits(std::vector<ContactHit>& hits) const {
-  std::map<std::pair<std::uint64_t, std::uint64_t>, ContactHit> bySerials;  // one hit per body pair
+// One hit per body pair (a compound body meets another through a manifold per child), in the
+// order of the pairs' serials.
+void PhysicsWorld::Impl::collectHits(std::vector<ContactHit>& hits) {
+  hitScratch.clear();
   for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
     const auto* a = static_cast<const BodyRec*>(manifold->getBody0()->getUserPointer());
@@ -29,12 +30,17 @@ void PhysicsWorld::Impl::collectHits(std::vector<ContactHit>& hits) const {
     }
     if (!(impulse > 0)) continue;
     if (a->serial > b->serial) std::swap(a, b);
-    ContactHit& hit = bySerials[{a->serial, b->serial}];
-    hit.a = idOf(a->key);
-    hit.b = idOf(b->key);
-    hit.impulse = std::max(hit.impulse, float(impulse));
+    hitScratch.push_back({{a->serial, b->serial}, {idOf(a->key), idOf(b->key), float(impulse)}});
   }
-  for (const auto& [serials, hit] : bySerials) hits.push_back(hit);
+  std::sort(hitScratch.begin(), hitScratch.end(),
+            [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (std::size_t i = 0; i < hitScratch.size(); ++i) {
+    if (i > 0 && hitScratch[i].first == hitScratch[i - 1].first) {
+      hits.back().impulse = std::max(hits.back().impulse, hitScratch[i].second.impulse);
+      continue;
+    }
+    hits.push_back(hitScratch[i].second);
+  }
 }
 
 }  // namespace engine::physics

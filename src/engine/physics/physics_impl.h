@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <tuple>
 #include <vector>
 
@@ -27,6 +26,10 @@ platform::Vec3 fromBt(const btVector3& v);
 btTransform toBt(const Pose& p);
 Pose fromBt(const btTransform& t);
 
+struct Aabb {
+  btVector3 min{0, 0, 0}, max{0, 0, 0};
+};
+
 // One collider as Bullet sees it. `probe` is never added to the Bullet world: it carries the
 // collider's own shape at its world pose for the trigger queries.
 struct ColliderRec {
@@ -37,9 +40,11 @@ struct ColliderRec {
   std::vector<int> meshIndices;
   std::unique_ptr<btCollisionShape> shape;
   btTransform offset;
-  btCollisionObject probe;
-  btTransform start;  // world pose at the start of the current step
-  btTransform end;    // world pose after it
+  bool plainOffset = false;  // offset is the identity
+  btCollisionObject probe;   // placed at `end` when a query needs it
+  btTransform start;  // world pose at the start of the current step, set for a query
+  btTransform end;    // world pose after it, set for a query
+  Aabb box;           // bounds of its motion over the step, with the leave distance around them
 
   bool convex() const { return shape->isConvex(); }
 };
@@ -50,11 +55,15 @@ struct BodyRec {
   BodyKind kind = BodyKind::Static;
   std::vector<std::unique_ptr<ColliderRec>> colliders;  // solid and trigger, in Body order
   std::unique_ptr<btCompoundShape> compound;  // several solid colliders or an offset one
-  std::unique_ptr<btCollisionShape> empty;    // no solid collider at all
+  std::unique_ptr<btCollisionShape> empty;    // no solid collider at all: never in the Bullet world
   std::unique_ptr<btRigidBody> rigid;
   bool enabled = true;
   bool hasTrigger = false;
   bool movedByCode = false;           // a position write since the last step
+  bool fresh = true;                  // added or enabled since its last step: its pairs are unknown
+  bool moved = false;                 // in this step: fresh, moved by code or carried by the step
+  bool collidersStale = true;         // its colliders' poses and boxes are not yet those of its pose
+  bool touched = false;               // on the world's list of bodies to look at in the next step
   bool kinematicTargetSet = false;
   btTransform kinematicTarget;
   btTransform stepStart;              // body pose at the start of the current step
@@ -63,30 +72,76 @@ struct BodyRec {
 // (trigger body, trigger collider, entrant body, entrant collider)
 using PairKey = std::tuple<BodyKey, int, BodyKey, int>;
 
+// A collider in the flat lists trigger detection walks, with a copy of its box.
+struct ColliderRef {
+  Aabb box;
+  BodyRec* body;
+  ColliderRec* collider;
+};
+
+// A pair that overlapped at the end of the last step; the bodies outlive it (removing or
+// disabling a body forgets its pairs).
+struct Overlap {
+  PairKey key;
+  BodyRec* trigger;
+  BodyRec* entrant;
+  bool operator<(const Overlap& o) const { return key < o.key; }
+};
+
+// An entry found in this step, with what orders it among the step's entries.
+struct FoundEntry {
+  btScalar fraction;  // time of first contact within the step, quantised
+  std::tuple<std::uint64_t, int, std::uint64_t, int> order;  // serials and collider indices
+  PairKey pair;
+  bool operator<(const FoundEntry& o) const { return std::tie(fraction, order) < std::tie(o.fraction, o.order); }
+};
+
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  // The trigger queries run on a world of their own: a contact test makes and drops a contact
+  // manifold in its dispatcher, which in the dynamics world would reorder the solver's contacts.
+  btCollisionDispatcher queryDispatcher{&config};
+  btDbvtBroadphase queryBroadphase;
+  btCollisionWorld queries{&queryDispatcher, &queryBroadphase, &config};
 
   std::map<BodyKey, std::unique_ptr<BodyRec>> bodies;
-  std::set<PairKey> overlapping;  // pairs that overlapped at the end of the previous step
   std::uint64_t nextSerial = 0;
 
-  Impl();
+  // Enabled bodies, in the order of `bodies`; rebuilt when a body comes, goes or is switched.
+  std::vector<BodyRec*> moving;           // dynamic and kinematic
+  std::vector<ColliderRef> triggers;      // trigger colliders
+  std::vector<ColliderRef> solids;        // solid colliders
+  bool listsDirty = true;
+  std::vector<BodyRec*> touched;          // moved by code or fresh since the last step, any kind
+
+  std::vector<Overlap> overlapping;       // pairs that overlapped after the last step, sorted
+  // Scratch space of detectEntries, kept for its memory.
+  std::vector<ColliderRef> movedSolids;
+  std::vector<Overlap> overlappingNow;
+  std::vector<FoundEntry> found;
+
+  Tuning tuning;
+
+  explicit Impl(const Tuning& t);
   ~Impl();
   BodyRec* find(platform::ObjectId id) const;
   void addToWorld(BodyRec& b);
   void removeFromWorld(BodyRec& b);
   void forgetPairsOf(BodyKey key);
   void wakeDynamics();
+  void touch(BodyRec& b);  // puts b on the list for the next step
+  void rebuildLists();
   void detectEntries(std::vector<TriggerEntry>& entries);
-  void collectHits(std::vector<ContactHit>& hits) const;
+  void collectHits(std::vector<ContactHit>& hits);
+  std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, ContactHit>> hitScratch;  // collectHits' memory
 };
 
 // Builds the Bullet shapes of one collider (defined in shapes.cpp).
-std::unique_ptr<ColliderRec> makeCollider(const Collider& c, int index);
+std::unique_ptr<ColliderRec> makeCollider(const Collider& c, int index, const Tuning& tuning);
 // Local inertia of a body made of these solid colliders, mass spread evenly over them.
 btVector3 compoundInertia(const std::vector<const ColliderRec*>& solids, float mass);
 // The radius of the largest sphere inside the collider, for continuous collision detection.

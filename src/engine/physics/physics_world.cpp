@@ -1,7 +1,8 @@
 // Bodies and stepping. Every object with a body owns one Bullet rigid body made of its solid
 // colliders (one shape, or a compound when there are several or one sits at an offset); its
-// trigger colliders are query probes outside the Bullet world (see trigger_entries.cpp).
-// Disabled bodies leave the Bullet world and come back with their pose unchanged.
+// trigger colliders are query probes outside the Bullet world (see trigger_entries.cpp), and a
+// body of trigger colliders only never enters it. Disabled bodies leave the Bullet world and
+// come back with their pose unchanged.
 
 #include <cmath>
 
@@ -50,7 +51,12 @@ void setupContinuousCollision(btRigidBody& rigid, const Body& body) {
 
 }  // namespace
 
-PhysicsWorld::Impl::Impl() { world.setGravity(btVector3(0, -9.81f, 0)); }
+PhysicsWorld::Impl::Impl(const Tuning& t) : tuning(t) {
+  world.setGravity(btVector3(0, -9.81f, 0));
+  world.setForceUpdateAllAabbs(t.updateRestingBounds);
+  world.getSolverInfo().m_numIterations = std::max(1, t.solverIterations);
+  gDeactivationTime = t.sleepAfter;
+}
 
 PhysicsWorld::Impl::~Impl() {
   for (auto& [key, b] : bodies) removeFromWorld(*b);
@@ -62,12 +68,7 @@ BodyRec* PhysicsWorld::Impl::find(platform::ObjectId id) const {
 }
 
 void PhysicsWorld::Impl::addToWorld(BodyRec& b) {
-  if (b.rigid->isInWorld()) return;
-  if (b.empty) {
-    world.addRigidBody(b.rigid.get(), btBroadphaseProxy::DefaultFilter, 0);  // collides with nothing
-  } else {
-    world.addRigidBody(b.rigid.get());
-  }
+  if (!b.empty && !b.rigid->isInWorld()) world.addRigidBody(b.rigid.get());
 }
 
 void PhysicsWorld::Impl::removeFromWorld(BodyRec& b) {
@@ -75,20 +76,34 @@ void PhysicsWorld::Impl::removeFromWorld(BodyRec& b) {
 }
 
 void PhysicsWorld::Impl::forgetPairsOf(BodyKey key) {
-  for (auto it = overlapping.begin(); it != overlapping.end();) {
-    if (std::get<0>(*it) == key || std::get<2>(*it) == key)
-      it = overlapping.erase(it);
-    else
-      ++it;
+  std::erase_if(overlapping, [key](const Overlap& o) { return std::get<0>(o.key) == key || std::get<2>(o.key) == key; });
+}
+
+void PhysicsWorld::Impl::touch(BodyRec& b) {
+  if (b.touched) return;
+  b.touched = true;
+  touched.push_back(&b);
+}
+
+void PhysicsWorld::Impl::rebuildLists() {
+  moving.clear();
+  triggers.clear();
+  solids.clear();
+  for (auto& [key, b] : bodies) {
+    if (!b->enabled) continue;
+    if (b->kind != BodyKind::Static) moving.push_back(b.get());
+    for (auto& c : b->colliders) (c->trigger ? triggers : solids).push_back({c->box, b.get(), c.get()});
   }
+  listsDirty = false;
 }
 
 void PhysicsWorld::Impl::wakeDynamics() {
-  for (auto& [key, b] : bodies)
-    if (b->kind == BodyKind::Dynamic && b->enabled) b->rigid->activate(true);
+  if (listsDirty) rebuildLists();
+  for (BodyRec* b : moving)
+    if (b->kind == BodyKind::Dynamic) b->rigid->activate(true);
 }
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(const Tuning& tuning) : impl_(std::make_unique<Impl>(tuning)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::add(platform::ObjectId id, const Body& body, const Pose& pose) {
@@ -99,7 +114,7 @@ void PhysicsWorld::add(platform::ObjectId id, const Body& body, const Pose& pose
   b->kind = body.kind;
   std::vector<const ColliderRec*> solids;
   for (std::size_t i = 0; i < body.colliders.size(); ++i) {
-    b->colliders.push_back(makeCollider(body.colliders[i], int(i)));
+    b->colliders.push_back(makeCollider(body.colliders[i], int(i), impl_->tuning));
     if (b->colliders.back()->trigger)
       b->hasTrigger = true;
     else
@@ -128,9 +143,15 @@ void PhysicsWorld::add(platform::ObjectId id, const Body& body, const Pose& pose
     b->rigid->setCollisionFlags(b->rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     b->rigid->setActivationState(DISABLE_DEACTIVATION);
   }
-  if (dynamic) setupContinuousCollision(*b->rigid, body);
+  if (dynamic) {
+    setupContinuousCollision(*b->rigid, body);
+    b->rigid->setSleepingThresholds(impl_->tuning.sleepSpeed, impl_->tuning.sleepSpin);
+  }
+  if (!impl_->tuning.speculativeContacts) b->rigid->setContactProcessingThreshold(0);
   b->stepStart = b->rigid->getWorldTransform();
   impl_->addToWorld(*b);
+  impl_->touch(*b);
+  impl_->listsDirty = true;
   impl_->bodies.emplace(b->key, std::move(b));
 }
 
@@ -139,6 +160,8 @@ void PhysicsWorld::remove(platform::ObjectId id) {
   if (it == impl_->bodies.end()) return;
   impl_->removeFromWorld(*it->second);
   impl_->forgetPairsOf(it->first);
+  std::erase(impl_->touched, it->second.get());
+  impl_->listsDirty = true;
   impl_->bodies.erase(it);
   impl_->wakeDynamics();  // whatever rested on it must fall
 }
@@ -149,9 +172,12 @@ void PhysicsWorld::setEnabled(platform::ObjectId id, bool enabled) {
   BodyRec* b = impl_->find(id);
   if (!b || b->enabled == enabled) return;
   b->enabled = enabled;
+  impl_->listsDirty = true;
   if (enabled) {
     impl_->addToWorld(*b);
     b->rigid->activate(true);
+    b->fresh = true;
+    impl_->touch(*b);
   } else {
     impl_->removeFromWorld(*b);
     // Overlaps end with the body: back inside a trigger later, it enters again.
@@ -170,6 +196,7 @@ void PhysicsWorld::setPose(platform::ObjectId id, const Pose& pose) {
     b->kinematicTarget = t;
     b->kinematicTargetSet = true;
     b->movedByCode = true;
+    impl_->touch(*b);
     return;
   }
   if (sameTransform(t, b->rigid->getWorldTransform())) return;
@@ -177,7 +204,9 @@ void PhysicsWorld::setPose(platform::ObjectId id, const Pose& pose) {
   b->kinematicTargetSet = false;
   b->rigid->setWorldTransform(t);
   b->rigid->setInterpolationWorldTransform(t);
+  b->stepStart = t;  // a static body's steps start where it stands
   b->movedByCode = true;
+  impl_->touch(*b);
   if (b->rigid->isInWorld()) impl_->world.updateSingleAabb(b->rigid.get());
   if (b->kind == BodyKind::Dynamic)
     b->rigid->activate(true);
@@ -213,7 +242,9 @@ void PhysicsWorld::setLinearVelocity(platform::ObjectId id, platform::Vec3 veloc
 void PhysicsWorld::step(float dt, std::vector<TriggerEntry>& entries) {
   moved_.clear();
   if (!(dt > 0) || !std::isfinite(dt)) return;
-  for (auto& [key, b] : impl_->bodies) {
+  Impl& m = *impl_;
+  if (m.listsDirty) m.rebuildLists();
+  for (BodyRec* b : m.moving) {
     b->stepStart = b->rigid->getWorldTransform();
     if (b->kinematicTargetSet) {
       // The interpolation transform keeps the old pose, so Bullet derives the body's velocity.
@@ -221,15 +252,13 @@ void PhysicsWorld::step(float dt, std::vector<TriggerEntry>& entries) {
       b->kinematicTargetSet = false;
     }
   }
-  impl_->world.stepSimulation(dt, 0, dt);
-  impl_->detectEntries(entries);
+  m.world.stepSimulation(dt, 0, dt);
+  m.detectEntries(entries);
   hits_.clear();
-  if (reportHits_) impl_->collectHits(hits_);
-  for (auto& [key, b] : impl_->bodies) {
-    b->movedByCode = false;
-    if (b->kind == BodyKind::Dynamic && b->enabled && !sameTransform(b->stepStart, b->rigid->getWorldTransform()))
-      moved_.emplace_back(idOf(key), fromBt(b->rigid->getWorldTransform()));
-  }
+  if (reportHits_) m.collectHits(hits_);
+  for (BodyRec* b : m.moving)
+    if (b->kind == BodyKind::Dynamic && !sameTransform(b->stepStart, b->rigid->getWorldTransform()))
+      moved_.emplace_back(idOf(b->key), fromBt(b->rigid->getWorldTransform()));
 }
 
 void PhysicsWorld::setReportHits(bool on) {

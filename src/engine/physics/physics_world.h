@@ -23,6 +23,14 @@ struct Pose {
 };
 
 enum class BodyKind { Static, Kinematic, Dynamic };
+
+// The centreline of a generated track piece's floor (ramp, chute), in the collider's frame:
+// points along it and, for each, its distance from the first along the exact curve (an arc's
+// length, not its chords'), so that distances read off the line are the track's own.
+struct TrackLine {
+  std::vector<platform::Vec3> points;
+  std::vector<float> along;  // same size as points, rising from 0
+};
 enum class Shape { Sphere, Box, Capsule, Cylinder, Mesh };
 
 struct Collider {
@@ -35,6 +43,7 @@ struct Collider {
   Pose offset;                       // relative to the object
   bool trigger = false;              // a trigger volume: reports entries, no contact response;
                                      // only solid colliders enter triggers
+  TrackLine centreline;              // ramp and chute only (empty otherwise); physics ignores it
 };
 
 struct Body {
@@ -59,6 +68,20 @@ struct TriggerEntry {
   int entrantCollider = 0;  // index into the entrant body's colliders
 };
 
+// Bullet settings that trade cost against how closely a race follows its physics. The defaults
+// are the game's, each measured over 100 seeds to leave the races as they were in distribution
+// (finish rate, finishing times, winners); the others exist to be measured against them
+// (bench/outcomes_bench.cpp).
+struct Tuning {
+  bool updateRestingBounds = false;  // recompute the bounds of static and resting bodies every step
+  float sleepAfter = 2.0f;          // seconds a dynamic body must be slow before it sleeps (process-wide)
+  float sleepSpeed = 0.8f;          // units/s below which it counts as slow
+  float sleepSpin = 1.0f;           // radians/s below which it counts as slow
+  int solverIterations = 8;
+  bool speculativeContacts = true;  // contacts not yet touching go to the solver too
+  bool quantizedMeshes = true;      // triangle mesh trees with quantized bounds
+};
+
 // Two solid bodies began touching somewhere in this step (a new contact point), with the
 // largest normal impulse the solver applied at such a point, in mass x units/s.
 struct ContactHit {
@@ -68,7 +91,7 @@ struct ContactHit {
 
 class PhysicsWorld {
  public:
-  PhysicsWorld();
+  explicit PhysicsWorld(const Tuning& tuning = {});
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;

@@ -14,7 +14,7 @@ constexpr float kMeshMargin = 0.01f;
 
 float positive(float v) { return std::isfinite(v) ? std::max(v, kMinExtent) : kMinExtent; }
 
-std::unique_ptr<btCollisionShape> meshShape(const Collider& c, ColliderRec& rec) {
+std::unique_ptr<btCollisionShape> meshShape(const Collider& c, ColliderRec& rec, bool quantized) {
   for (const platform::Vec3& v : c.vertices) rec.meshVertices.push_back(toBt(v));
   const auto count = static_cast<std::uint32_t>(c.vertices.size());
   for (std::size_t t = 0; t + 2 < c.indices.size(); t += 3) {
@@ -26,7 +26,7 @@ std::unique_ptr<btCollisionShape> meshShape(const Collider& c, ColliderRec& rec)
   rec.meshData = std::make_unique<btTriangleIndexVertexArray>(
       int(rec.meshIndices.size() / 3), rec.meshIndices.data(), int(3 * sizeof(int)), int(rec.meshVertices.size()),
       rec.meshVertices[0].m_floats, int(sizeof(btVector3)));
-  auto shape = std::make_unique<btBvhTriangleMeshShape>(rec.meshData.get(), true);
+  auto shape = std::make_unique<btBvhTriangleMeshShape>(rec.meshData.get(), quantized);
   shape->setMargin(kMeshMargin);
   return shape;
 }
@@ -47,11 +47,12 @@ Pose fromBt(const btTransform& t) {
   return {fromBt(t.getOrigin()), {q.x(), q.y(), q.z(), q.w()}};
 }
 
-std::unique_ptr<ColliderRec> makeCollider(const Collider& c, int index) {
+std::unique_ptr<ColliderRec> makeCollider(const Collider& c, int index, const Tuning& tuning) {
   auto rec = std::make_unique<ColliderRec>();
   rec->index = index;
   rec->trigger = c.trigger;
   rec->offset = toBt(c.offset);
+  rec->plainOffset = rec->offset.getOrigin().isZero() && rec->offset.getBasis() == btMatrix3x3::getIdentity();
   const float r = positive(c.radius);
   switch (c.shape) {
     case Shape::Sphere:
@@ -67,7 +68,7 @@ std::unique_ptr<ColliderRec> makeCollider(const Collider& c, int index) {
       rec->shape = std::make_unique<btCylinderShape>(btVector3(r, positive(c.height) * 0.5f, r));
       break;
     case Shape::Mesh:
-      rec->shape = meshShape(c, *rec);
+      rec->shape = meshShape(c, *rec, tuning.quantizedMeshes);
       break;
   }
   rec->probe.setCollisionShape(rec->shape.get());

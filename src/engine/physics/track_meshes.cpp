@@ -15,14 +15,18 @@ struct Station {
   platform::Vec3 lateral;  // unit, across the floor
 };
 
-// Floor strip plus optional side walls along `segments + 1` stations.
-Collider strip(int segments, float width, float walls, const std::function<Station(float)>& at) {
+// Floor strip plus optional side walls along `segments + 1` stations; `length` is the exact
+// length of the centreline, along which the stations lie evenly.
+Collider strip(int segments, float width, float walls, float length, const std::function<Station(float)>& at) {
   Collider c;
   c.shape = Shape::Mesh;
   const bool hasWalls = walls > 0;
   const std::uint32_t perStation = hasWalls ? 4 : 2;  // left floor, right floor, left top, right top
   for (int i = 0; i <= segments; ++i) {
-    const Station s = at(float(i) / float(segments));
+    const float t = float(i) / float(segments);
+    const Station s = at(t);
+    c.centreline.points.push_back(s.centre);
+    c.centreline.along.push_back(length * t);
     const platform::Vec3 half = s.lateral * (width * 0.5f);
     const platform::Vec3 up{0, walls, 0};
     c.vertices.push_back(s.centre - half);
@@ -49,7 +53,7 @@ Collider strip(int segments, float width, float walls, const std::function<Stati
 }  // namespace
 
 Collider rampCollider(const Ramp& r) {
-  return strip(1, r.width, r.walls, [&r](float t) {
+  return strip(1, r.width, r.walls, std::hypot(r.length, r.drop), [&r](float t) {
     return Station{{0, -r.drop * t, r.length * t}, {1, 0, 0}};
   });
 }
@@ -59,7 +63,9 @@ Collider chuteCollider(const Chute& c) {
   const float side = turn < 0 ? -1.0f : 1.0f;
   const int segments = c.segments > 0 ? c.segments : std::max(1, int(std::ceil(std::fabs(c.angle) / 10)));
   // The arc's centre lies at (side * radius, 0, 0): the chute starts at the origin heading +z.
-  return strip(segments, c.width, c.walls, [&c, turn, side](float t) {
+  // Dropping evenly while it turns, its centreline is a helix.
+  const float length = std::hypot(c.radius * std::fabs(turn), c.drop);
+  return strip(segments, c.width, c.walls, length, [&c, turn, side](float t) {
     const float a = std::fabs(turn) * t;
     const platform::Vec3 radial{-side * std::cos(a), 0, std::sin(a)};
     const platform::Vec3 centre = platform::Vec3{side * c.radius, -c.drop * t, 0} + radial * c.radius;

@@ -2,7 +2,8 @@
 
 // Triangle meshes for track pieces, generated from a few numbers so scene files need not list
 // vertices. Both start at the object's origin, centred across their width, heading along +z
-// and going down by `drop` over their length. Walls rise `walls` units above both edges.
+// and going down by `drop` over their length. Walls rise `walls` units above both edges. Each
+// collider also carries its floor's centreline (Collider::centreline), from the same stations.
 
 #include "engine/physics/physics_world.h"
 

@@ -2,8 +2,8 @@
 //
 // A pair is (trigger collider, solid collider of another object). It enters when it overlaps
 // at the end of this step and did not at the end of the previous one, or when the solid
-// collider passed through the trigger during this step. Every pair is tested after each
-// step by two queries of our own rather than Bullet's contact manifolds, which describe the
+// collider passed through the trigger during this step. A pair is tested after a step by
+// two queries of our own rather than Bullet's contact manifolds, which describe the
 // start of a step (one step late), and rather than ghost objects, whose thin volumes miss
 // fast bodies:
 //  - an end-of-step contact test of the two shapes at their current poses (real contact,
@@ -15,17 +15,20 @@
 //    meshes never meet.
 // A pair leaves only once it is kLeaveDistance apart. Overlap state is kept per collider
 // pair, so an object with several colliders can enter several times and leaving then
-// re-entering counts again. Two static bodies that code did
-// not move since the last step are not tested (the track floor does not enter the finish
-// line); their pair state carries over. Disabled bodies take no part; their pair state is
-// forgotten, so they enter again when re-enabled inside a trigger.
+// re-entering counts again. Disabled bodies take no part; their pair state is forgotten, so
+// they enter again when re-enabled inside a trigger.
+// Only pairs with a body that moved are tested; every other pair keeps its state, which is what
+// testing it again would give. A body moved when the step carried it, code moved it, or it was
+// added or enabled since its last step. Two static bodies are tested only when code moved one
+// of them (the track floor does not enter the finish line, nor a static body added inside a
+// static trigger). The colliders of a body that moved get their poses and one swept box each
+// per step; the boxes of resting bodies stay as they are.
 // Entries of one step are sorted by the time of first contact within the step (from the
 // sweep; 1 when only the end test saw it), then by the order in which the trigger's and the
 // entrant's bodies were added (scene order; ids reuse slots) and collider index: deterministic,
 // and in physical order when several enter in one step.
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "engine/physics/physics_impl.h"
@@ -60,14 +63,10 @@ struct FirstHit : btCollisionWorld::ConvexResultCallback {
   }
 };
 
-struct Aabb {
-  btVector3 min, max;
-};
-
-Aabb sweptAabb(const ColliderRec& c) {
+Aabb sweptAabb(const btCollisionShape& shape, const btTransform& start, const btTransform& end) {
   Aabb a, b;
-  c.shape->getAabb(c.start, a.min, a.max);
-  c.shape->getAabb(c.end, b.min, b.max);
+  shape.getAabb(start, a.min, a.max);
+  shape.getAabb(end, b.min, b.max);
   a.min.setMin(b.min);
   a.max.setMax(b.max);
   const btVector3 slack(kAabbSlack, kAabbSlack, kAabbSlack);
@@ -92,6 +91,37 @@ bool castAgainst(const ColliderRec& cast, ColliderRec& target, btScalar& fractio
   return cb.hit;
 }
 
+// A sphere clearly clear of a box trigger over the whole step: its centre's path relative to
+// the box, in the box's frame, misses the box grown by the radius, the leave distance and a
+// margin for rounding. Bullet's queries see the box with rounded edges, which lies inside the
+// sharp one, so they would find neither contact, nor nearness, nor a hit: ruling such pairs
+// out first changes no result. Any other pair of shapes is left to the queries.
+constexpr btScalar kClearMargin = 1e-3f;
+
+bool clearOfBox(const ColliderRec& trigger, const ColliderRec& solid) {
+  if (trigger.shape->getShapeType() != BOX_SHAPE_PROXYTYPE || solid.shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
+    return false;
+  const btScalar grow = static_cast<const btSphereShape&>(*solid.shape).getRadius() + kLeaveDistance + kClearMargin;
+  const btVector3 half =
+      static_cast<const btBoxShape&>(*trigger.shape).getHalfExtentsWithMargin() + btVector3(grow, grow, grow);
+  const btVector3 from = trigger.end.invXform((trigger.end * trigger.start.inverse() * solid.start).getOrigin());
+  const btVector3 to = trigger.end.invXform(solid.end.getOrigin());
+  const btVector3 along = to - from;
+  btScalar enter = 0, leave = 1;  // the part of the path inside the grown box, as slabs cut it
+  for (int k = 0; k < 3; ++k) {
+    if (along[k] == 0) {
+      if (from[k] < -half[k] || from[k] > half[k]) return true;
+      continue;
+    }
+    btScalar a = (-half[k] - from[k]) / along[k], b = (half[k] - from[k]) / along[k];
+    if (a > b) std::swap(a, b);
+    enter = std::max(enter, a);
+    leave = std::min(leave, b);
+    if (enter > leave) return true;
+  }
+  return false;
+}
+
 bool swept(ColliderRec& trigger, ColliderRec& solid, btScalar& fraction) {
   if (solid.convex()) return castAgainst(solid, trigger, fraction);
   if (trigger.convex()) return castAgainst(trigger, solid, fraction);
@@ -102,62 +132,98 @@ bool swept(ColliderRec& trigger, ColliderRec& solid, btScalar& fraction) {
 // between equal cases never decides the order.
 constexpr btScalar kTimeBuckets = 4096;
 
-struct Found {
-  btScalar fraction;  // quantised by kTimeBuckets
-  std::tuple<std::uint64_t, int, std::uint64_t, int> order;  // serials and collider indices
-  PairKey pair;
-  bool operator<(const Found& o) const { return std::tie(fraction, order) < std::tie(o.fraction, o.order); }
-};
+bool sameTransform(const btTransform& a, const btTransform& b) {
+  return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+}
+
+// The colliders' boxes over the step.
+void placeBoxes(BodyRec& b) {
+  const btTransform& end = b.rigid->getWorldTransform();
+  for (auto& c : b.colliders)
+    c->box = c->plainOffset ? sweptAabb(*c->shape, b.stepStart, end)
+                            : sweptAabb(*c->shape, b.stepStart * c->offset, end * c->offset);
+  b.collidersStale = b.moved;  // after moving, the next step shrinks the boxes to the pose
+}
+
+// A collider's poses over the step and its probe at the end one, for the queries.
+void place(ColliderRec& c, const BodyRec& b) {
+  const btTransform& end = b.rigid->getWorldTransform();
+  c.start = c.plainOffset ? b.stepStart : b.stepStart * c.offset;
+  c.end = c.plainOffset ? end : end * c.offset;
+  c.probe.setWorldTransform(c.end);
+}
+
+bool needsTest(const BodyRec& t, const BodyRec& e) {
+  if (t.kind == BodyKind::Static && e.kind == BodyKind::Static) return t.movedByCode || e.movedByCode;
+  return t.moved || e.moved;
+}
 
 }  // namespace
 
 void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
-  for (auto& [key, b] : bodies) {
-    if (!b->enabled) continue;
-    const btTransform& end = b->rigid->getWorldTransform();
-    for (auto& c : b->colliders) {
-      c->start = b->stepStart * c->offset;
-      c->end = end * c->offset;
-      c->probe.setWorldTransform(c->end);
-    }
+  if (listsDirty) rebuildLists();
+  movedSolids.clear();
+  auto look = [this](BodyRec& b) {
+    if (b.moved || b.collidersStale) placeBoxes(b);
+    if (!b.moved) return;
+    for (auto& c : b.colliders)
+      if (!c->trigger) movedSolids.push_back({c->box, &b, c.get()});
+  };
+  for (BodyRec* b : moving) {
+    b->moved = b->fresh || b->movedByCode || !sameTransform(b->stepStart, b->rigid->getWorldTransform());
+    look(*b);
   }
-  std::set<PairKey> now;
-  std::vector<Found> found;
-  for (auto& [tkey, t] : bodies) {
-    if (!t->enabled || !t->hasTrigger) continue;
-    for (auto& tc : t->colliders) {
-      if (!tc->trigger) continue;
-      const Aabb triggerBox = sweptAabb(*tc);
-      for (auto& [ekey, e] : bodies) {
-        if (ekey == tkey || !e->enabled) continue;
-        if (t->kind == BodyKind::Static && e->kind == BodyKind::Static && !t->movedByCode && !e->movedByCode) {
-          for (auto it = overlapping.lower_bound({tkey, tc->index, ekey, INT_MIN});
-               it != overlapping.end() && std::get<0>(*it) == tkey && std::get<1>(*it) == tc->index &&
-               std::get<2>(*it) == ekey;
-               ++it)
-            now.insert(*it);
-          continue;
-        }
-        for (auto& ec : e->colliders) {
-          if (ec->trigger || !overlap(triggerBox, sweptAabb(*ec))) continue;
-          const PairKey pair{tkey, tc->index, ekey, ec->index};
-          Touch touch;
-          world.contactPairTest(&tc->probe, &ec->probe, touch);
-          if (overlapping.count(pair)) {
-            if (touch.near()) now.insert(pair);
-            continue;
-          }
-          btScalar fraction = 1;
-          if (!swept(*tc, *ec, fraction) && !touch.touching()) continue;
-          found.push_back({std::floor(fraction * kTimeBuckets), {t->serial, tc->index, e->serial, ec->index}, pair});
-          if (touch.near()) now.insert(pair);  // entered, and not yet clear of it
-        }
+  for (BodyRec* b : touched)
+    if (b->enabled && b->kind == BodyKind::Static) {
+      b->moved = true;
+      look(*b);
+    }
+
+  overlappingNow.clear();
+  for (const Overlap& o : overlapping)
+    if (!needsTest(*o.trigger, *o.entrant)) overlappingNow.push_back(o);
+  found.clear();
+  for (ColliderRef& tr : triggers) {
+    BodyRec& t = *tr.body;
+    ColliderRec& tc = *tr.collider;
+    if (t.moved) {
+      tr.box = tc.box;
+      for (ColliderRef& so : solids) so.box = so.collider->box;
+    }
+    for (const ColliderRef& so : t.moved ? solids : movedSolids) {
+      if (so.body == &t || !overlap(tr.box, so.box)) continue;
+      BodyRec& e = *so.body;
+      ColliderRec& ec = *so.collider;
+      if (!needsTest(t, e)) continue;
+      const Overlap pair{{t.key, tc.index, e.key, ec.index}, &t, &e};
+      place(tc, t);
+      place(ec, e);
+      if (clearOfBox(tc, ec)) continue;  // neither entered nor near
+      Touch touch;
+      queries.contactPairTest(&tc.probe, &ec.probe, touch);
+      if (std::binary_search(overlapping.begin(), overlapping.end(), pair)) {
+        if (touch.near()) overlappingNow.push_back(pair);
+        continue;
       }
+      btScalar fraction = 1;
+      if (!swept(tc, ec, fraction) && !touch.touching()) continue;
+      found.push_back({std::floor(fraction * kTimeBuckets), {t.serial, tc.index, e.serial, ec.index}, pair.key});
+      if (touch.near()) overlappingNow.push_back(pair);  // entered, and not yet clear of it
     }
   }
-  overlapping = std::move(now);
+  std::sort(overlappingNow.begin(), overlappingNow.end());
+  overlapping.swap(overlappingNow);
+
+  for (BodyRec* b : touched) {
+    b->touched = false;
+    b->movedByCode = false;
+    b->moved = false;  // a static body moves again only when code moves it
+    if (b->enabled) b->fresh = false;
+  }
+  touched.clear();
+
   std::sort(found.begin(), found.end());
-  for (const Found& f : found) {
+  for (const FoundEntry& f : found) {
     const auto& [tkey, tci, ekey, eci] = f.pair;
     entries.push_back({idOf(tkey), idOf(ekey), tci, eci});
   }

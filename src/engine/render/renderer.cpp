@@ -2,8 +2,18 @@
 
 #include "engine/render/batches.h"
 #include "engine/render/target.h"
+#include "engine/render/ui_pass.h"
 
 namespace engine::render {
+
+namespace {
+std::unique_ptr<FontFace> loadFont(const RenderSettings& s) {
+  std::string error;
+  auto face = FontFace::load(s.fontFile, error);
+  if (!face && s.errors) s.errors(error + "; labels are not drawn");
+  return face;
+}
+}  // namespace
 
 struct Renderer::Impl {
   explicit Impl(RenderSettings s)
@@ -11,7 +21,8 @@ struct Renderer::Impl {
         images(settings.imagesDir, settings.errors),
         target(settings.samples),
         passes(settings.shadowMapSize),
-        planner(meshes, palette, images) {
+        planner(meshes, palette, images),
+        ui(loadFont(settings)) {
     glGenBuffers(1, &instanceBuffer);
   }
   ~Impl() { glDeleteBuffers(1, &instanceBuffer); }
@@ -23,6 +34,7 @@ struct Renderer::Impl {
   RenderTarget target;
   Passes passes;
   FramePlanner planner;
+  UiPass ui;
   GLuint instanceBuffer = 0;
 };
 
@@ -47,6 +59,8 @@ FrameStats Renderer::render(const DrawList& list, int width, int height) {
   m.passes.surfaces(plan, view, sun, m.settings.lighting, m.palette, m.instanceBuffer, stats);
   m.passes.wires(plan, view, m.instanceBuffer, stats);
   glBindVertexArray(0);
+  stats.drawCalls += m.ui.drawTags(list.tags, view.viewProjection, m.target.width(), m.target.height());
+  stats.drawCalls += m.ui.draw(list, m.target.width(), m.target.height());
   m.target.resolve();
   return stats;
 }

@@ -18,8 +18,9 @@ struct RenderSettings {
   std::filesystem::path imagesDir;  // NAME.png for every visual's texture NAME
   int samples = 4;                  // multisampling, where the context offers it
   int shadowMapSize = 1024;
+  std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // labels' font
   Lighting lighting;
-  ErrorSink errors;                 // a missing image, once per name
+  ErrorSink errors;                 // a missing image, once per name; a font that cannot be read
 };
 
 class Renderer {

@@ -117,6 +117,13 @@ void addWires(const Node& n, const physics::Pose& world, DrawList& out) {
   }
 }
 
+// A marble is a moving body with a flag on it among the racers; its name is its racer code.
+void addTag(const Node& n, const physics::Pose& world, bool amongRacers, DrawList& out) {
+  if (!amongRacers || !n.dynamic_ || !n.visual_ || n.visual_->stripes.colours.empty()) return;
+  const float top = n.visual_->shape == scene::VisualShape::None ? 0.5f : n.visual_->size.y / 2;
+  out.tags.push_back({{world.position.x, world.position.y + top, world.position.z}, n.name_});
+}
+
 CameraView viewOf(const Camera& c, const physics::Pose& world) {
   CameraView v;
   v.given = true;
@@ -173,9 +180,10 @@ void Runtime::fillDrawList(DrawList& out, bool debugDraw) const {
     ObjectId id;
     physics::Pose parent;
     bool underCanvas = false;
+    bool amongRacers = false;  // under the "marbles" object
   };
   std::vector<At> stack;
-  for (auto it = m.roots.rbegin(); it != m.roots.rend(); ++it) stack.push_back({*it, {}, false});
+  for (auto it = m.roots.rbegin(); it != m.roots.rend(); ++it) stack.push_back({*it, {}, false, false});
   while (!stack.empty()) {
     const At at = stack.back();
     stack.pop_back();
@@ -186,9 +194,13 @@ void Runtime::fillDrawList(DrawList& out, bool debugDraw) const {
     if (!out.camera.given)
       if (const Camera* c = n->find<Camera>(); c) out.camera = viewOf(*c, world);
     if (!onScreen(*n, underCanvas)) addItems(*n, world, out);
+    addTag(*n, world, at.amongRacers, out);
     if (debugDraw) addWires(*n, world, out);
-    for (auto c = n->children_.rbegin(); c != n->children_.rend(); ++c) stack.push_back({*c, world, underCanvas});
+    const bool amongRacers = at.amongRacers || n->name_ == "marbles";
+    for (auto c = n->children_.rbegin(); c != n->children_.rend(); ++c)
+      stack.push_back({*c, world, underCanvas, amongRacers});
   }
+  m.fillScreenItems(out);
 }
 
 }  // namespace engine

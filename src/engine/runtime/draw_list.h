@@ -11,6 +11,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/scene/visual.h"
 #include "platform/math.h"
+#include "platform/ui.h"
 
 namespace engine {
 
@@ -56,14 +57,47 @@ struct CameraView {
   platform::Colour background{0.55f, 0.78f, 0.96f, 1};
 };
 
+// Text in a rectangle of the screen, as a Label asks for it.
+struct TextLook {
+  std::string text;  // UTF-8
+  float size = 40;   // line height in window pixels
+  platform::Colour colour;
+  platform::TextAlign align = platform::TextAlign::Centre;
+  platform::TextVerticalAlign verticalAlign = platform::TextVerticalAlign::Middle;
+  bool wrap = true;
+};
+
+// One visible user-interface element, drawn over the 3D view in list order. Rectangles are in
+// window pixels of the list's screen size, origin top left, y down.
+struct ScreenItem {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool hasImage = false;
+  platform::Colour colour;                    // the Image's, as displayed
+  std::shared_ptr<const scene::Visual> look;  // a flag's stripes over the colour; null: none
+  bool button = false, hovered = false, pressed = false, focused = false;
+  bool hasText = false;
+  TextLook text;
+};
+
+// A racer's name over its marble: drawn on top of the 3D view at one size on the screen.
+struct NameTag {
+  platform::Vec3 position;  // world: the top of the marble
+  std::string text;
+};
+
 struct DrawList {
   CameraView camera;
   std::vector<DrawItem> items;  // scene order
   std::vector<DrawItem> wires;  // --debug-draw: every collider and trigger as lines
+  std::vector<ScreenItem> screen;   // draw order
+  int screenWidth = 0, screenHeight = 0;  // the window size the screen was laid out for
+  std::vector<NameTag> tags;              // scene order
   void clear() {
     camera = {};
     items.clear();
     wires.clear();
+    screen.clear();
+    tags.clear();
   }
 };
 

@@ -33,7 +33,13 @@ void Timer::fire() { runBound(*this, calls); }
 
 void registerEngineComponents(platform::Registry& registry) {
   using platform::Registrar;
-  Registrar<platform::Label>(registry, "Label").field("text", &platform::Label::text_);
+  Registrar<platform::Label>(registry, "Label")
+      .field("text", &platform::Label::text_)
+      .field("size", &platform::Label::size)
+      .field("colour", &platform::Label::colour)
+      .choice("align", &platform::Label::align, {"left", "centre", "right"})
+      .choice("verticalAlign", &platform::Label::verticalAlign, {"top", "middle", "bottom"})
+      .field("wrap", &platform::Label::wrap);
   Registrar<platform::Image>(registry, "Image").field("colour", &platform::Image::colour_);
   Registrar<Button>(registry, "Button")
       .field("calls", &Button::calls)

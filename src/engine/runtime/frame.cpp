@@ -43,7 +43,7 @@ void Runtime::Impl::doSceneLoad() {
 void Runtime::Impl::stepPhysics() {
   if (!(delta > 0)) return;
   physicsAccumulator += delta;
-  std::vector<physics::TriggerEntry> entries;
+  std::vector<physics::TriggerEntry>& entries = stepEntries;
   for (int steps = 0; physicsAccumulator + 1e-9 >= kPhysicsStep; ++steps) {
     if (steps == options.maxPhysicsStepsPerFrame) {
       physicsAccumulator = 0;  // drop the backlog of a slow frame
@@ -140,12 +140,15 @@ void Runtime::Impl::runFrameSteps() {
   }
   runPendingStarts();
   if (frameListDirty) rebuildFrameList();
-  const std::vector<std::pair<ObjectId, Component*>> list = frameList;
-  for (const auto& entry : list) {
+  frameWalk.assign(frameList.begin(), frameList.end());
+  for (const auto& entry : frameWalk) {
     Component* c = entry.second;  // a plain variable: clang 14 cannot capture a structured binding
-    Node* n = node(entry.first);
+    const ObjectId id = entry.first;
+    Node* n = node(id);
     if (!n || !n->live_ || n->destroyed_ || !c->frameEnabled()) continue;
     guarded(*c, "frame", [c] { c->frame(); });
+    // Still there after its step: a default step means none, and it leaves the list.
+    if (node(id) && platform::ComponentAccess::frameless(*c)) frameListDirty = true;
   }
 }
 

@@ -11,9 +11,15 @@ std::string Node::path() const {
   return out;
 }
 
-void Node::setActive(bool on) {
-  if (on == active_) return;
-  active_ = on;
+void Node::setTag(std::string_view tag) {
+  if (tag == tag_) return;
+  rt_.indexTag(*this, false);
+  tag_ = tag;
+  rt_.indexTag(*this, true);
+}
+
+void Node::changeActive(bool on) {
+  activeSelf_ = on;
   Node* p = rt_.node(parent_);
   const bool parentLive = !p || p->live_;
   if (!parentLive || destroyed_) return;  // the hierarchy state does not change
@@ -21,18 +27,23 @@ void Node::setActive(bool on) {
 }
 
 physics::Pose Node::worldPose() const {
+  if (worldStamp_ == rt_.poseEpoch) return world_;
   physics::Pose pose = local_;
   for (Node* p = rt_.node(parent_); p; p = rt_.node(p->parent_)) pose = posemath::compose(p->local_, pose);
+  world_ = pose;
+  worldStamp_ = rt_.poseEpoch;
   return pose;
 }
 
 void Node::setWorldPose(const physics::Pose& world) {
   Node* p = rt_.node(parent_);
   local_ = p ? posemath::relative(p->worldPose(), world) : world;
+  ++rt_.poseEpoch;
 }
 
 void Node::setPosition(platform::Vec3 world) {
   physics::Pose pose = worldPose();
+  if (pose.position == world) return;  // nothing moves, nothing to tell the body
   pose.position = world;
   setWorldPose(pose);
   rt_.syncBodies(*this);

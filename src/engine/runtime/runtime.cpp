@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/host/log_sink.h"
+#include "engine/runtime/pose_math.h"
 #include "engine/runtime/runtime_impl.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ Runtime::Impl::Impl(Runtime& s, RuntimeOptions o)
       options(std::move(o)),
       registry(options.registry ? options.registry : &platform::Registry::global()),
       store(options.store ? std::move(options.store) : Store::open(":memory:")),
+      physics(options.physics),
       mainThread(std::this_thread::get_id()),
       random(streamSeed(options.seed, RandomStream::Draws, 0)) {}
 
@@ -28,6 +30,10 @@ std::uint32_t freshGeneration() {
   return g == 0 ? next.fetch_add(1, std::memory_order_relaxed) : g;
 }
 }  // namespace
+
+void Runtime::Impl::publishObjects() {
+  self.objectTable_ = {slotObjects.data(), generations.data(), static_cast<std::uint32_t>(slotObjects.size())};
+}
 
 Node* Runtime::Impl::node(ObjectId id) const {
   if (id.generation == 0 || id.index >= slots.size()) return nullptr;
@@ -44,10 +50,14 @@ Node& Runtime::Impl::newNode(std::string_view name, ObjectId parentId) {
     index = static_cast<std::uint32_t>(slots.size());
     slots.emplace_back();
     generations.push_back(freshGeneration());
+    slotObjects.push_back(nullptr);
   }
   const ObjectId id{index, generations[index]};
   slots[index] = std::make_unique<Node>(*this, id, std::string(name));
   Node& n = *slots[index];
+  slotObjects[index] = &n;
+  named[n.name_].push_back(id);
+  publishObjects();
   n.order_ = nextOrder++;
   Node* p = node(parentId);
   if (p) {
@@ -64,12 +74,18 @@ Node& Runtime::Impl::newNode(std::string_view name, ObjectId parentId) {
 void Runtime::Impl::freeNode(Node& n) {
   const std::uint32_t index = n.id_.index;
   if (n.hasBody_) physics.remove(n.id_);
+  indexTag(n, false);
+  if (auto it = named.find(n.name_); it != named.end()) {
+    std::erase(it->second, n.id_);
+    if (it->second.empty()) named.erase(it);
+  }
   auto unlink = [&](std::vector<ObjectId>& list) { std::erase(list, n.id_); };
   if (Node* p = node(n.parent_))
     unlink(p->children_);
   else
     unlink(roots);
   if (++generations[index] == 0) generations[index] = 1;
+  slotObjects[index] = nullptr;
   slots[index].reset();
   freeSlots.push_back(index);
   frameListDirty = true;
@@ -83,6 +99,68 @@ Object Runtime::Impl::findFirst(const std::function<bool(const Node&)>& match) c
       },
       true);
   return found;
+}
+
+void Runtime::Impl::indexTag(Node& n, bool in) {
+  if (n.tag_.empty()) return;
+  auto it = tagged.find(n.tag_);
+  if (in) {
+    if (it == tagged.end()) it = tagged.emplace(n.tag_, std::vector<ObjectId>{}).first;
+    it->second.push_back(n.id_);
+  } else if (it != tagged.end()) {
+    std::erase(it->second, n.id_);
+    if (it->second.empty()) tagged.erase(it);
+  }
+}
+
+namespace {
+// Where n stands in scene order: its position among its siblings, then its parent's, up to its
+// root's among the roots; read from the root down, the positions order objects as a walk does.
+std::vector<std::size_t> sceneOrderOf(const Runtime::Impl& rt, const Node& n) {
+  std::vector<std::size_t> at;
+  for (const Node* x = &n; x;) {
+    const Node* p = rt.node(x->parent_);
+    const std::vector<ObjectId>& siblings = p ? p->children_ : rt.roots;
+    at.push_back(std::size_t(std::find(siblings.begin(), siblings.end(), x->id_) - siblings.begin()));
+    x = p;
+  }
+  std::reverse(at.begin(), at.end());
+  return at;
+}
+}  // namespace
+
+namespace {
+// The first of ids that is active, in scene order.
+Object firstActive(const Runtime::Impl& rt, const std::vector<ObjectId>& ids) {
+  const Node* first = nullptr;
+  std::vector<std::size_t> firstAt;
+  for (ObjectId id : ids) {
+    const Node* n = rt.node(id);
+    if (!n || !n->live_ || n->destroyed_) continue;
+    if (!first) {
+      first = n;
+      continue;
+    }
+    if (firstAt.empty()) firstAt = sceneOrderOf(rt, *first);
+    std::vector<std::size_t> at = sceneOrderOf(rt, *n);
+    if (at < firstAt) {
+      first = n;
+      firstAt = std::move(at);
+    }
+  }
+  return first ? first->handle() : Object{};
+}
+}  // namespace
+
+Object Runtime::Impl::findFirstTagged(std::string_view tag) const {
+  if (tag.empty()) return findFirst([](const Node& n) { return n.tag_.empty(); });
+  auto it = tagged.find(tag);
+  return it == tagged.end() ? Object{} : firstActive(*this, it->second);
+}
+
+Object Runtime::Impl::findFirstNamed(std::string_view name) const {
+  auto it = named.find(name);
+  return it == named.end() ? Object{} : firstActive(*this, it->second);
 }
 
 void Runtime::Impl::collectSubtree(Node& n, std::vector<Node*>& out) const {
@@ -121,23 +199,14 @@ void Runtime::Impl::logFault(const Component& c, std::string_view step, std::str
   self.log(platform::LogLevel::Error, text);
 }
 
-bool Runtime::Impl::guarded(Component& c, std::string_view step, const std::function<void()>& f) {
-  try {
-    f();
-    return true;
-  } catch (const platform::SceneFault& e) {
-    logFault(c, step, e.field(), e.what());
-  } catch (const std::exception& e) {
-    logFault(c, step, "", e.what(), false);
-  }
-  return false;
-}
-
 void Runtime::Impl::loadComponent(Node& n, Component& c, bool queueStart) {
   ComponentSlot* s = slotOf(n, &c);
   if (!s || s->loaded) return;
   s->loaded = true;
-  if (queueStart) pendingStarts.emplace_back(n.id_, &c);
+  if (queueStart) {
+    pendingStarts.emplace_back(n.id_, &c);
+    startsMayRun = true;
+  }
   guarded(c, "load", [&c] { c.load(); });
 }
 
@@ -150,7 +219,7 @@ void Runtime::Impl::setLive(Node& root, bool on) {
   while (!stack.empty()) {
     Node* n = stack.back();
     stack.pop_back();
-    const bool flips = on ? !n->destroyed_ && !n->live_ && n->active_ : n->live_ && (n == &root || n->active_);
+    const bool flips = on ? !n->destroyed_ && !n->live_ && n->activeSelf() : n->live_ && (n == &root || n->activeSelf());
     if (!flips) continue;
     n->live_ = on;
     changed.emplace_back(n, ++n->liveFlips_);
@@ -158,6 +227,7 @@ void Runtime::Impl::setLive(Node& root, bool on) {
       if (Node* ch = node(*it)) stack.push_back(ch);
   }
   frameListDirty = true;
+  startsMayRun = startsMayRun || on;
   for (auto [n, flips] : changed)
     if (n->hasBody_) physics.setEnabled(n->id_, on);
   for (auto [n, flips] : changed) {
@@ -177,6 +247,8 @@ void Runtime::Impl::setLive(Node& root, bool on) {
 }
 
 void Runtime::Impl::runPendingStarts() {
+  if (!startsMayRun) return;  // those waiting wait for their objects to become active
+  startsMayRun = false;
   std::vector<std::pair<ObjectId, Component*>> pending;
   pending.swap(pendingStarts);
   std::vector<std::pair<ObjectId, Component*>> waiting;
@@ -202,8 +274,11 @@ void Runtime::Impl::rebuildFrameList() {
   frameList.clear();
   walk(
       [&](Node& n) {
-        for (ComponentSlot& s : n.slots_)
-          if (s.started && s.component->frameEnabled()) frameList.emplace_back(n.id_, s.component.get());
+        for (ComponentSlot& s : n.slots_) {
+          const Component& c = *s.component;
+          if (s.started && c.frameEnabled() && !platform::ComponentAccess::frameless(c))
+            frameList.emplace_back(n.id_, s.component.get());
+        }
       },
       true);
   frameListDirty = false;
@@ -222,7 +297,15 @@ void Runtime::Impl::repeat(Component& c, float delay, float period, std::functio
 // ----- bodies -----
 
 void Runtime::Impl::addBody(Node& n, const physics::Body& body) {
+  n.trackLines_.clear();
+  for (const physics::Collider& c : body.colliders)
+    if (!c.centreline.points.empty()) {
+      physics::TrackLine line = c.centreline;
+      for (platform::Vec3& p : line.points) p = posemath::compose(c.offset, {p, {}}).position;
+      n.trackLines_.push_back(std::move(line));
+    }
   if (n.hasBody_) physics.remove(n.id_);
+  n.dynamic_ = body.kind == physics::BodyKind::Dynamic;
   physics::Pose world = n.worldPose();
   if (body.kind == physics::BodyKind::Dynamic) {
     // Its own stream per object and load, so game draws never shift it and each load of a
@@ -240,6 +323,10 @@ void Runtime::Impl::addBody(Node& n, const physics::Body& body) {
 }
 
 void Runtime::Impl::syncBodies(Node& n) {
+  if (n.children_.empty()) {
+    if (n.hasBody_ && !n.destroyed_) physics.setPose(n.id_, n.worldPose());
+    return;
+  }
   std::vector<Node*> subtree;
   collectSubtree(n, subtree);
   for (Node* s : subtree)
@@ -293,10 +380,15 @@ Runtime::~Runtime() {
     n->destroyed_ = true;
     m.runDestructionSteps(*n);
   }
-  m.commitStore();  // writes made since the last frame, e.g. by those destruction steps
+  try {  // writes made since the last frame, e.g. by those destruction steps; waits for a checkpoint
+    m.store->commit();
+  } catch (const std::exception& e) {
+    log(platform::LogLevel::Error, std::string("saved state not written: ") + e.what());
+  }
   m.repeats.clear();
   m.frameHooks.clear();
   m.observers.clear();
+  objectTable_ = {};
   for (auto& s : m.slots) s.reset();
   if (platform::hasHost() && &platform::host() == this) platform::installHost(nullptr);
 }
@@ -385,12 +477,8 @@ int Runtime::randomRange(int low, int high) { return drawInt(impl_->random, low,
 
 std::string Runtime::activeSceneName() const { return impl_->activeScene; }
 
-platform::Object Runtime::findByName(std::string_view name) const {
-  return impl_->findFirst([name](const Node& n) { return n.name_ == name; });
-}
-platform::Object Runtime::findByTag(std::string_view tag) const {
-  return impl_->findFirst([tag](const Node& n) { return n.tag_ == tag; });
-}
+platform::Object Runtime::findByName(std::string_view name) const { return impl_->findFirstNamed(name); }
+platform::Object Runtime::findByTag(std::string_view tag) const { return impl_->findFirstTagged(tag); }
 platform::Object Runtime::createObject(std::string_view name) { return create(name); }
 
 platform::SceneObject* Runtime::resolve(platform::ObjectId id) const { return impl_->node(id); }
@@ -412,6 +500,33 @@ void Runtime::openLink(std::string_view url) {
 }
 
 bool Runtime::onMainThread() const { return std::this_thread::get_id() == impl_->mainThread; }
+
+std::vector<physics::TrackLine> Runtime::trackLines() const {
+  std::vector<physics::TrackLine> out;
+  impl_->walk(
+      [&out](Node& n) {
+        if (n.trackLines_.empty()) return;
+        const physics::Pose world = n.worldPose();
+        for (physics::TrackLine line : n.trackLines_) {
+          for (platform::Vec3& p : line.points) p = posemath::compose(world, {p, {}}).position;
+          out.push_back(std::move(line));
+        }
+      },
+      true);
+  return out;
+}
+
+std::vector<platform::Object> Runtime::dynamicObjects() const {
+  std::vector<platform::Object> out;
+  impl_->walk(
+      [&out](Node& n) {
+        if (n.hasBody_ && n.dynamic_) out.push_back(n.handle());
+      },
+      true);
+  return out;
+}
+
+const std::vector<physics::TriggerEntry>& Runtime::stepEntries() const { return impl_->stepEntries; }
 
 void Runtime::addObserver(FrameObserver& observer) {
   if (std::find(impl_->observers.begin(), impl_->observers.end(), &observer) == impl_->observers.end())

@@ -14,8 +14,9 @@
 //  5. frame hooks, then per-frame steps of every enabled component on an active object;
 //  6. deferred destructions;
 //  7. the store commits the frame's writes.
-// Frame observers (engine services beside the game, such as sound) run after every fixed
-// physics step and its entries, and after step 6, just before the commit.
+// Frame observers (engine services beside the game, such as sound) run after a scene load's
+// steps, after every fixed physics step and its entries, and after step 6, just before the
+// commit.
 //
 // When an object becomes active in the hierarchy (at scene load, at creation, or by a real
 // change of an active flag) each of its components runs load() if it never did, then
@@ -59,6 +60,7 @@ struct RuntimeOptions {
   platform::Registry* registry = nullptr;  // null: Registry::global()
   int maxPhysicsStepsPerFrame = 8;  // a slow frame cannot spiral
   bool autoplay = false;            // controls marked AutoPress press themselves
+  physics::Tuning physics;          // Bullet settings; the defaults are the game's
 };
 
 // An engine service that follows the frames without being a component: it sees the physics
@@ -67,6 +69,7 @@ struct RuntimeOptions {
 class FrameObserver {
  public:
   virtual ~FrameObserver() = default;
+  virtual void sceneLoaded() {}  // a scene was built and its load and scene-start steps ran
   virtual void afterStep() {}
   virtual void beforeCommit() {}
 };
@@ -135,6 +138,14 @@ class Runtime final : public platform::Host {
   physics::PhysicsWorld& physics();
   Store& saveStore();
   platform::Registry& registry();
+  // The floor centrelines of every ramp and chute on a live object, in scene order and world
+  // space: the track the racers run along, for services that follow a race.
+  std::vector<physics::TrackLine> trackLines() const;
+  // Every live object with a dynamic body, in scene order (the racers of a track).
+  std::vector<platform::Object> dynamicObjects() const;
+  // The trigger entries of the latest physics step, in the order they ran (for observers'
+  // afterStep; entries whose objects are gone or inactive ran no step).
+  const std::vector<physics::TriggerEntry>& stepEntries() const;
   // An observer stays until removed; remove it before it goes.
   void addObserver(FrameObserver& observer);
   void removeObserver(FrameObserver& observer);

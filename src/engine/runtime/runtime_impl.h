@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/physics_world.h"
@@ -47,10 +48,10 @@ class Node final : public platform::SceneObject {
   const std::string& name() const override { return name_; }
   std::string path() const override;
   const std::string& tag() const override { return tag_; }
-  void setTag(std::string_view tag) override { tag_ = tag; }
-  bool activeSelf() const override { return active_; }
+  void setTag(std::string_view tag) override;
   bool activeInHierarchy() const override { return live_; }
-  void setActive(bool on) override;
+  void changeActive(bool on) override;
+  void setActiveFromScene(bool on) { activeSelf_ = on; }  // the scene file's value, before any step
   platform::Vec3 position() const override { return worldPose().position; }
   void setPosition(platform::Vec3 world) override;
   Object parent() const override { return Object(parent_); }
@@ -66,16 +67,21 @@ class Node final : public platform::SceneObject {
 
   Runtime::Impl& rt_;
   ObjectId id_;
-  std::string name_;
-  std::string tag_;
-  bool active_ = true;
+  // The flags first, beside the object's own active flag: one cache line of the object.
   bool live_ = true;  // active in the hierarchy
-  std::uint32_t liveFlips_ = 0;  // counts changes of live_, so nested handling is not repeated
   bool destroyed_ = false;
   bool keep_ = false;
   bool hasBody_ = false;
+  std::uint32_t liveFlips_ = 0;  // counts changes of live_, so nested handling is not repeated
+  bool dynamic_ = false;  // its body moves by physics
+  std::vector<physics::TrackLine> trackLines_;  // of its ramps and chutes, in its own frame
   std::uint32_t order_ = 0;  // creation order within its scene, seeds its start jitter
+  std::string name_;
+  std::string tag_;
   physics::Pose local_;
+  // The world pose as last computed, valid while no pose in the scene changed since.
+  mutable physics::Pose world_;
+  mutable std::uint64_t worldStamp_ = 0;
   ui::Layout layout_;  // its place on the screen when it is on or under a canvas
   ObjectId parent_;
   std::vector<ObjectId> children_;
@@ -83,6 +89,11 @@ class Node final : public platform::SceneObject {
   std::vector<Component*> view_;
   std::shared_ptr<const scene::Visual> visual_;  // what it looks like; null: none given
   std::vector<ColliderLook> colliderLooks_;      // its colliders, for drawing them
+};
+
+struct TagHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
 };
 
 struct Repeat {
@@ -112,11 +123,15 @@ struct Runtime::Impl final : platform::ComponentHooks {
   template <class F>
   void walk(F&& f, bool liveOnly) const;  // scene order; f(Node&)
   Object findFirst(const std::function<bool(const Node&)>& match) const;
+  Object findFirstTagged(std::string_view tag) const;
+  Object findFirstNamed(std::string_view name) const;
+  void indexTag(Node& n, bool in);  // adds n under its tag, or takes it out
   void collectSubtree(Node& n, std::vector<Node*>& out) const;
 
   // ----- steps -----
   // Runs f as a step of c; a SceneFault or std::exception is logged and contained.
-  bool guarded(Component& c, std::string_view step, const std::function<void()>& f);
+  template <class F>
+  bool guarded(Component& c, std::string_view step, F&& f);
   // field empty: a reference without a field name when reference is set, else a failed step.
   void logFault(const Component& c, std::string_view step, std::string_view field, std::string_view what,
                 bool reference = true);
@@ -150,6 +165,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
 
   // ----- user interface -----
   ui::Screen screen() const;  // the visible elements at the window's size, in draw order
+  void fillScreenItems(DrawList& out) const;
   void queuePress(const ui::Input::Outcome& outcome);
 
   void runCalls(Component& owner, std::string_view field, const std::vector<platform::BoundCall>& calls);
@@ -167,9 +183,16 @@ struct Runtime::Impl final : platform::ComponentHooks {
 
   std::vector<std::unique_ptr<Node>> slots;
   std::vector<std::uint32_t> generations;
+  std::vector<platform::SceneObject*> slotObjects;  // slots' nodes, published to handles
+  void publishObjects();
   std::vector<std::uint32_t> freeSlots;
   std::vector<ObjectId> roots;
+  // Objects by tag and by name, each list in no particular order; untagged objects are not
+  // listed by tag. Finds read these, then keep the first active one in scene order.
+  std::unordered_map<std::string, std::vector<ObjectId>, TagHash, std::equal_to<>> tagged;
+  std::unordered_map<std::string, std::vector<ObjectId>, TagHash, std::equal_to<>> named;
   std::uint32_t nextOrder = 0;
+  std::uint64_t poseEpoch = 1;  // counts writes of local poses
   std::uint64_t loads = 0;  // scene loads so far; numbers the random streams
   bool building = false;  // a scene is being built: attach runs no steps yet
 
@@ -178,9 +201,12 @@ struct Runtime::Impl final : platform::ComponentHooks {
   std::string pendingScene;
   bool scenePending = false;
 
+  // Started, enabled components that have a per-frame step, on live objects, in scene order.
   std::vector<std::pair<ObjectId, Component*>> frameList;
+  std::vector<std::pair<ObjectId, Component*>> frameWalk;  // this frame's copy of it
   bool frameListDirty = true;
   std::vector<std::pair<ObjectId, Component*>> pendingStarts;
+  bool startsMayRun = false;  // a start was queued or an object became active since the last run
   std::vector<Repeat> repeats;
   std::vector<std::function<void()>> frameHooks;
   std::vector<FrameObserver*> observers;
@@ -197,9 +223,23 @@ struct Runtime::Impl final : platform::ComponentHooks {
   double realTime = 0;
   double scaledTime = 0;
   double physicsAccumulator = 0;
+  std::vector<physics::TriggerEntry> stepEntries;  // of the latest physics step
   RandomBits random;  // the draws of the current load
   std::mutex logMutex;
 };
+
+template <class F>
+bool Runtime::Impl::guarded(Component& c, std::string_view step, F&& f) {
+  try {
+    f();
+    return true;
+  } catch (const platform::SceneFault& e) {
+    logFault(c, step, e.field(), e.what());
+  } catch (const std::exception& e) {
+    logFault(c, step, "", e.what(), false);
+  }
+  return false;
+}
 
 template <class F>
 void Runtime::Impl::walk(F&& f, bool liveOnly) const {

@@ -110,6 +110,7 @@ bool Runtime::Impl::loadNow(std::string_view name) {
   random.seed(streamSeed(options.seed, RandomStream::Draws, loads));
   activeScene = std::string(name);
   build(staged);
+  notifyObservers(&FrameObserver::sceneLoaded, "scene load");
   return true;
 }
 
@@ -143,11 +144,12 @@ void Runtime::Impl::build(scene::StagedScene& staged) {
   for (scene::StagedObject& o : staged.objects) {
     const ObjectId parent = o.parent >= 0 ? made[static_cast<std::size_t>(o.parent)]->id_ : ObjectId{};
     Node& n = newNode(o.name, parent);
-    n.tag_ = o.tag;
-    n.active_ = o.active;
+    n.setTag(o.tag);
+    n.setActiveFromScene(o.active);
     n.live_ = n.live_ && o.active;
     n.local_ = o.local;
     n.visual_ = std::move(o.visual);
+    ++poseEpoch;
     n.layout_ = o.layout;
     made.push_back(&n);
   }

@@ -47,6 +47,8 @@ struct Store::Impl {
   void mark(KeySet& dirty, std::string_view key) {
     if (db && dirty.find(key) == dirty.end()) dirty.emplace(key);
   }
+  // commit(); without `wait`, nothing while the log's checkpoint holds the file.
+  void save(bool wait);
 
   // The run of failed saves under way, if any.
   int failures = 0;           // since the last save that worked
@@ -142,9 +144,13 @@ void Store::DeleteAll() {
   impl_->erased = impl_->db.has_value();
 }
 
-void Store::commit() {
-  Impl& m = *impl_;
+void Store::commit() { impl_->save(true); }
+
+void Store::Impl::save(bool wait) {
+  Impl& m = *this;
   if (!m.db || (!m.erased && m.dirtyInts.empty() && m.dirtyStrings.empty())) return;
+  const std::unique_lock connection = m.db->hold(wait);
+  if (!connection.owns_lock()) return;  // a checkpoint is running: the marks wait for a later frame
   try {
     m.db->begin();
     if (m.erased) m.db->clearAll();
@@ -168,7 +174,7 @@ std::string failedSaves(int n) { return std::to_string(n) + (n == 1 ? " failed s
 std::optional<Store::Notice> Store::commitFrame(double realSeconds) {
   Impl& m = *impl_;
   try {
-    commit();
+    m.save(false);
   } catch (const std::exception& e) {  // the writes wait for the next commit
     if (m.failures++ == 0) {
       m.failingSince = m.reportedAt = realSeconds;

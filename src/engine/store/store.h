@@ -43,9 +43,9 @@ class Store final : public platform::SaveStore {
   void SetString(std::string_view key, std::string_view value) override;
   void DeleteAll() override;
 
-  // End of frame: the writes since the last commit, in one transaction; nothing when there
-  // were none. Throws StoreError when the file cannot be written; memory keeps the values and
-  // the next commit carries them again.
+  // The writes since the last commit, in one transaction; nothing when there were none. Waits
+  // for a checkpoint of the log under way. Throws StoreError when the file cannot be written;
+  // memory keeps the values and the next commit carries them again.
   void commit();
 
   // A line for the log.
@@ -56,10 +56,11 @@ class Store final : public platform::SaveStore {
   // Saves that keep failing (a full disk) are reported this often at most, in seconds of the
   // clock given to commitFrame().
   static constexpr double kFailureReportSeconds = 5;
-  // The runtime's end of frame: commit(), never throwing, at realSeconds of real time. Says
-  // what to log: the first failed save, then at most one line per kFailureReportSeconds while
-  // saving keeps failing (with the count of failed saves since the last line), and one line
-  // when a save works again; nothing otherwise.
+  // The runtime's end of frame, at realSeconds of real time: commit(), never throwing and never
+  // waiting (while the log's checkpoint runs, the writes go with a later frame's, the file still
+  // moving one whole frame at a time). Says what to log: the first failed save, then at most one
+  // line per kFailureReportSeconds while saving keeps failing (with the count of failed saves
+  // since the last line), and one line when a save works again; nothing otherwise.
   std::optional<Notice> commitFrame(double realSeconds);
 
   const std::string& path() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "engine/store/store_file.h"
@@ -10,6 +11,9 @@
 namespace engine::storefile {
 
 namespace {
+
+// The log's length in pages that calls for a checkpoint: SQLite's own default.
+constexpr int kCheckpointFrames = 1000;
 
 // Our tables, exactly as SQLite keeps their definitions in the schema; each text primary key
 // has its index, made by SQLite (no SQL of its own).
@@ -96,6 +100,8 @@ Db::Db(const std::filesystem::path& path, bool isNew, const OnInt& onInt, const 
     sqlite3_finalize(mode);
     if (!wal) throw StoreError(describe(path_, "cannot use write-ahead logging"));
     exec("PRAGMA synchronous=NORMAL", "setting the sync mode");
+    // Replaces SQLite's automatic checkpoint, which would run inside a frame's commit.
+    sqlite3_wal_hook(db_, &Db::logGrew, this);
     opened_ = true;
   } catch (...) {
     sqlite3_finalize(putInt_);
@@ -106,9 +112,15 @@ Db::Db(const std::filesystem::path& path, bool isNew, const OnInt& onInt, const 
     if (!hadWal && std::filesystem::file_size(wal, ec) == 0 && !ec) std::filesystem::remove(wal, ec);
     throw;
   }
+  try {
+    checkpointer_ = std::thread([this] { checkpoints(); });
+  } catch (const std::system_error&) {  // no thread to spare: SQLite checkpoints in the commit, as it would
+    sqlite3_wal_autocheckpoint(db_, kCheckpointFrames);
+  }
 }
 
 Db::~Db() {
+  stopCheckpoints();
   sqlite3_finalize(putInt_);
   sqlite3_finalize(putString_);
   if (db_) {
@@ -251,6 +263,56 @@ void Db::load(const OnInt& onInt, const OnString& onString) {
     sqlite3_finalize(s);
     if (rc != SQLITE_DONE) fail("reading the saved values", rc);
   }
+}
+
+// The first write to a fully checkpointed log starts it again from its head, and syncs that.
+// Rewriting the marker, unchanged, right after the checkpoint makes that write on the
+// checkpoint thread rather than in the next frame's commit; a failure leaves it to that commit.
+// (The first save after opening starts the log too; it comes with the first scene's load.)
+void Db::startLog() {
+  sqlite3_exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), nullptr, nullptr, nullptr);
+}
+
+int Db::logGrew(void* self, sqlite3*, const char*, int pages) {
+  if (pages >= kCheckpointFrames) {
+    Db& d = *static_cast<Db*>(self);
+    std::lock_guard lock(d.signal_);
+    d.checkpointWanted_ = true;
+    d.wake_.notify_one();
+  }
+  return SQLITE_OK;
+}
+
+void Db::checkpoints() {
+  std::unique_lock lock(signal_);
+  for (;;) {
+    wake_.wait(lock, [this] { return checkpointWanted_ || stopping_; });
+    if (stopping_) return;
+    checkpointWanted_ = false;
+    lock.unlock();
+    {
+      std::lock_guard connection(connection_);
+      // A failed checkpoint leaves the log as it was; the next commit past the mark asks again.
+      int logged = 0, copied = 0;
+      const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+      if (rc == SQLITE_OK && logged > 0 && copied == logged) startLog();
+    }
+    lock.lock();
+  }
+}
+
+void Db::stopCheckpoints() {
+  if (!checkpointer_.joinable()) return;
+  {
+    std::lock_guard lock(signal_);
+    stopping_ = true;
+    wake_.notify_one();
+  }
+  checkpointer_.join();
+}
+
+std::unique_lock<std::mutex> Db::hold(bool wait) {
+  return wait ? std::unique_lock(connection_) : std::unique_lock(connection_, std::try_to_lock);
 }
 
 void Db::begin() { exec("BEGIN IMMEDIATE", "starting a save"); }

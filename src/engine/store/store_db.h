@@ -8,14 +8,25 @@
 // bytes are in the kernel) and never leaves a half frame: recovery ignores an unfinished
 // transaction. On power loss NORMAL may drop the last few frames but still lands on a whole
 // frame; FULL would add an fsync to every frame, 60 a second, for no gain against a kill.
+//
+// Checkpoints: SQLite's automatic checkpoint copies the log into the database, with its syncs,
+// inside the commit that fills the log: a frame every few hundred would wait 10-30 ms. Here a
+// thread of the store's own runs that checkpoint (the same PASSIVE one, on the same
+// connection, since the exclusive lock admits no second one) once the log holds
+// kCheckpointFrames pages. The connection is shared under one mutex; a save that finds a
+// checkpoint running is left for a later frame (Store::commitFrame), or waits for it
+// (Store::commit). The files and the crash safety are SQLite's, as before.
 
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace engine::storefile {
 
@@ -32,6 +43,10 @@ class Db {
   ~Db();
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;
+
+  // Holds the connection for one save: waits for a running checkpoint when `wait`, else takes
+  // it only when free (owns_lock() says whether it did). Every call below needs it held.
+  std::unique_lock<std::mutex> hold(bool wait);
 
   // One transaction; on failure it is rolled back and StoreError thrown.
   void begin();
@@ -50,9 +65,19 @@ class Db {
   void check();
   void checkSchema();
   void load(const OnInt& onInt, const OnString& onString);
+  static int logGrew(void* self, sqlite3* db, const char* name, int pages);  // after each commit
+  void startLog();
+  void checkpoints();  // the checkpoint thread
+  void stopCheckpoints();
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
+  std::mutex connection_;  // db_ and its statements, between a save and a checkpoint
+  std::mutex signal_;      // the two flags below
+  std::condition_variable wake_;
+  bool checkpointWanted_ = false;
+  bool stopping_ = false;
+  std::thread checkpointer_;
   bool opened_ = false;  // failures after opening are failed saves, not unusable files
   sqlite3_stmt* putInt_ = nullptr;
   sqlite3_stmt* putString_ = nullptr;

@@ -1,0 +1,53 @@
+#pragma once
+
+// The user interface over the 3D view: each screen item of the draw list in order, its
+// image's colour (a flag's stripes where it has them), a button's hover, pressed and focus
+// tints, then its label's text, kept inside its rectangle.
+
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/render/font.h"
+#include "engine/render/materials.h"
+#include "engine/render/shaders.h"
+#include "engine/runtime/draw_list.h"
+
+namespace engine::render {
+
+class UiPass {
+ public:
+  // Without a font (null) labels draw nothing; the rest still draws.
+  explicit UiPass(std::unique_ptr<FontFace> font);
+  ~UiPass();
+  UiPass(const UiPass&) = delete;
+  UiPass& operator=(const UiPass&) = delete;
+
+  // Into the bound target of width x height pixels; returns the draw calls made.
+  int draw(const DrawList& list, int width, int height);
+  // The racers' names over their marbles, at one size on the screen whatever the distance, on
+  // top of the 3D view and below the user interface.
+  int drawTags(const std::vector<NameTag>& tags, const glm::mat4& viewProjection, int width, int height);
+
+ private:
+  struct Vertex {
+    float x, y, u, v, r, g, b, a;
+  };
+  void quad(float x0, float y0, float x1, float y1, const platform::Colour& c, float u0 = 0, float v0 = 0,
+            float u1 = 0, float v1 = 0);
+  void flush(GLuint texture);
+  void text(const ScreenItem& item, float sx, float sy, int height);
+  void begin(int width, int height);
+  void end();
+  GlyphAtlas& atlas(int pixelSize);
+
+  Program program_;
+  std::unique_ptr<FontFace> font_;
+  std::map<int, std::unique_ptr<GlyphAtlas>> atlases_;
+  std::vector<Vertex> vertices_;
+  GLuint vao_ = 0, buffer_ = 0, white_ = 0;
+  int drawCalls_ = 0;
+};
+
+}  // namespace engine::render

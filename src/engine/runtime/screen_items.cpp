@@ -1,0 +1,40 @@
+// The screen's elements as the renderer draws them: each element's Image, stripes and Label,
+// read from its object; the layout and the hover state come from the screen itself.
+
+#include "engine/runtime/runtime_impl.h"
+#include "platform/ui.h"
+
+namespace engine {
+
+void Runtime::Impl::fillScreenItems(DrawList& out) const {
+  out.screenWidth = windowWidth;
+  out.screenHeight = windowHeight;
+  ui::Screen shown = screen();
+  input.mark(shown);
+  for (const ui::Element& e : shown.elements) {
+    const Node* n = node(e.object);
+    if (!n) continue;
+    ScreenItem item;
+    item.x = e.rect.x;
+    item.y = e.rect.y;
+    item.w = e.rect.w;
+    item.h = e.rect.h;
+    item.button = e.kind == ui::Kind::Button;
+    item.hovered = e.hovered;
+    item.pressed = e.pressed;
+    item.focused = e.focused;
+    if (const auto* image = n->find<platform::Image>()) {
+      item.hasImage = true;
+      item.colour = image->colour();
+      if (n->visual_ && !n->visual_->stripes.colours.empty()) item.look = n->visual_;
+    }
+    if (const auto* label = n->find<platform::Label>(); label && !label->text().empty()) {
+      item.hasText = true;
+      item.text = {label->text(), label->size * e.scale, label->colour, label->align, label->verticalAlign,
+                   label->wrap};
+    }
+    out.screen.push_back(std::move(item));
+  }
+}
+
+}  // namespace engine

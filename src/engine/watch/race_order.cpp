@@ -1,0 +1,57 @@
+#include "engine/watch/race_order.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace engine::watch {
+
+void RaceOrder::reset(std::vector<RacerState> racers) {
+  racers_ = std::move(racers);
+  finished_ = 0;
+  for (const RacerState& r : racers_) finished_ = std::max(finished_, r.place);
+  dirty_ = true;
+}
+
+int RaceOrder::find(std::string_view code) const {
+  for (std::size_t i = 0; i < racers_.size(); ++i)
+    if (racers_[i].code == code) return static_cast<int>(i);
+  return -1;
+}
+
+void RaceOrder::setProgress(std::size_t i, float progress) {
+  RacerState& r = racers_[i];
+  if (r.gone || r.progress == progress) return;
+  r.progress = progress;
+  if (r.place == 0) dirty_ = true;  // a finished racer's place does not move
+}
+
+void RaceOrder::setGone(std::size_t i) { racers_[i].gone = true; }
+
+bool RaceOrder::finish(std::size_t i, double t) {
+  RacerState& r = racers_[i];
+  if (r.place != 0) return false;
+  r.place = ++finished_;
+  r.finishTime = t;
+  dirty_ = true;
+  return true;
+}
+
+bool RaceOrder::settled() const {
+  return std::all_of(racers_.begin(), racers_.end(), [](const RacerState& r) { return r.place != 0 || r.gone; });
+}
+
+const std::vector<std::size_t>& RaceOrder::order() const {
+  if (!dirty_ && order_.size() == racers_.size()) return order_;
+  order_.resize(racers_.size());
+  std::iota(order_.begin(), order_.end(), std::size_t{0});
+  std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+    const RacerState &ra = racers_[a], &rb = racers_[b];
+    if ((ra.place != 0) != (rb.place != 0)) return ra.place != 0;
+    if (ra.place != 0) return ra.place < rb.place;
+    return ra.progress > rb.progress;
+  });
+  dirty_ = false;
+  return order_;
+}
+
+}  // namespace engine::watch

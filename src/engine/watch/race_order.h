@@ -1,0 +1,49 @@
+#pragma once
+
+// The live order of a race: racers that finished come first, in the order they finished; the
+// others follow by how far along the track they are (a racer that left the race keeps the
+// progress it had), the one further ahead first; equal progress keeps the racers' own order.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::watch {
+
+struct RacerState {
+  std::string code;     // the racer's object name
+  int startSlot = 0;    // 1 .. n across the start, from the -x side of the start line
+  float progress = 0;   // distance along the track, world units
+  bool gone = false;    // left the scene (destroyed) before or after finishing
+  int place = 0;        // finishing place from 1; 0 while running
+  double finishTime = 0;  // race seconds at the finish, when placed
+};
+
+class RaceOrder {
+ public:
+  void reset(std::vector<RacerState> racers);
+
+  std::size_t size() const { return racers_.size(); }
+  const RacerState& racer(std::size_t i) const { return racers_[i]; }
+  int find(std::string_view code) const;  // index, or -1 for no racer of that name
+
+  void setProgress(std::size_t i, float progress);
+  void setGone(std::size_t i);
+  // Racer i crossed the finish at race time t: it takes the next place. False when it had one.
+  bool finish(std::size_t i, double t);
+  int finished() const { return finished_; }
+  // Every racer has finished or is gone: nothing can change the order any more.
+  bool settled() const;
+
+  // Racer indices in race order; recomputed only after a change.
+  const std::vector<std::size_t>& order() const;
+
+ private:
+  std::vector<RacerState> racers_;
+  int finished_ = 0;
+  mutable std::vector<std::size_t> order_;
+  mutable bool dirty_ = true;
+};
+
+}  // namespace engine::watch

@@ -1,0 +1,84 @@
+#pragma once
+
+// Follows every race beside a runtime, without touching the game: which objects race (those
+// with a dynamic body when a scene with a track loads), where each is along the track, who
+// finished in what order and when, and the player's pick. Finishers come from the game's
+// finish slots as they fill during the race; past the last slot, from the entries into the
+// trigger that the first finisher entered as its slot filled. One at a time; components reach
+// it through current().
+//
+// The race clock starts when the racers leave: when the leader first gets a unit of track
+// past where any racer stood at the load, the start is the last step before that at which the
+// leader stood still (behind a gate, say), so a wait before the start never counts.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/runtime/runtime.h"
+#include "engine/watch/predictions.h"
+#include "engine/watch/race_order.h"
+#include "engine/watch/track_path.h"
+
+namespace engine::watch {
+
+struct WatchOptions {
+  std::vector<std::string> finishSlotKeys;  // the game's finish slots, first place first
+  std::uint64_t seed = 0;  // the run's seed: autoplay picks from a stream of its own
+  bool autoplayPicks = false;  // pick for the player at every race's load
+};
+
+class RaceWatch final : public FrameObserver {
+ public:
+  RaceWatch(Runtime& runtime, WatchOptions options);
+  ~RaceWatch() override;
+  RaceWatch(const RaceWatch&) = delete;
+  RaceWatch& operator=(const RaceWatch&) = delete;
+
+  static RaceWatch* current();
+
+  bool racing() const { return racing_; }     // the scene has a track and racers on it
+  bool started() const { return started_; }   // the race clock runs
+  double raceTime() const;                    // seconds of game time since the start; 0 before
+  int races() const { return races_; }        // races loaded so far
+  const RaceOrder& order() const { return order_; }
+  const TrackPath& path() const { return path_; }
+  // "1.cze(31.42s) 2.usa(31.90s) 3.pol ...": the order, finish times for those placed.
+  std::string orderLine() const;
+
+  Predictions& predictions() { return predictions_; }
+  const Predictions& predictions() const { return predictions_; }
+  bool pick(std::string_view code) { return predictions_.pick(code, order_); }
+
+  // Reads every racer's place along the track now (the runtime does it at each frame's end).
+  void updateProgress();
+
+ private:
+  void sceneLoaded() override;
+  void afterStep() override;
+  void beforeCommit() override;
+  void readFinishSlots();
+  void readFinishEntries();
+  void watchStart();
+
+  Runtime& runtime_;
+  WatchOptions options_;
+  Predictions predictions_;
+  TrackPath path_;
+  RaceOrder order_;
+  std::vector<platform::Object> racers_;  // as order_'s racers
+  std::vector<std::size_t> segments_;     // each racer's segment of the track when last seen
+  std::vector<std::string> slots_;        // the finish slots as last read
+  platform::ObjectId finishTrigger_;      // learnt from the first finisher's entry
+  bool racing_ = false;
+  int races_ = 0;
+  double sceneTime_ = 0;   // physics time since the load
+  double startTime_ = 0;   // sceneTime_ at the start
+  bool started_ = false;
+  float startLine_ = 0;    // the furthest progress of any racer at the load
+  float leaderBefore_ = 0; // leader's progress at the last frame
+  double stillAt_ = 0;     // sceneTime_ when the leader last stood still
+};
+
+}  // namespace engine::watch

@@ -1,0 +1,88 @@
+#include "engine/watch/track_path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine::watch {
+
+namespace {
+
+using platform::Vec3;
+
+constexpr float kJoin = 1e-3f;  // ends nearer than this are one point
+constexpr std::size_t kHintReach = 3;  // segments on either side of a racer's last one
+constexpr float kOnTrack = 3;          // nearer than this to those, a racer is taken to be there
+
+float distance2(Vec3 a, Vec3 b) { return dot(a - b, a - b); }
+
+}  // namespace
+
+TrackPath::TrackPath(const std::vector<physics::TrackLine>& lines) {
+  for (const physics::TrackLine& line : lines) {
+    const std::size_t n = std::min(line.points.size(), line.along.size());
+    if (n == 0) continue;
+    bool backwards = false;
+    float offset = 0;
+    if (!points_.empty()) {
+      const Vec3 end = points_.back();
+      backwards = distance2(line.points[n - 1], end) < distance2(line.points[0], end);
+      const Vec3 first = backwards ? line.points[n - 1] : line.points[0];
+      offset = along_.back() + std::sqrt(distance2(first, end));
+    }
+    const float total = line.along[n - 1];
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t i = backwards ? n - 1 - k : k;
+      const Vec3 p = line.points[i];
+      const float at = offset + (backwards ? total - line.along[i] : line.along[i]);
+      if (!points_.empty() && distance2(p, points_.back()) < kJoin * kJoin) continue;
+      points_.push_back(p);
+      along_.push_back(at);
+    }
+  }
+  for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
+    step_.push_back(points_[i + 1] - points_[i]);
+    const float len2 = dot(step_.back(), step_.back());
+    inverse2_.push_back(len2 > 0 ? 1 / len2 : 0);
+  }
+}
+
+// The distance along a segment is shared out in proportion, so the stations keep their exact
+// distances along curved pieces.
+TrackPath::Nearest TrackPath::nearest(Vec3 p, std::size_t first, std::size_t last) const {
+  Nearest best{std::numeric_limits<float>::infinity(), along_.empty() ? 0 : along_[0], first};
+  for (std::size_t i = first; i < last; ++i) {
+    const Vec3 ap = p - points_[i];
+    float t = dot(ap, step_[i]) * inverse2_[i];
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    const Vec3 off = ap - step_[i] * t;
+    const float d2 = dot(off, off);
+    if (d2 < best.distance2) best = {d2, along_[i] + t * (along_[i + 1] - along_[i]), i};
+  }
+  return best;
+}
+
+float TrackPath::progress(Vec3 p) const {
+  if (points_.size() < 2) return along_.empty() ? 0 : along_[0];
+  return nearest(p, 0, points_.size() - 1).along;
+}
+
+float TrackPath::progress(Vec3 p, std::size_t& hint) const {
+  if (points_.size() < 2) return along_.empty() ? 0 : along_[0];
+  const std::size_t segments = points_.size() - 1;
+  const std::size_t first = hint > kHintReach ? hint - kHintReach : 0, last = std::min(segments, hint + kHintReach + 1);
+  Nearest n = nearest(p, first, last);
+  if (!(n.distance2 < kOnTrack * kOnTrack)) n = nearest(p, 0, segments);
+  hint = n.segment;
+  return n.along;
+}
+
+Vec3 TrackPath::startAcross() const {
+  if (points_.size() < 2) return {1, 0, 0};
+  const Vec3 d = points_[1] - points_[0];
+  const float len = std::hypot(d.x, d.z);
+  if (!(len > 0)) return {1, 0, 0};
+  return {d.z / len, 0, -d.x / len};
+}
+
+}  // namespace engine::watch

@@ -1,0 +1,125 @@
+// The live order: finished racers first in the order they finished, then the others by how far
+// along they are; and the race watch reading it off a race that rolls through a finish line
+// with more racers than the game has finish slots.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "watch_fixture.h"
+
+namespace {
+
+using engine::watch::RaceOrder;
+using engine::watch::RacerState;
+using ::testing::ElementsAre;
+
+std::vector<std::string> codes(const RaceOrder& o) {
+  std::vector<std::string> out;
+  for (std::size_t i : o.order()) out.push_back(o.racer(i).code);
+  return out;
+}
+
+RaceOrder fourRacers(std::vector<float> progress) {
+  RaceOrder o;
+  std::vector<RacerState> racers;
+  const char* names[] = {"cze", "usa", "pol", "nem"};
+  for (std::size_t i = 0; i < progress.size(); ++i) racers.push_back({names[i], int(i + 1), progress[i]});
+  o.reset(std::move(racers));
+  return o;
+}
+
+TEST(RaceOrder, FinishedFirstInFinishOrderThenTheOthersByProgress) {
+  struct Step {
+    const char* what;
+    std::function<void(RaceOrder&)> act;
+    std::vector<std::string> expected;
+  };
+  RaceOrder o = fourRacers({3, 7, 5, 7});
+  const Step steps[] = {
+      {"by progress; equal progress keeps the racers' order", [](RaceOrder&) {}, {"usa", "nem", "pol", "cze"}},
+      {"a finisher leads even when others are further along", [](RaceOrder& r) { r.finish(0, 30.5); r.setProgress(1, 90); },
+       {"cze", "usa", "nem", "pol"}},
+      {"the second finisher comes second", [](RaceOrder& r) { r.finish(3, 31); }, {"cze", "nem", "usa", "pol"}},
+      {"finishing again changes nothing", [](RaceOrder& r) { EXPECT_FALSE(r.finish(0, 40)); }, {"cze", "nem", "usa", "pol"}},
+      {"a racer gone keeps its last progress", [](RaceOrder& r) { r.setGone(1); r.setProgress(1, 0); r.setProgress(2, 80); },
+       {"cze", "nem", "usa", "pol"}},
+      {"and is passed", [](RaceOrder& r) { r.setProgress(2, 95); }, {"cze", "nem", "pol", "usa"}},
+  };
+  for (const Step& s : steps) {
+    s.act(o);
+    EXPECT_EQ(codes(o), s.expected) << s.what;
+  }
+  EXPECT_EQ(o.racer(0).place, 1);
+  EXPECT_DOUBLE_EQ(o.racer(0).finishTime, 30.5);
+  EXPECT_FALSE(o.settled());  // pol still runs
+  o.finish(2, 33);
+  EXPECT_TRUE(o.settled());   // usa is gone, the rest finished
+}
+
+// Ten marbles in single file down a ramp, through a finish line that fills the eight slots;
+// the last two cross after the slots are full. An earlier race may have left a name in "x1".
+class RaceWatchTest : public watchtest::WatchTest {
+ protected:
+  void startRace(bool leftover) {
+    std::string marbles;
+    for (int i = 0; i < 10; ++i) {
+      const float z = 12 - 1.1f * float(i), x = 0.3f * float((i * 7) % 5) - 0.6f;
+      marbles += (i ? ",\n" : "") + watchtest::marble("m" + std::to_string(i + 1), x, 20 - 0.15f * z + 0.27f, z);
+    }
+    if (leftover) rt->saveStore().SetString("x1", "m7");
+    startScene("Race", R"({"objects": [
+      {"name": "track", "position": [0, 20, 0], "physics": {"kind": "static", "colliders": [
+        {"shape": "ramp", "length": 60, "width": 4, "drop": 9, "walls": 1}]}},
+      {"name": "finish", "position": [0, 16, 24], "physics": {"kind": "static", "colliders": [
+        {"shape": "box", "size": [6, 4, 0.2], "trigger": true}]}, "components": [{"class": "FinishSlots"}]},
+      )" + marbles + R"(]})");
+  }
+};
+
+TEST_F(RaceWatchTest, FinishersComeFromTheSlotsAndPastTheSlotsFromTheFinishLine) {
+  startRace(false);
+  ASSERT_TRUE(watch->racing());
+  EXPECT_EQ(watch->order().size(), 10u);
+  for (int frame = 0; frame < 600 && watch->order().finished() < 10; ++frame) rt->frame();
+  EXPECT_THAT(codes(watch->order()),
+              ElementsAre("m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9", "m10"));
+  double last = 0;
+  for (std::size_t i = 0; i < 10; ++i) {
+    const RacerState& r = watch->order().racer(i);
+    EXPECT_EQ(r.place, int(i + 1)) << r.code;
+    EXPECT_GT(r.finishTime, last) << r.code << " finished no later than the one ahead";
+    last = r.finishTime;
+  }
+  EXPECT_EQ(rt->saveStore().GetString("x8"), "m8");  // the game's record ends there
+  EXPECT_EQ(watch->orderLine().substr(0, 3), "1.m");
+}
+
+// What a slot held before the race is not a finish; the racer named there still gets its place.
+TEST_F(RaceWatchTest, ASlotLeftFromAnEarlierRaceIsNoFinish) {
+  startRace(true);
+  rt->frame();
+  EXPECT_EQ(watch->order().finished(), 0);
+  for (int frame = 0; frame < 600 && watch->order().finished() < 10; ++frame) rt->frame();
+  // With "x1" taken the slots hold m1 to m7 in "x2" to "x8"; the rest cross the line after.
+  EXPECT_THAT(codes(watch->order()),
+              ElementsAre("m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9", "m10"));
+}
+
+// Start slots count across the start line from its -x side, whatever order the racers are in.
+TEST_F(RaceWatchTest, StartSlotsCountAcrossTheStart) {
+  startRace(false);
+  std::vector<std::pair<float, int>> bySide;
+  for (std::size_t i = 0; i < watch->order().size(); ++i) {
+    const platform::Object m = rt->findByName(watch->order().racer(i).code);
+    bySide.push_back({m->position().x, watch->order().racer(i).startSlot});
+  }
+  std::sort(bySide.begin(), bySide.end());
+  for (std::size_t k = 1; k < bySide.size(); ++k)
+    if (bySide[k].first > bySide[k - 1].first + 1e-4f) {
+      EXPECT_GT(bySide[k].second, bySide[k - 1].second);
+    }
+}
+
+}  // namespace

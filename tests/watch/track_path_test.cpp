@@ -1,0 +1,84 @@
+// Progress along the track: the distance along the pieces' centrelines to the nearest point,
+// checked against distances worked out by hand for a straight and a curved piece, alone and
+// chained in a scene.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/track_meshes.h"
+#include "engine/watch/track_path.h"
+#include "watch_fixture.h"
+
+namespace {
+
+using engine::physics::chuteCollider;
+using engine::physics::rampCollider;
+using engine::watch::TrackPath;
+using platform::Vec3;
+using watchtest::WatchTest;
+
+constexpr float kPi = 3.14159265358979f;
+
+struct Case {
+  const char* name;
+  engine::physics::Collider piece;
+  Vec3 at;         // on the centreline, or beside it across the track, or above a flat one
+  float expected;  // its distance along the centreline, by hand
+};
+
+// A point on the centreline of a chute of radius r turning right, degrees along its angle.
+Vec3 onRightArc(float r, float degrees, float drop, float angle) {
+  const float a = degrees * kPi / 180;
+  return {r - r * std::cos(a), -drop * degrees / angle, r * std::sin(a)};
+}
+
+TEST(TrackPath, ProgressOnOnePieceIsTheDistanceAlongItsCentreline) {
+  const float helix = std::hypot(5 * kPi / 2, 1.0f);  // radius 5, a quarter turn, dropping 1
+  const Case cases[] = {
+      {"ramp, halfway", rampCollider({10, 2, 2, 0}), {0, -1, 5}, std::hypot(10.0f, 2.0f) / 2},
+      {"ramp, off the centre", rampCollider({10, 4, 2, 0}), {1.5f, -0.4f, 2}, std::hypot(10.0f, 2.0f) / 5},
+      {"ramp, before its start", rampCollider({10, 2, 2, 0}), {0, 1, -3}, 0},
+      {"ramp, past its end", rampCollider({10, 2, 2, 0}), {0, -2, 14}, std::hypot(10.0f, 2.0f)},
+      {"flat right turn, 45 degrees", chuteCollider({5, 90, 2, 0, 0, 0}), onRightArc(5, 45, 0, 90), 5 * kPi / 4},
+      {"flat right turn, 72 degrees", chuteCollider({5, 90, 2, 0, 0, 0}), onRightArc(5, 72, 0, 90), 5 * kPi * 72 / 180},
+      {"dropping right turn, 45 degrees", chuteCollider({5, 90, 2, 1, 0, 0}), onRightArc(5, 45, 1, 90), helix / 2},
+      {"left turn, 30 degrees", chuteCollider({5, -90, 2, 0, 0, 0}),
+       {-onRightArc(5, 30, 0, 90).x, 0.25f, onRightArc(5, 30, 0, 90).z}, 5 * kPi / 6},
+      {"half circle, the end", chuteCollider({4, 180, 1, 0, 0, 18}), {8, 0.25f, 0}, 4 * kPi},
+  };
+  for (const Case& c : cases) {
+    const TrackPath path({c.piece.centreline});
+    EXPECT_NEAR(path.progress(c.at), c.expected, 0.01f) << c.name;
+  }
+}
+
+// Three pieces as a track scene places them, each where the last ended: a ramp, a right turn
+// and a ramp heading +x; and a fourth laid the wrong way round, its end where the third ends.
+TEST_F(WatchTest, ProgressRunsOnAcrossPiecesPlacedInTheScene) {
+  startScene("Pieces", R"({"objects": [{"name": "track", "children": [
+    {"name": "p1", "position": [0, 20, 0], "physics": {"kind": "static", "colliders": [{"shape": "ramp", "length": 10, "width": 2, "drop": 2}]}},
+    {"name": "p2", "position": [0, 18, 10], "physics": {"kind": "static", "colliders": [{"shape": "chute", "radius": 5, "angle": 90, "drop": 1}]}},
+    {"name": "p3", "position": [5, 17, 15], "rotation": [0, 90, 0], "physics": {"kind": "static", "colliders": [{"shape": "ramp", "length": 8, "width": 2, "drop": 1}]}},
+    {"name": "p4", "position": [19, 16, 15], "rotation": [0, -90, 0], "physics": {"kind": "static", "colliders": [{"shape": "ramp", "length": 6, "width": 2, "drop": 0}]}}
+  ]}]})");
+  const TrackPath path(rt->trackLines());
+  const float ramp1 = std::hypot(10.0f, 2.0f), turn = std::hypot(5 * kPi / 2, 1.0f), ramp3 = std::hypot(8.0f, 1.0f);
+  struct At {
+    const char* where;
+    Vec3 p;
+    float expected;
+  };
+  const At points[] = {
+      {"on the first ramp", {0.3f, 19.25f, 3.75f}, ramp1 * 3.75f / 10},
+      {"in the turn, 45 degrees", onRightArc(5, 45, 1, 90) + Vec3{0, 18, 10}, ramp1 + turn / 2},
+      {"on the third ramp", {9, 16.5f, 15}, ramp1 + turn + ramp3 / 2},
+      {"on the reversed one", {16, 16.25f, 15}, ramp1 + turn + ramp3 + 3},
+  };
+  for (const At& a : points) EXPECT_NEAR(path.progress(a.p), a.expected, 0.01f) << a.where;
+  EXPECT_NEAR(path.length(), ramp1 + turn + ramp3 + 6, 0.01f);
+  // Across the start: +x of the first piece.
+  EXPECT_NEAR(path.startAcross().x, 1, 1e-6f);
+}
+
+}  // namespace
