@@ -43,6 +43,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # SDL opens EGL at run time, so no linked library names it; a driver comes with any desktop.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl1")
+# The labels' font is read from Debian's own package.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl1, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libegl-mesa0")
 include(CPack)

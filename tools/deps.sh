@@ -14,7 +14,7 @@ tests=(libgtest-dev libgmock-dev libbenchmark-dev python3 ccache clang libc++-de
 # libjack-dev:arm64 keeps apt on the JACK that the host's SDL2_mixer already uses.
 aarch64=(g++-aarch64-linux-gnu qemu-user libbullet-dev:arm64 libsqlite3-dev:arm64 libspdlog-dev:arm64
          libfmt-dev:arm64 libsdl2-dev:arm64 libsdl2-mixer-dev:arm64 libjack-dev:arm64 libgtest-dev:arm64
-         libgmock-dev:arm64 libgles-dev:arm64 libstb-dev:arm64)
+         libgmock-dev:arm64 libgles-dev:arm64 libstb-dev:arm64 libegl-mesa0:arm64 libgl1-mesa-dri:arm64)
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 case "${1:-all}" in

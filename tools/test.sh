@@ -5,6 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
 tools/deps.sh
-if [ "$preset" = aarch64 ]; then tools/deps.sh aarch64; fi
+if [ "$preset" = aarch64 ]; then
+  tools/deps.sh aarch64
+  # Under qemu-user, llvmpipe's generated code crashes: pictures are drawn by Mesa's softpipe.
+  echo "aarch64: the render tests run on Mesa's softpipe; left out, as softpipe draws them" \
+       "differently on x86-64 too: RenderTest.ABoxCastsAShadowOnTheFloor," \
+       "RenderTest.ATextureIsAnImageOfTheImagesFolder"
+fi
 tools/build.sh "$preset"
 ctest --preset "$preset" -j"$(nproc)"

@@ -24,6 +24,15 @@ extern char** environ;
 #define MARBLES_SKIP_UNLESS_GOLDEN_RACES() static_cast<void>(0)
 #endif
 
+// In a cross build the player runs under the emulator (qemu-user without binfmt_misc), and a
+// program it starts itself does not: the runs that start copies of themselves skip there.
+#ifdef MARBLES_PLAYER_LAUNCHER
+#define MARBLES_SKIP_UNDER_EMULATOR(why) \
+  GTEST_SKIP() << "the player runs under " MARBLES_PLAYER_LAUNCHER ", the programs it starts do not: " why
+#else
+#define MARBLES_SKIP_UNDER_EMULATOR(why) static_cast<void>(0)
+#endif
+
 namespace playertest {
 
 inline const std::string kPlayer = MARBLES_PLAYER;

@@ -39,6 +39,7 @@ playertest::Result run(const testsupport::TempDir& dir, const std::vector<std::s
 }
 
 TEST(Odds, TheSameSeedPrintsTheSameTableOnOneWorkerAndOnEight) {
+  MARBLES_SKIP_UNDER_EMULATOR("--odds starts its workers");
   const testsupport::TempDir dir("marbles-odds");
   const std::vector<std::string> args = {"--odds", "16", "--scene", "Track2", "--seed", "3"};
   std::vector<std::string> one = args, eight = args;
@@ -62,6 +63,7 @@ TEST(Odds, TheSameSeedPrintsTheSameTableOnOneWorkerAndOnEight) {
 }
 
 TEST(Odds, AWorkerThatCannotRaceFailsTheRun) {
+  MARBLES_SKIP_UNDER_EMULATOR("--odds starts its workers");
   const testsupport::TempDir dir("marbles-odds");
   const playertest::Result r = run(dir, {"--odds", "3", "--scene", "Menu", "--jobs", "2"});
   EXPECT_EQ(r.code, 1);
