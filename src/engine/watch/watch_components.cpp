@@ -69,12 +69,16 @@ void OrderList::sceneStart() {
 }
 
 void OrderList::show(Row& row, const RacerState& racer, int place, bool followed) {
-  if (row.text) {
-    char time[24] = "";
-    if (racer.place != 0) std::snprintf(time, sizeof time, "  %.2fs", racer.finishTime);
-    row.text->setText(std::to_string(place) + ". " + racer.code + time);
+  const bool finished = racer.place != 0;
+  if (row.named != racer.code || row.finished != finished || row.followed != followed) {
+    if (row.text) {
+      char time[24] = "";
+      if (finished) std::snprintf(time, sizeof time, "  %.2fs", racer.finishTime);
+      row.text->setText(std::to_string(place) + ". " + racer.code + time);
+    }
+    if (row.name) row.name->setColour(followed ? highlight : plain);
+    row.named = racer.code, row.finished = finished, row.followed = followed;
   }
-  if (row.name) row.name->setColour(followed ? highlight : plain);
   if (row.code == racer.code || !row.flag) return;
   // The row's flag takes the racer's stripes and emblem, keeping its own shape and size.
   auto* rt = dynamic_cast<Runtime*>(&platform::host());
@@ -98,12 +102,10 @@ void OrderList::frame() {
   }
   const RaceOrder& order = w->order();
   const std::vector<std::size_t>& ranked = order.order();
-  const platform::Object followed = w->camera().following() ? w->camera().target() : platform::Object{};
-  for (std::size_t k = 0; k < rows_.size(); ++k) {
-    if (k >= ranked.size()) continue;
+  const platform::SceneObject* followed = w->camera().following() ? w->camera().target().get() : nullptr;
+  for (std::size_t k = 0; k < rows_.size() && k < ranked.size(); ++k) {
     const RacerState& r = order.racer(ranked[k]);
-    const platform::SceneObject* o = followed ? followed.get() : nullptr;
-    show(rows_[k], r, int(k + 1), o && o->name() == r.code);
+    show(rows_[k], r, int(k + 1), followed && followed->name() == r.code);
   }
 }
 

@@ -50,6 +50,8 @@ class OrderList : public platform::Component {
     platform::Label* text = nullptr;
     platform::Image* name = nullptr;
     std::string code;  // whose flag it shows
+    std::string named;  // whose name and time it shows: redrawn only when that changes
+    bool finished = false, followed = false;
   };
   void show(Row& row, const RacerState& racer, int place, bool followed);
   std::vector<Row> rows_;
