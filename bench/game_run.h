@@ -32,9 +32,7 @@ struct GameRun {
     o.log = [](platform::LogLevel, std::string_view) {};
     rt = std::make_unique<engine::Runtime>(std::move(o));
     sound = std::make_unique<player::RunSound>(*rt, true, player::SoundFlags{});
-    watch = std::make_unique<engine::watch::RaceWatch>(
-        *rt, engine::watch::WatchOptions{{marbles::kFinishSlotKeys.begin(), marbles::kFinishSlotKeys.end()}, seed,
-                                         autoplay});
+    watch = std::make_unique<engine::watch::RaceWatch>(*rt, marbles::watchOptions(seed, autoplay));
   }
   ~GameRun() {
     watch.reset();

@@ -7,13 +7,14 @@
 #   BENCH_BASE=DIR                   also run those built in DIR (an older build), each run
 #                                    right before the current one, and show both side by side
 #   BENCH_SCENES=DIR                 scene files (default: scenes/)
-# bench_outcomes_bench is not run here: it plays hundreds of tournaments (see its header).
+# bench_outcomes_bench is not run here: it plays hundreds of tournaments (see its header); nor
+# bench_odds_bench, which races on every core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 reps="${1:-5}"
 cpu="${BENCH_CPU:-$(($(nproc) - 1))}"
 scenes="${BENCH_SCENES:-$PWD/scenes}"
-benches=(physics_bench race_bench logic_bench store_commit_bench scene_load_bench)
+benches=(physics_bench race_bench logic_bench store_commit_bench scene_load_bench watch_bench)
 bin="${BENCH_BIN:-}"
 base="${BENCH_BASE:-}"
 if [[ -z "$bin" ]]; then

@@ -584,10 +584,34 @@ def watching():
         f["visual"] = flag_visual(f["name"][len("pick_"):])
     row = obj("picks", components=[comp("PickRow", label="Canvas/picks/title")],
               children=[label("title", "Pick your winner"), *flags])
-    return [row, prediction_label()]
+    return [row, prediction_label(), order_list()]
+
+
+def order_list():
+    """The side list of the race order, a row per place: the racer's flag and its name, each a
+    control that follows that racer with the camera (the first place: the leader camera)."""
+    rows = []
+    for k in range(1, len(CODES) + 1):
+        follow = [call("Canvas/order", "OrderList", "Follow", str(k))]
+        flag = control("flag", follow)
+        flag["visual"] = flag_visual(CODES[0])  # the list shows each place's racer's own
+        rows.append(obj(f"row{k}", children=[flag, control("name", follow, text=f"{k}.")]))
+    return obj("order", components=[comp("OrderList")], children=rows)
 
 
 PICK_FLAG = (90, 60)
+ORDER_ROW = 44  # reference pixels from one row of the side list to the next
+
+
+def order_list_screen():
+    """The side list down the right, under the game's own advert; its rows fit a phone too."""
+    out = {"Canvas/order": {"layout": pin((1, 0), (300, 20 + ORDER_ROW * len(CODES)), (-30, 260)), "image": PANEL}}
+    for k in range(1, len(CODES) + 1):
+        row = f"Canvas/order/row{k}"
+        out[row] = {"layout": pin((0, 0), (280, ORDER_ROW - 4), (10, 10 + ORDER_ROW * (k - 1)))}
+        out[f"{row}/flag"] = {"layout": pin((0, 0.5), (56, ORDER_ROW - 6)), "image": FLAG}
+        out[f"{row}/name"] = {"layout": pin((1, 0.5), (216, ORDER_ROW - 6)), "image": True}
+    return out
 
 
 def pick_row_screen():
@@ -855,6 +879,7 @@ TRACK_SCREEN = {
     "Canvas/exit": button_at((0, 0), (360, 90), (40, 40), back=True),
     "Canvas/position": button_at((0, 0), (300, 90), (420, 40)),
     **pick_row_screen(),
+    **order_list_screen(),
     "Canvas/prediction": {"layout": pin((0.5, 0), (900, 60), (0, 150))},
 }
 

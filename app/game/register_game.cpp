@@ -9,7 +9,9 @@
 #include "flow/neznicit.h"
 #include "flow/register.h"
 #include "flow/transfer_data.h"
+#include "race/ExampleClass.h"
 #include "race/register.h"
+#include "state/keys.h"
 
 namespace marbles {
 
@@ -19,6 +21,19 @@ void registerGame(platform::Registry& registry) {
                         &engine::audio::registerAudioComponents, &engine::watch::registerWatchComponents, &registerRace,
                         &registerDisplays, &registerFlow, &registerAds})
     fn(registry);
+}
+
+engine::watch::WatchOptions watchOptions(std::uint64_t seed, bool autoplayPicks) {
+  engine::watch::WatchOptions o;
+  o.finishSlotKeys.assign(kFinishSlotKeys.begin(), kFinishSlotKeys.end());
+  o.seed = seed;
+  o.autoplayPicks = autoplayPicks;
+  o.follow.followerClass = "ExampleClass";
+  o.follow.glide = [](platform::Vec3 c, platform::Vec3 g, platform::Vec3 v, float smoothTime, float dt) {
+    const SmoothStep s = criticallyDampedStep(c, g, v, smoothTime, dt);
+    return engine::watch::Glide{s.position, s.velocity};
+  };
+  return o;
 }
 
 void resetProcessWideValues() {

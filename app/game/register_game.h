@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+#include "engine/watch/race_watch.h"
 #include "platform/registry.h"
 
 namespace marbles {
@@ -11,5 +14,10 @@ void registerGame(platform::Registry& registry);
 // Sets the game's process-wide values to what a new process starts with, for runs that play
 // independent races one after another in one process.
 void resetProcessWideValues();
+
+// How the race watch beside the game reads it: the finish slots, and the leader camera's
+// follower with its glide, for following a racer. autoplayPicks: pick for the player, from a
+// stream of the seed's own.
+engine::watch::WatchOptions watchOptions(std::uint64_t seed, bool autoplayPicks);
 
 }  // namespace marbles

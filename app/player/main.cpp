@@ -235,8 +235,7 @@ int run(const player::Options& o, const std::filesystem::path& imagesDir) {
   const bool windowed = screen && screen->windowed();
   if (!windowed) rt.setWindowSize(opts.width, opts.height);  // a window sets its own each frame
   const player::RunSound sound(rt, !windowed, {o.sound, o.mute});
-  engine::watch::RaceWatch watch(
-      rt, {{marbles::kFinishSlotKeys.begin(), marbles::kFinishSlotKeys.end()}, opts.seed, opts.autoplay});
+  engine::watch::RaceWatch watch(rt, marbles::watchOptions(opts.seed, opts.autoplay));
   if (!rt.start(opts.scene)) return kFailed;
   if (opts.autoplay) return autoplay(rt, watch, opts, screen.get());
   if (waits) {

@@ -16,7 +16,6 @@
 #include "engine/host/log_sink.h"
 #include "engine/watch/race_watch.h"
 #include "game/register_game.h"
-#include "state/keys.h"
 
 extern char** environ;
 
@@ -29,8 +28,6 @@ using engine::watch::RaceFinish;
 // A race that has not settled after this much game time is taken as it stands.
 constexpr double kRaceBoundSeconds = 300;
 constexpr double kFrameSeconds = 1.0 / 60;
-
-std::vector<std::string> finishSlots() { return {marbles::kFinishSlotKeys.begin(), marbles::kFinishSlotKeys.end()}; }
 
 struct Worker {
   pid_t pid = 0;
@@ -73,7 +70,7 @@ RaceFinish raceOnce(const OddsRun& run, std::uint64_t index) {
     if (level != platform::LogLevel::Info) engine::writeStderrLine(level, text);
   };
   engine::Runtime rt(std::move(ro));
-  engine::watch::RaceWatch watch(rt, {finishSlots(), 0, false});
+  engine::watch::RaceWatch watch(rt, marbles::watchOptions(0, false));
   if (!rt.start(run.scene)) throw std::runtime_error("odds: scene '" + run.scene + "' cannot be loaded");
   if (!watch.racing()) throw std::runtime_error("odds: scene '" + run.scene + "' has no race (no track with racers)");
   const auto bound = static_cast<std::uint64_t>(kRaceBoundSeconds / kFrameSeconds);

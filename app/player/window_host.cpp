@@ -8,6 +8,7 @@
 #include "engine/host/log_sink.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/input.h"
+#include "engine/watch/race_watch.h"
 
 namespace player {
 
@@ -121,6 +122,19 @@ bool keyOf(SDL_Keycode code, Key& key) {
   return false;
 }
 
+// During a race: 1 to 9 follow the racer in that place (1, the leader: the leader camera), Tab
+// the next one, F the leader camera again. Tab also moves the focus, as everywhere.
+void followKey(SDL_Keycode code) {
+  engine::watch::RaceWatch* watch = engine::watch::RaceWatch::current();
+  if (!watch) return;
+  if (code >= SDLK_1 && code <= SDLK_9)
+    watch->followPlace(int(code - SDLK_0));
+  else if (code == SDLK_TAB)
+    watch->followNext();
+  else if (code == SDLK_f)
+    watch->followLeader();
+}
+
 }  // namespace
 
 // Mouse and touch come in window coordinates; the user interface is laid out in drawable
@@ -165,6 +179,7 @@ bool Screen::readEvents(engine::Runtime& rt) {
       case SDL_KEYDOWN: {
         Key key;
         if (e.key.keysym.sym == SDLK_n && !e.key.repeat) nameTags_ = !nameTags_;
+        if (!e.key.repeat) followKey(e.key.keysym.sym);
         if (keyOf(e.key.keysym.sym, key)) rt.key({key, (e.key.keysym.mod & KMOD_SHIFT) != 0});
         break;
       }

@@ -39,8 +39,7 @@ struct Game {
       if (level == platform::LogLevel::Error) errors.emplace_back(text);
     };
     rt = std::make_unique<engine::Runtime>(std::move(o));
-    watch = std::make_unique<engine::watch::RaceWatch>(
-        *rt, engine::watch::WatchOptions{{marbles::kFinishSlotKeys.begin(), marbles::kFinishSlotKeys.end()}, seed, false});
+    watch = std::make_unique<engine::watch::RaceWatch>(*rt, marbles::watchOptions(seed, false));
   }
 
   // Marbles of the running track that still exist.

@@ -1,8 +1,9 @@
 #pragma once
 
-// A runtime with the engine's components and a race watch beside it, a stand-in finish line
-// that fills the game's finish slots as the game does (the first free of "x1".."x8"), and
-// builders for small tracks in scene text.
+// A runtime with the engine's components and a race watch beside it set up as the player sets
+// it up (the game's finish slots and leader camera), a stand-in finish line that fills the
+// slots as the game does (the first free of "x1".."x8"), and builders for small tracks in
+// scene text.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include "engine/store/store.h"
 #include "engine/watch/race_watch.h"
 #include "engine/watch/watch_components.h"
+#include "game/register_game.h"
+#include "race/register.h"
 #include "support/fixture.h"
 
 namespace watchtest {
@@ -44,6 +47,7 @@ class WatchTest : public ::testing::Test, protected testsupport::CapturedLog {
   WatchTest() {
     engine::registerEngineComponents(registry);
     engine::watch::registerWatchComponents(registry);
+    marbles::registerRace(registry);  // the leader camera's follower, ExampleClass
     platform::Registrar<FinishSlots>(registry, "FinishSlots");
     platform::Registrar<Eraser>(registry, "Eraser").op("Erase", &Eraser::Erase);
     restart(testsupport::captureOptions(logs, &registry));
@@ -57,7 +61,7 @@ class WatchTest : public ::testing::Test, protected testsupport::CapturedLog {
     watch.reset();
     rt.reset();
     rt = std::make_unique<engine::Runtime>(std::move(o));
-    watch = std::make_unique<engine::watch::RaceWatch>(*rt, engine::watch::WatchOptions{kSlots, 7, autoplayPicks});
+    watch = std::make_unique<engine::watch::RaceWatch>(*rt, marbles::watchOptions(7, autoplayPicks));
   }
 
   // A new run over the saved-state file at path, as after a relaunch.

@@ -526,6 +526,22 @@ std::vector<platform::Object> Runtime::dynamicObjects() const {
   return out;
 }
 
+platform::Component* Runtime::findComponent(std::string_view className) const {
+  platform::Component* found = nullptr;
+  impl_->walk(
+      [&](Node& n) {
+        for (platform::Component* c : n.view_)
+          if (!found && c->className() == className) found = c;
+      },
+      true);
+  return found;
+}
+
+std::shared_ptr<const scene::Visual> Runtime::visual(platform::Object o) const {
+  const Node* n = impl_->node(o);
+  return n && !n->destroyed_ ? n->visual_ : nullptr;
+}
+
 const std::vector<physics::TriggerEntry>& Runtime::stepEntries() const { return impl_->stepEntries; }
 
 void Runtime::addObserver(FrameObserver& observer) {

@@ -143,6 +143,10 @@ class Runtime final : public platform::Host {
   std::vector<physics::TrackLine> trackLines() const;
   // Every live object with a dynamic body, in scene order (the racers of a track).
   std::vector<platform::Object> dynamicObjects() const;
+  // The first component of a registered class on a live object, in scene order; null if none.
+  platform::Component* findComponent(std::string_view className) const;
+  // What an object looks like; null when it has no visual (or is gone).
+  std::shared_ptr<const scene::Visual> visual(platform::Object o) const;
   // The trigger entries of the latest physics step, in the order they ran (for observers'
   // afterStep; entries whose objects are gone or inactive ran no step).
   const std::vector<physics::TriggerEntry>& stepEntries() const;

@@ -20,7 +20,7 @@ constexpr float kStillSpeed = 0.05f;     // units/s: slower than this a racer st
 }  // namespace
 
 RaceWatch::RaceWatch(Runtime& runtime, WatchOptions options)
-    : runtime_(runtime), options_(std::move(options)), predictions_(runtime) {
+    : runtime_(runtime), options_(std::move(options)), predictions_(runtime), follow_(runtime, options_.follow) {
   runtime_.addObserver(*this);
   live = this;
 }
@@ -35,6 +35,7 @@ RaceWatch* RaceWatch::current() { return live; }
 double RaceWatch::raceTime() const { return started_ ? sceneTime_ - startTime_ : 0; }
 
 void RaceWatch::sceneLoaded() {
+  follow_.sceneLoaded();
   racers_.clear();
   segments_.clear();
   slots_.clear();
@@ -160,7 +161,29 @@ void RaceWatch::beforeCommit() {
   updateProgress();
   if (!started_) watchStart();
   predictions_.update(order_);
+  follow_.frame();
 }
+
+bool RaceWatch::followPlace(int place) {
+  const std::vector<std::size_t>& ranked = order_.order();
+  if (!racing_ || place < 1 || std::size_t(place) > ranked.size() || !follow_.available()) return false;
+  if (place == 1) {
+    follow_.leader();
+    return true;
+  }
+  return follow_.follow(racers_[ranked[std::size_t(place - 1)]]);
+}
+
+bool RaceWatch::followNext() {
+  const std::vector<std::size_t>& ranked = order_.order();
+  int place = 1;
+  for (std::size_t k = 0; k < ranked.size(); ++k)
+    if (follow_.following() && racers_[ranked[k]] == follow_.target()) place = int(k + 1);
+  const int next = place >= int(ranked.size()) ? 2 : place + 1;
+  return followPlace(next);
+}
+
+void RaceWatch::followLeader() { follow_.leader(); }
 
 std::string RaceWatch::orderLine() const {
   std::string out;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/runtime/runtime.h"
+#include "engine/watch/follow_camera.h"
 #include "engine/watch/predictions.h"
 #include "engine/watch/race_order.h"
 #include "engine/watch/track_path.h"
@@ -27,6 +28,7 @@ struct WatchOptions {
   std::vector<std::string> finishSlotKeys;  // the game's finish slots, first place first
   std::uint64_t seed = 0;  // the run's seed: autoplay picks from a stream of its own
   bool autoplayPicks = false;  // pick for the player at every race's load
+  FollowOptions follow;        // the leader camera's follower, for following a racer
 };
 
 class RaceWatch final : public FrameObserver {
@@ -54,6 +56,13 @@ class RaceWatch final : public FrameObserver {
   // Reads every racer's place along the track now (the runtime does it at each frame's end).
   void updateProgress();
 
+  // Following a racer with the leader camera. Place 1, the leader, is the leader camera itself.
+  // False when there is no such place or no camera to follow with.
+  bool followPlace(int place);
+  bool followNext();    // the racer after the one followed, round to the second place
+  void followLeader();  // the leader camera again
+  const FollowCamera& camera() const { return follow_; }
+
  private:
   void sceneLoaded() override;
   void afterStep() override;
@@ -65,6 +74,7 @@ class RaceWatch final : public FrameObserver {
   Runtime& runtime_;
   WatchOptions options_;
   Predictions predictions_;
+  FollowCamera follow_;
   TrackPath path_;
   RaceOrder order_;
   std::vector<platform::Object> racers_;  // as order_'s racers

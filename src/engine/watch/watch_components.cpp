@@ -1,5 +1,8 @@
 #include "engine/watch/watch_components.h"
 
+#include <charconv>
+#include <cstdio>
+
 #include "engine/watch/race_watch.h"
 #include "engine/watch/watch_keys.h"
 
@@ -50,6 +53,72 @@ void PredictionLabel::frame() {
   }
 }
 
+void OrderList::sceneStart() {
+  rows_.clear();
+  for (int k = 1;; ++k) {
+    const platform::Object row = self().descendant("row" + std::to_string(k));
+    if (!row) break;
+    Row r;
+    r.flag = row->descendant("flag");
+    if (const platform::Object name = row->descendant("name")) {
+      r.text = name->find<platform::Label>();
+      r.name = name->find<platform::Image>();
+    }
+    rows_.push_back(r);
+  }
+}
+
+void OrderList::show(Row& row, const RacerState& racer, int place, bool followed) {
+  const bool finished = racer.place != 0;
+  if (row.named != racer.code || row.finished != finished || row.followed != followed) {
+    if (row.text) {
+      char time[24] = "";
+      if (finished) std::snprintf(time, sizeof time, "  %.2fs", racer.finishTime);
+      row.text->setText(std::to_string(place) + ". " + racer.code + time);
+    }
+    if (row.name) row.name->setColour(followed ? highlight : plain);
+    row.named = racer.code, row.finished = finished, row.followed = followed;
+  }
+  if (row.code == racer.code || !row.flag) return;
+  // The row's flag takes the racer's stripes and emblem, keeping its own shape and size.
+  auto* rt = dynamic_cast<Runtime*>(&platform::host());
+  const auto own = rt ? rt->visual(row.flag) : nullptr;
+  const platform::Object marble = rt ? rt->findByName(racer.code) : platform::Object{};
+  const auto theirs = marble ? rt->visual(marble) : nullptr;
+  if (!own || !theirs) return;
+  scene::Visual v = *own;
+  v.stripes = theirs->stripes;
+  v.colour = theirs->colour;
+  v.hasColour = theirs->hasColour;
+  rt->setVisual(row.flag, v);
+  row.code = racer.code;
+}
+
+void OrderList::frame() {
+  const RaceWatch* w = RaceWatch::current();
+  if (!w || !w->racing()) {
+    self().setActive(false);
+    return;
+  }
+  const RaceOrder& order = w->order();
+  const std::vector<std::size_t>& ranked = order.order();
+  const platform::SceneObject* followed = w->camera().following() ? w->camera().target().get() : nullptr;
+  for (std::size_t k = 0; k < rows_.size() && k < ranked.size(); ++k) {
+    const RacerState& r = order.racer(ranked[k]);
+    show(rows_[k], r, int(k + 1), followed && followed->name() == r.code);
+  }
+}
+
+void OrderList::Follow(const std::string& place) {
+  int k = 0;
+  const auto [end, ec] = std::from_chars(place.data(), place.data() + place.size(), k);
+  if (ec != std::errc() || end != place.data() + place.size()) {
+    platform::logWarning("OrderList on '" + self().path() + "': '" + place + "' is no place");
+    return;
+  }
+  if (RaceWatch* w = RaceWatch::current()) w->followPlace(k);
+}
+
 void registerWatchComponents(platform::Registry& registry) {
   platform::Registrar<PickRow>(registry, "PickRow")
       .field("label", &PickRow::label)
@@ -57,6 +126,10 @@ void registerWatchComponents(platform::Registry& registry) {
       .field("picked", &PickRow::picked)
       .op("Pick", &PickRow::Pick);
   platform::Registrar<PredictionLabel>(registry, "PredictionLabel").field("label", &PredictionLabel::label);
+  platform::Registrar<OrderList>(registry, "OrderList")
+      .field("highlight", &OrderList::highlight)
+      .field("plain", &OrderList::plain)
+      .op("Follow", &OrderList::Follow);
 }
 
 }  // namespace engine::watch

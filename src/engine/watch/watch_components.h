@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "engine/watch/race_order.h"
 #include "platform/component.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
@@ -29,10 +31,36 @@ class PredictionLabel : public platform::Component {
   platform::ComponentRef<platform::Label> label;
 };
 
+// The side list of the race order: rows named row1, row2, ... under its object, one per place,
+// each with a "flag" showing the racer's flag and a "name" with a Label of the place, the code
+// and, once the racer finished, its time; both are Buttons whose calls Follow the row's place.
+// The followed racer's name is shown in the highlight colour. Hidden where nothing races.
+class OrderList : public platform::Component {
+ public:
+  void sceneStart() override;
+  void frame() override;
+  void Follow(const std::string& place);  // "1" is the leader: the leader camera again
+
+  platform::Colour highlight{0.96f, 0.62f, 0.04f, 1};  // the followed racer's name
+  platform::Colour plain{0.20f, 0.25f, 0.33f, 1};
+
+ private:
+  struct Row {
+    platform::Object flag;
+    platform::Label* text = nullptr;
+    platform::Image* name = nullptr;
+    std::string code;  // whose flag it shows
+    std::string named;  // whose name and time it shows: redrawn only when that changes
+    bool finished = false, followed = false;
+  };
+  void show(Row& row, const RacerState& racer, int place, bool followed);
+  std::vector<Row> rows_;
+};
+
 // "1st", "2nd", "3rd", "4th", "11th", "22nd".
 std::string ordinal(int n);
 
-// PickRow and PredictionLabel.
+// PickRow, PredictionLabel and OrderList.
 void registerWatchComponents(platform::Registry& registry);
 
 }  // namespace engine::watch
