@@ -23,7 +23,13 @@ fs::path markedDirectory(const fs::path& marker) {
   return line;
 }
 
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string quoted(const fs::path& p) {
+  // Appending, not "'" + s: GCC 12 at -O3 warns falsely (-Wrestrict) on the concatenation.
+  std::string out(1, '\'');
+  out += p.string();
+  out += '\'';
+  return out;
+}
 
 }  // namespace
 
