@@ -104,7 +104,9 @@ Rect AdOverlay::bannerRect(const ShownBanner& banner, int screenWidthDp, float w
   const float w = std::min(width, static_cast<float>(banner.size.width) * density);
   const float h = std::min(height, static_cast<float>(banner.size.height) * density);
   const float y = banner.position == platform::ads::BannerAnchor::Top ? 0 : height - h;
-  return {std::round((width - w) / 2), std::round(y), std::round(w), std::round(h)};
+  // Whole pixels, edges rounded: a banner at the bottom ends at the window's edge.
+  const float x0 = std::round((width - w) / 2), y0 = std::round(y);
+  return {x0, y0, std::round((width - w) / 2 + w) - x0, std::round(y + h) - y0};
 }
 
 std::vector<OverlayElement> AdOverlay::elements(float width, float height) const {
