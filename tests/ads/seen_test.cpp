@@ -11,6 +11,7 @@
 
 #include "ads/register.h"
 #include "ads_fixture.h"
+#include "engine/ads_sdk/network_component.h"
 #include "engine/ads_sdk/register.h"
 #include "engine/runtime/engine_components.h"
 #include "engine/runtime/runtime.h"
@@ -178,6 +179,48 @@ TEST(AdsSeen, TapsReachTheAdUnderThemAndNothingUnderACover) {
       EXPECT_FALSE(demo.rt->quitRequested());
       for (const Stamped& l : demo.lines) EXPECT_NE(l.level, platform::LogLevel::Error) << l.text;
     }
+}
+
+// On a screen where Esc quits, a full-screen ad swallows it: Back closes the ad once it may be
+// closed, and never quits the scene under it.
+TEST(AdsSeen, EscOverAnAdNeverQuitsTheSceneBelow) {
+  adstest::resetAds();
+  platform::Registry registry;
+  engine::registerEngineComponents(registry);
+  engine::registerAdsSdkComponents(registry);
+  engine::RuntimeOptions o;
+  o.registry = &registry;
+  o.log = [](platform::LogLevel, std::string_view) {};
+  engine::Runtime rt(std::move(o));
+  rt.addScene("Quits", R"({"objects": [
+    {"name": "net", "components": [{"class": "SimulatedAdNetwork", "fields": {
+      "loadDelay": 0, "showDelay": 0, "viewSeconds": 1, "playerCloses": true}}]},
+    {"name": "Canvas", "components": [{"class": "Canvas", "fields": {"backQuits": true}}]}
+  ]})");
+  ASSERT_TRUE(rt.start("Quits"));
+  auto* network = dynamic_cast<engine::ads_sdk::SimulatedAdNetwork*>(rt.findComponent("SimulatedAdNetwork"))->network();
+  bool closed = false;
+  auto ad = network->createRewarded("r");
+  ad->subscribeClosed([&] { closed = true; });
+  ad->load({});
+  rt.frame();
+  ad->show();
+  rt.frame();
+  const struct {
+    const char* when;
+    int framesBefore;
+    bool closed;
+  } steps[] = {{"while its time runs", 0, false}, {"once its time is up", 61, true}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.when);
+    rt.frames(step.framesBefore);
+    rt.key({engine::ui::Key::Escape, false});
+    rt.frames(2);
+    EXPECT_FALSE(rt.quitRequested());
+    EXPECT_EQ(closed, step.closed);
+  }
+  rt.key({engine::ui::Key::Escape, false});
+  EXPECT_TRUE(rt.quitRequested()) << "with the ad gone, Esc quits as the canvas says";
 }
 
 }  // namespace
