@@ -160,6 +160,8 @@ TEST(AdsSeen, TapsReachTheAdUnderThemAndNothingUnderACover) {
        tapOn("Canvas/panel/rewarded"), nullptr, "AdManager.ShowRewarded: Provider=AdMob"},
       {"the banner", false, "ad/Banner/sim-banner-1", tapAt(0.5f, 0.5f), "AdapterAdMob.OnBannerOpening", nullptr},
       {"the banner's edge", false, "ad/Banner/sim-banner-1", tapAt(0.98f, 0.02f), "AdapterAdMob.OnBannerOpening", nullptr},
+      {"the banner's Ad tag", false, "ad/Banner/sim-banner-1/badge", tapAt(0.5f, 0.5f), "AdapterAdMob.OnBannerOpening",
+       nullptr},
       {"just above the banner", false, "ad/Banner/sim-banner-1", tapAt(0.5f, -0.1f), nullptr, "AdapterAdMob.OnBannerOpening"},
   };
   for (Size size : kSizes)

@@ -121,6 +121,12 @@ std::vector<OverlayElement> AdOverlay::elements(float width, float height) const
                             "Banner ad \u00b7 " + b.placement, std::round(r.h * 0.3f), kInk);
     e.action = actionFor(b.id, true);
     out.push_back(std::move(e));
+    // Its "Ad" tag is a label, so a tap on it is still a tap on the banner.
+    const float tag = std::round(r.h * 0.36f), margin = std::round(r.h * 0.18f);
+    out.push_back(text(filled(element("ad/Banner/" + b.placement + "/badge", Kind::Label,
+                                      {r.x + margin, r.y + margin, std::round(tag * 1.6f), tag}),
+                              kBadge),
+                       "Ad", std::round(tag * 0.62f), kInk));
   }
   const Frame frame{width, height, scale};
   for (const ShownAd& ad : shown.ads) addCover(out, ad, frame);
