@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ads_fixture.h"
 #include "engine/ads_sdk/ad_overlay.h"
 #include "engine/ads_sdk/simulated_network.h"
 
@@ -206,6 +208,40 @@ TEST(AdsOnScreen, TapOnABannerOpensThatBannerAloneAndClosesItOnReturn) {
   net.tapBanner(12345);
   net.advance(3);
   EXPECT_EQ(events.size(), 2u) << "a hidden banner and an unknown one take no tap";
+}
+
+// With callbacks on any worker, concurrently, the screen is read and the player closes ads and
+// taps banners while the workers show and close others (a race here is TSan's to find).
+TEST(AdsOnScreen, TheScreenIsReadAndTouchedWhileWorkersShowAndCloseAds) {
+  NetworkConfig c = config(true);
+  c.loadDelay = 0.01;
+  c.showDelay = 0.01;
+  c.viewSeconds = 0.02;
+  SimulatedNetwork net(c, engine::ads_sdk::Delivery::Async, 4);
+  std::atomic<int> closed{0}, opened{0};
+  std::vector<std::shared_ptr<pa::InterstitialAd>> ads;
+  std::vector<std::shared_ptr<pa::BannerView>> banners;
+  for (int i = 0; i < 8; ++i) {
+    auto ad = net.createInterstitial("i" + std::to_string(i));
+    ad->subscribeLoaded([weak = std::weak_ptr(ad)] {  // shown from a worker, as an app may
+      if (auto self = weak.lock()) self->show();
+    });
+    ad->subscribeClosed([&closed] { ++closed; });
+    ad->load({});
+    ads.push_back(ad);
+    auto b = net.createBanner("b" + std::to_string(i), {360, 54}, pa::BannerAnchor::Bottom);
+    b->subscribeOpening([&opened] { ++opened; });
+    b->load({});
+    banners.push_back(b);
+  }
+  const bool done = adstest::pumpUntil([&] { return closed == 8 && opened >= 1; }, [&] {
+    net.advance(0.01);
+    const OnScreen s = net.onScreen();
+    for (const auto& ad : s.ads)
+      if (ad.waitsForClose) net.closeAd(ad.id);
+    if (!s.banners.empty()) net.tapBanner(s.banners.front().id);
+  });
+  EXPECT_TRUE(done) << closed << " closed, " << opened << " banner taps";
 }
 
 // The banner's dp become window pixels as on a phone whose portrait width is the window's
