@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the game's scene files (scenes/Menu.json, Track1-3.json, Standings.json).
+"""Writes the game's scene files (scenes/Menu.json, Track1-3.json, Standings.json, AdsDemo.json).
 
 The scenes repeat many objects (sixteen marbles, banks of sixteen flags per display); they are
 built here from one roster table and a few track layouts, so nothing is pasted per racer.
@@ -712,6 +712,70 @@ def ads_objects():
     return [network, manager, demo]
 
 
+# ----- the ads demo -----
+
+def ads_demo_scene():
+    """Every kind of ad through the AdMob adapter, on a timer: an interstitial at 3 s, a
+    rewarded ad at 6 s, the banner at 9 s, the app-open ad at 10 s, the banner hidden at 13 s.
+    A panel's buttons show each kind again when pressed."""
+    outcome = lambda name, **f: obj(name, components=[comp("SimulatedAdOutcome", **f)])
+    network = obj("AdNetwork", components=[comp("SimulatedAdNetwork", initDelay=0.5, loadDelay=1.0, showDelay=0.2,
+                                                viewSeconds=1.5,
+                                                adapters=["SimulatedMediationA=Ready", "SimulatedMediationB=NotReady"],
+                                                outcomes=["AdNetwork/Interstitials", "AdNetwork/Rewarded",
+                                                          "AdNetwork/Banners", "AdNetwork/AppOpen"])],
+                  children=[outcome("Interstitials", kind="Interstitial", mediationAdapter="SimulatedMediationA"),
+                            outcome("Rewarded", kind="Rewarded", mediationAdapter="SimulatedMediationA",
+                                    rewardType="coins", rewardAmount=25, loadDelay=1.5),
+                            outcome("Banners", kind="Banner", mediationAdapter="SimulatedMediationB", loadDelay=0.8),
+                            outcome("AppOpen", kind="AppOpen", loadDelay=2.0)])
+    waterfall = ["AdMob", "IronSource", "CorvidAds", "Vungle"]
+    manager = obj("Ads", components=[comp("AdManager", Adapters=["Ads/IronSource", "Ads/AdMob", "Ads/CorvidAds", "Ads/Vungle"],
+                                          AutoInitialize=True, WaterfallInterstitial=waterfall,
+                                          WaterfallRewarded=waterfall, WaterfallBanner=waterfall)],
+                  children=[
+                      obj("AdMob", components=[comp("AdapterAdMob", AndroidKey="sim-app-key-android",
+                                                    AndroidPlacements={"Interstitial": "sim-interstitial-1",
+                                                                       "Rewarded": "sim-rewarded-1",
+                                                                       "Banner": "sim-banner-1"},
+                                                    IOSKey="sim-app-key-ios", BannerPosition="Bottom",
+                                                    AndroidAppOpen={"Load": True, "PlacementId": "sim-app-open-1"})]),
+                      obj("IronSource", components=[comp("AdapterIronSource", AndroidKey="sim-key-is")]),
+                      obj("CorvidAds", components=[comp("AdapterCorvidAds", AndroidKey="sim-key-ca")]),
+                      obj("Vungle", components=[comp("AdapterVungle", AndroidKey="sim-key-vu")]),
+                  ])
+    show_interstitial = call("Ads", "AdManager", "ShowInterstitial")
+    show_rewarded = call("Panel", "Demo", "ShowRewarded")
+    show_banner = call("Panel", "Demo", "ShowBanner")
+    show_app_open = call("Ads/AdMob", "AdapterAdMob", "ShowAppOpen")
+    hide_banner = call("Ads", "AdManager", "HideBanner")
+    timer = lambda name, delay, c: obj(name, components=[comp("Timer", delay=delay, calls=[c])])
+    # The panel comes before the status light, which is drawn on it.
+    screen = obj("Canvas", children=[
+        label("title", "Ads demo"),
+        obj("panel", children=[
+            label("status", "Interstitial ready"),
+            control("interstitial", [show_interstitial], text="Interstitial"),
+            control("rewarded", [show_rewarded], text="Rewarded"),
+            control("banner", [show_banner], text="Banner"),
+            control("hideBanner", [hide_banner], text="Hide banner"),
+            control("appOpen", [show_app_open], text="App open"),
+        ]),
+    ])
+    return {"objects": [
+        network,
+        manager,
+        screen,
+        obj("StatusLight", components=[comp("Image", colour=[0.5, 0.5, 0.5, 1])]),
+        obj("Panel", components=[comp("Demo", AdManager="Ads", StatusInterstitial="StatusLight")]),
+        obj("Timers", children=[timer("ShowInterstitialAt3", 3, show_interstitial),
+                                timer("ShowRewardedAt6", 6, show_rewarded),
+                                timer("ShowBannerAt9", 9, show_banner),
+                                timer("ShowAppOpenAt10", 10, show_app_open),
+                                timer("HideBannerAt13", 13, hide_banner)]),
+    ]}
+
+
 def display_ramp(name, start, yaw, length, drop, colour, width=TRACK_WIDTH):
     """A straight piece of track made of boxes alone: the menu's pieces must not be bodies,
     since bodies in the physics world before a race change how that race runs."""
@@ -903,6 +967,19 @@ STANDINGS_SCREEN = {
 }
 
 
+# The panel sits at the left, clear of the banner at the bottom and of an ad's close button at
+# the top right; the status light stands on a canvas of its own over the panel's first row.
+ADS_DEMO_SCREEN = {
+    "Canvas": {"canvas": {}},
+    "Canvas/title": {"layout": pin((0.5, 0), (900, 120), (0, 40)), "text": {"size": 80, "colour": INK}},
+    "Canvas/panel": {"layout": pin((0, 0.5), (480, 620), (60, 0)), "image": PANEL},
+    "Canvas/panel/status": {"layout": pin((0, 0), (340, 60), (100, 20)), "text": {"size": 34, "align": "left"}},
+    **{f"Canvas/panel/{name}": button_at((0.5, 0), (420, 90), (0, 100 + 102 * k))
+       for k, name in enumerate(["interstitial", "rewarded", "banner", "hideBanner", "appOpen"])},
+    "StatusLight": {"canvas": {}, "layout": pin((0, 0.5), (50, 50), (90, -265))},
+}
+
+
 def on_screen(scene, table):
     """Gives the objects that the table names their layout, canvas, image and back marker.
     Every entry must name an object, so a renamed object cannot leave its layout behind."""
@@ -993,7 +1070,10 @@ def scenes():
         out[name] = track_scene(name, TRACKS[i + 1] if i + 1 < len(TRACKS) else "Standings")
     out["Standings"] = standings_scene()
     add_sounds(out)
-    screens = {"Menu": MENU_SCREEN, "Standings": STANDINGS_SCREEN, **{name: TRACK_SCREEN for name in TRACKS}}
+    # Silent: the ads tests load it with the engine's and the ads' components alone.
+    out["AdsDemo"] = ads_demo_scene()
+    screens = {"Menu": MENU_SCREEN, "Standings": STANDINGS_SCREEN, **{name: TRACK_SCREEN for name in TRACKS},
+               "AdsDemo": ADS_DEMO_SCREEN}
     for name, table in screens.items():
         on_screen(out[name], table)
     return out

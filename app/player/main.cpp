@@ -214,6 +214,7 @@ int run(const player::Options& o, const std::filesystem::path& imagesDir) {
   ro.frameSeconds = opts.dt;
   ro.seed = opts.seed;
   ro.autoplay = opts.autoplay;
+  ro.interactive = screen && screen->windowed();  // a player there closes the ads
   ro.registry = &registry;
   player::MissedPresses missed;
   ro.log = [&missed](LogLevel level, std::string_view text) {

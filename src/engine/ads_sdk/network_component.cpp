@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/runtime/runtime.h"
 #include "platform/host.h"
 
 namespace engine::ads_sdk {
@@ -44,6 +45,8 @@ void SimulatedAdNetwork::load() {
   config.showDelay = showDelay;
   config.viewSeconds = viewSeconds;
   config.screenWidth = screenWidth;
+  auto* rt = platform::hasHost() ? dynamic_cast<Runtime*>(&platform::host()) : nullptr;
+  config.playerCloses = playerCloses || (rt && rt->interactive());
   for (const std::string& entry : adapters) {
     std::pair<std::string, pa::InitializationState> parsed;
     if (parseAdapter(entry, parsed)) config.adapters.push_back(std::move(parsed));
@@ -60,6 +63,11 @@ void SimulatedAdNetwork::load() {
   network_ = std::make_unique<SimulatedNetwork>(std::move(config), waitForCallbacks ? Delivery::Wait : Delivery::Async,
                                                 static_cast<int>(std::clamp(workers, std::int32_t{1}, kMaxWorkers)));
   pa::installSdk(network_.get());
+  if (rt) {
+    overlay_ = std::make_unique<AdOverlay>(*network_);
+    overlayNumber_ = rt->addOverlay(*overlay_);
+    overlayHost_ = rt;
+  }
 }
 
 void SimulatedAdNetwork::frame() {
@@ -75,6 +83,10 @@ void SimulatedAdNetwork::destruction() { stop(); }
 SimulatedAdNetwork::~SimulatedAdNetwork() { stop(); }
 
 void SimulatedAdNetwork::stop() {
+  // A runtime that is no longer the host is gone or going, and its overlays with it.
+  if (overlay_ && platform::hasHost() && &platform::host() == overlayHost_) overlayHost_->removeOverlay(overlayNumber_);
+  overlay_.reset();
+  overlayHost_ = nullptr;
   if (!network_) return;
   if (pa::sdk() == network_.get()) pa::installSdk(nullptr);
   network_->shutdown();

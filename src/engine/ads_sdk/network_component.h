@@ -1,8 +1,9 @@
 #pragma once
 
 // Scene components that set up the simulated ad network. SimulatedAdNetwork creates the
-// network when it loads, installs it as the platform's ads SDK, moves its clock on by the
-// real frame time on every frame, and shuts it down (joining its workers) with its object.
+// network when it loads, installs it as the platform's ads SDK, shows its ads over the scene
+// (AdOverlay), moves its clock on by the real frame time on every frame, and shuts it down
+// (joining its workers) with its object.
 // SimulatedAdOutcome describes what the network does for one ad kind and placement; the
 // network lists them in `outcomes`.
 
@@ -11,9 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads_sdk/ad_overlay.h"
 #include "engine/ads_sdk/simulated_network.h"
 #include "platform/component.h"
 #include "platform/object.h"
+
+namespace engine {
+class Runtime;
+}
 
 namespace engine::ads_sdk {
 
@@ -47,6 +53,9 @@ class SimulatedAdNetwork : public platform::Component {
   bool waitForCallbacks = true;  // Delivery::Wait (reproducible) or Delivery::Async
   std::int32_t workers = 2;
   std::int32_t screenWidth = 360;
+  // Full-screen ads wait for the player's close when their time is up; always so where a
+  // player is at the screen (a window), never otherwise unless set.
+  bool playerCloses = false;
 
   void load() override;
   void frame() override;
@@ -58,6 +67,9 @@ class SimulatedAdNetwork : public platform::Component {
  private:
   void stop();
   std::unique_ptr<SimulatedNetwork> network_;
+  std::unique_ptr<AdOverlay> overlay_;
+  Runtime* overlayHost_ = nullptr;  // where the overlay is shown
+  int overlayNumber_ = 0;
 };
 
 }  // namespace engine::ads_sdk

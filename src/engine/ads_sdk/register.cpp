@@ -28,6 +28,7 @@ void registerAdsSdkComponents(platform::Registry& registry) {
       .field("waitForCallbacks", &SimulatedAdNetwork::waitForCallbacks)
       .field("workers", &SimulatedAdNetwork::workers)
       .field("screenWidth", &SimulatedAdNetwork::screenWidth)
+      .field("playerCloses", &SimulatedAdNetwork::playerCloses)
       .op("tapBanners", &SimulatedAdNetwork::tapBanners);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <deque>
+#include <optional>
 
 namespace engine::ads_sdk {
 
@@ -43,6 +44,43 @@ struct SimulatedNetwork::Core {
   std::vector<std::string> calls;
   std::vector<std::thread::id> workerIds;
   std::vector<std::weak_ptr<SimBanner>> banners;
+
+  // Full-screen ads on the screen. With playerCloses an ad keeps what its time's end would
+  // have run until the player closes it; otherwise that runs when its time is up.
+  struct Cover {
+    std::uint64_t id;
+    AdKind kind;
+    std::string placement;
+    double from, timeUp;
+    std::function<void()> end;  // playerCloses only
+  };
+  std::vector<Cover> covers;
+  std::uint64_t nextAd = 1;  // numbers the ads that show (and the banners)
+
+  // The ad comes on the screen after showDelay and its time is up viewSeconds later; then
+  // `end` runs (its closing events), at once or when the player closes it.
+  void showCover(AdKind kind, const std::string& placement, double showDelay, double viewSeconds,
+                 std::function<void()> end) {
+    std::unique_lock lock(m);
+    if (stopping) return;
+    const std::uint64_t id = nextAd++;
+    const double from = now + std::max(0.0, showDelay);
+    covers.push_back({id, kind, placement, from, from + std::max(0.0, viewSeconds), {}});
+    if (config.playerCloses) {
+      covers.back().end = std::move(end);
+      return;
+    }
+    lock.unlock();
+    // The job holds the core itself: jobs run on the workers only, and they are joined
+    // before the core goes.
+    schedule(showDelay + viewSeconds, [this, id, end = std::move(end)] {
+      {
+        std::lock_guard inner(m);
+        std::erase_if(covers, [id](const Cover& c) { return c.id == id; });
+      }
+      end();
+    });
+  }
 
   void schedule(double delay, std::function<void()> run) {
     std::lock_guard lock(m);
@@ -151,6 +189,10 @@ class SimAd {
     auto c = core();
     return c ? c->plan(kind_, placement_) : Core::Plan{Outcome{}, 0, 0, 0};
   }
+  // On the screen for the plan's view, then `end` (its closing events).
+  void showFor(const Core::Plan& p, std::function<void()> end) const {
+    if (auto c = core()) c->showCover(kind_, placement_, p.showDelay, p.viewSeconds, std::move(end));
+  }
   void schedule(double delay, std::function<void()> run) const {
     if (auto c = core()) c->schedule(delay, std::move(run));
   }
@@ -256,7 +298,7 @@ class SimInterstitial final : public SimFullScreen<SimInterstitial, pa::Intersti
       }
       fire(hs);
     });
-    schedule(p.showDelay + p.viewSeconds, [self] { self->fireClosed(); });
+    showFor(p, [self] { self->fireClosed(); });
   }
 
  private:
@@ -276,7 +318,7 @@ class SimRewarded final : public SimFullScreen<SimRewarded, pa::RewardedAd> {
     Core::Plan p = plan();
     auto self = shared_from_this();
     // The reward is earned at the end of the view, then the ad closes.
-    schedule(p.showDelay + p.viewSeconds, [self, reward = pa::Reward{p.outcome.rewardType, p.outcome.rewardAmount}] {
+    showFor(p, [self, reward = pa::Reward{p.outcome.rewardType, p.outcome.rewardAmount}] {
       std::vector<std::function<void(const pa::Reward&)>> hs;
       {
         std::lock_guard lock(self->m_);
@@ -295,7 +337,9 @@ class SimRewarded final : public SimFullScreen<SimRewarded, pa::RewardedAd> {
 
 class SimBanner final : public pa::BannerView, public SimAd, public std::enable_shared_from_this<SimBanner> {
  public:
-  using SimAd::SimAd;
+  SimBanner(std::weak_ptr<Core> core, std::string placement, std::uint64_t id, pa::AdSize size,
+            pa::BannerAnchor position)
+      : SimAd(std::move(core), AdKind::Banner, std::move(placement)), id_(id), size_(size), position_(position) {}
 
   void subscribeLoaded(pa::AdEvent h) override { add(loaded_, std::move(h)); }
   void subscribeFailedToLoad(pa::AdErrorEvent h) override { add(failed_, std::move(h)); }
@@ -313,6 +357,7 @@ class SimBanner final : public pa::BannerView, public SimAd, public std::enable_
         if (self->destroyed_) return;
         if (o.fill) {
           self->info_ = {o.mediationAdapter};
+          self->hasAd_ = true;
           ok = self->loaded_.copy();
         } else {
           bad = self->failed_.copy();
@@ -343,6 +388,13 @@ class SimBanner final : public pa::BannerView, public SimAd, public std::enable_
     std::lock_guard lock(m_);
     return visible_;
   }
+  std::uint64_t id() const { return id_; }
+  // Visible with an ad in it: what the screen shows.
+  std::optional<ShownBanner> shown() const {
+    std::lock_guard lock(m_);
+    if (!visible_ || !hasAd_ || destroyed_) return std::nullopt;
+    return ShownBanner{id_, placement_, size_, position_};
+  }
   void tap() {
     std::vector<pa::AdEvent> open, close;
     {
@@ -371,7 +423,11 @@ class SimBanner final : public pa::BannerView, public SimAd, public std::enable_
   Handlers<const pa::AdError&> failed_;
   bool visible_ = true;  // a fresh view shows where it is placed
   bool destroyed_ = false;
+  bool hasAd_ = false;  // loaded: there is something to see
   pa::ResponseInfo info_;
+  const std::uint64_t id_;
+  const pa::AdSize size_;
+  const pa::BannerAnchor position_;
 };
 
 namespace {
@@ -403,7 +459,7 @@ class SimAppOpen final : public pa::AppOpenAd, public SimAd, public std::enable_
       fire(self->copy(self->impression_));
       fire(self->copy(self->paid_), pa::PaidValue{0.0015, "USD"});
     });
-    schedule(p.showDelay + p.viewSeconds, [self] { fire(self->copy(self->dismissed_)); });
+    showFor(p, [self] { fire(self->copy(self->dismissed_)); });
   }
 
  private:
@@ -443,6 +499,7 @@ SimulatedNetwork::~SimulatedNetwork() { shutdown(); }
 void SimulatedNetwork::shutdown() {
   std::vector<Core::Scheduled> dropped;
   std::deque<std::function<void()>> droppedReady;
+  std::vector<Core::Cover> droppedCovers;
   {
     std::lock_guard lock(core_->m);
     assert(std::find(core_->workerIds.begin(), core_->workerIds.end(), std::this_thread::get_id()) ==
@@ -451,6 +508,7 @@ void SimulatedNetwork::shutdown() {
     core_->stopping = true;
     dropped.swap(core_->scheduled);
     droppedReady.swap(core_->ready);
+    droppedCovers.swap(core_->covers);
   }
   core_->work.notify_all();
   core_->done.notify_all();
@@ -531,6 +589,49 @@ void SimulatedNetwork::tapBanners() {
   for (auto& b : live) b->tap();
 }
 
+OnScreen SimulatedNetwork::onScreen() const {
+  OnScreen out;
+  std::vector<std::shared_ptr<SimBanner>> live;
+  {
+    std::lock_guard lock(core_->m);
+    const Core& c = *core_;
+    for (const Core::Cover& cover : c.covers)
+      if (cover.from <= c.now)
+        out.ads.push_back({cover.id, cover.kind, cover.placement, std::max(0.0, cover.timeUp - c.now),
+                           cover.end && c.now >= cover.timeUp});
+    for (auto& w : c.banners)
+      if (auto b = w.lock()) live.push_back(std::move(b));
+    out.screenWidth = std::max(1, c.config.screenWidth);
+  }
+  for (const auto& b : live)
+    if (auto shown = b->shown()) out.banners.push_back(std::move(*shown));
+  return out;
+}
+
+bool SimulatedNetwork::closeAd(std::uint64_t id) {
+  std::function<void()> end;
+  {
+    std::lock_guard lock(core_->m);
+    Core& c = *core_;
+    auto it = std::find_if(c.covers.begin(), c.covers.end(), [id](const Core::Cover& k) { return k.id == id; });
+    if (it == c.covers.end() || !it->end || c.now < it->timeUp) return false;
+    end = std::move(it->end);
+    c.covers.erase(it);
+  }
+  core_->schedule(0, std::move(end));
+  return true;
+}
+
+void SimulatedNetwork::tapBanner(std::uint64_t id) {
+  std::shared_ptr<SimBanner> banner;
+  {
+    std::lock_guard lock(core_->m);
+    for (auto& w : core_->banners)
+      if (auto b = w.lock(); b && b->id() == id) banner = std::move(b);
+  }
+  if (banner) banner->tap();
+}
+
 int SimulatedNetwork::visibleBanners() const {
   std::vector<std::shared_ptr<SimBanner>> live;
   {
@@ -576,11 +677,9 @@ pa::AdSize SimulatedNetwork::portraitAnchoredAdaptiveBannerSizeAtFullWidth() {
 
 std::shared_ptr<pa::BannerView> SimulatedNetwork::createBanner(const std::string& placementId, pa::AdSize size,
                                                                pa::BannerAnchor position) {
-  (void)size;
-  (void)position;
   core_->record(AdKind::Banner, "create", placementId);
-  auto banner = std::make_shared<SimBanner>(core_, AdKind::Banner, placementId);
   std::lock_guard lock(core_->m);
+  auto banner = std::make_shared<SimBanner>(core_, placementId, core_->nextAd++, size, position);
   std::erase_if(core_->banners, [](const auto& w) { return w.expired(); });
   core_->banners.push_back(banner);
   return banner;

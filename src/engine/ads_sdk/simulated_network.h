@@ -57,6 +57,33 @@ struct NetworkConfig {
   std::vector<std::pair<std::string, platform::ads::InitializationState>> adapters;  // the status map
   std::vector<OutcomeRule> outcomes;  // later rules of equal precision override earlier ones
   int screenWidth = 360;              // dp; the adaptive banner spans it
+  // A full-screen ad whose time is up stays on the screen until the player closes it
+  // (closeAd); otherwise it closes by itself when its time is up.
+  bool playerCloses = false;
+};
+
+// A full-screen ad on the screen: from the moment it shows until it closes.
+struct ShownAd {
+  std::uint64_t id = 0;
+  AdKind kind = AdKind::Interstitial;
+  std::string placement;
+  double secondsLeft = 0;      // until its time is up
+  bool waitsForClose = false;  // its time is up and it stays until closeAd()
+};
+
+// A visible banner with an ad in it, where it was placed and in the size it was made for.
+struct ShownBanner {
+  std::uint64_t id = 0;
+  std::string placement;
+  platform::ads::AdSize size;  // dp
+  platform::ads::BannerAnchor position = platform::ads::BannerAnchor::Bottom;
+};
+
+// What the network shows, for a host to draw.
+struct OnScreen {
+  std::vector<ShownAd> ads;          // in the order they came on: the latest on top
+  std::vector<ShownBanner> banners;  // in the order they were made
+  int screenWidth = 360;             // dp: the width of the screen the banners were sized for
 };
 
 enum class Delivery { Wait, Async };
@@ -87,6 +114,12 @@ class SimulatedNetwork final : public platform::ads::AdsSdk {
   // The user taps every visible banner: opening, then closed on return.
   void tapBanners();
   int visibleBanners() const;
+  // What is on the screen now; and the player's hand on it: closing a full-screen ad whose time
+  // is up (with playerCloses; false when that ad cannot be closed now), tapping one banner.
+  // Their events follow as the network's own would, at the next advance().
+  OnScreen onScreen() const;
+  bool closeAd(std::uint64_t id);
+  void tapBanner(std::uint64_t id);
 
   // ----- platform::ads::AdsSdk (any thread) -----
   void initialize(std::function<void(const platform::ads::InitializationStatus&)> completion) override;

@@ -89,6 +89,14 @@ void Runtime::Impl::runPresses() {
   std::vector<PendingPress> now;
   now.swap(presses);
   for (const PendingPress& p : now) {
+    if (p.overlay != 0) {  // an overlay that went away since is not pressed
+      for (const auto& [number, overlay] : overlays)
+        if (number == p.overlay) {
+          overlay->press(p.action);
+          break;
+        }
+      continue;
+    }
     const bool named = p.object.generation == 0;
     Node* n = node(named ? self.findByName(p.name).id() : p.object);
     if (!named && (!n || !n->live_ || n->destroyed_)) continue;

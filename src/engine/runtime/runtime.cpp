@@ -407,7 +407,7 @@ bool Runtime::autoplay() const { return impl_->options.autoplay; }
 void Runtime::press(std::string_view controlName) { impl_->presses.push_back({std::string(controlName), {}}); }
 
 void Runtime::Impl::queuePress(const ui::Input::Outcome& outcome) {
-  if (outcome.press) presses.push_back({"", outcome.press.id()});
+  if (!outcome.press.empty()) presses.push_back({"", outcome.press.object, outcome.press.overlay, outcome.press.action});
   quitRequested = quitRequested || outcome.quit;
 }
 
@@ -435,6 +435,18 @@ ui::Screen Runtime::screen() const {
 }
 
 bool Runtime::quitRequested() const { return impl_->quitRequested; }
+
+int Runtime::addOverlay(ui::Overlay& overlay) {
+  const int number = impl_->nextOverlay++;
+  impl_->overlays.emplace_back(number, &overlay);
+  return number;
+}
+
+void Runtime::removeOverlay(int number) {
+  std::erase_if(impl_->overlays, [number](const auto& o) { return o.first == number; });
+}
+
+bool Runtime::interactive() const { return impl_->options.interactive; }
 
 void Runtime::dispatchEntry(platform::Object trigger, platform::Object entrant) {
   impl_->dispatchEntry(trigger.id(), entrant.id());

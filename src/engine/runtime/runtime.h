@@ -60,6 +60,7 @@ struct RuntimeOptions {
   platform::Registry* registry = nullptr;  // null: Registry::global()
   int maxPhysicsStepsPerFrame = 8;  // a slow frame cannot spiral
   bool autoplay = false;            // controls marked AutoPress press themselves
+  bool interactive = false;         // a player at a window (see Runtime::interactive)
   physics::Tuning physics;          // Bullet settings; the defaults are the game's
 };
 
@@ -123,6 +124,13 @@ class Runtime final : public platform::Host {
   // Esc was pressed where no back control was in reach and a canvas lets it quit; the host
   // ends the run after the frame.
   bool quitRequested() const;
+  // Shows an overlay over every canvas until it is removed; returns its number. The overlay
+  // must outlive its place here. Main thread.
+  int addOverlay(ui::Overlay& overlay);
+  void removeOverlay(int number);
+  // A player at the screen can tap it: what waits for a player (an ad's close) waits there,
+  // where a run without one goes on by itself.
+  bool interactive() const;
 
   // ----- building scenes in code (tests, benchmarks) -----
   platform::Object create(std::string_view name, platform::Object parent = {});

@@ -105,11 +105,12 @@ struct Repeat {
   bool dead = false;
 };
 
-// A control to press at the next input step: by name (--press), or the Button's object that a
-// tap or a key reached.
+// A control to press at the next input step: by name (--press), or the Button's object (or the
+// overlay's button) that a tap or a key reached.
 struct PendingPress {
   std::string name;
   ObjectId object;
+  int overlay = 0, action = 0;
 };
 
 struct Runtime::Impl final : platform::ComponentHooks {
@@ -212,6 +213,8 @@ struct Runtime::Impl final : platform::ComponentHooks {
   std::vector<FrameObserver*> observers;
   std::vector<ObjectId> destroyQueue;
   std::vector<PendingPress> presses;
+  std::vector<std::pair<int, ui::Overlay*>> overlays;  // by number, in the order they came
+  int nextOverlay = 1;
   int windowWidth = 1280, windowHeight = 720;
   ui::Input input;
   bool quitRequested = false;

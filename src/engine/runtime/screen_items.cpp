@@ -1,5 +1,6 @@
 // The screen's elements as the renderer draws them: each element's Image, stripes and Label,
-// read from its object; the layout and the hover state come from the screen itself.
+// read from its object, or an overlay element's own look; the layout and the hover state come
+// from the screen itself.
 
 #include "engine/runtime/runtime_impl.h"
 #include "platform/ui.h"
@@ -12,8 +13,8 @@ void Runtime::Impl::fillScreenItems(DrawList& out) const {
   ui::Screen shown = screen();
   input.mark(shown);
   for (const ui::Element& e : shown.elements) {
-    const Node* n = node(e.object);
-    if (!n) continue;
+    const Node* n = e.overlay ? nullptr : node(e.object);
+    if (!e.overlay && !n) continue;
     ScreenItem item;
     item.x = e.rect.x;
     item.y = e.rect.y;
@@ -23,6 +24,17 @@ void Runtime::Impl::fillScreenItems(DrawList& out) const {
     item.hovered = e.hovered;
     item.pressed = e.pressed;
     item.focused = e.focused;
+    if (e.overlay) {
+      const ui::OverlayElement& look = shown.overlayLooks[static_cast<std::size_t>(e.look)];
+      item.hasImage = look.filled;
+      item.colour = look.colour;
+      if (!look.text.empty() && look.textSize > 0) {
+        item.hasText = true;
+        item.text = {look.text, look.textSize, look.textColour, look.align, platform::TextVerticalAlign::Middle, true};
+      }
+      out.screen.push_back(std::move(item));
+      continue;
+    }
     if (const auto* image = n->find<platform::Image>()) {
       item.hasImage = true;
       item.colour = image->colour();

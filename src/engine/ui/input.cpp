@@ -8,11 +8,9 @@ namespace engine::ui {
 
 namespace {
 
-using platform::ObjectId;
-
-ObjectId reachedAt(const Screen& s, float x, float y) {
+Target reachedAt(const Screen& s, float x, float y) {
   const Element* e = hitTest(s.elements, x, y);
-  return e ? e->object.id() : ObjectId{};
+  return e ? e->target() : Target{};
 }
 
 std::vector<const Element*> reachableButtons(const Screen& s) {
@@ -22,9 +20,9 @@ std::vector<const Element*> reachableButtons(const Screen& s) {
   return out;
 }
 
-int indexOf(const std::vector<const Element*>& list, ObjectId id) {
+int indexOf(const std::vector<const Element*>& list, const Target& t) {
   for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i]->object.id() == id) return static_cast<int>(i);
+    if (list[i]->target() == t) return static_cast<int>(i);
   return -1;
 }
 
@@ -71,8 +69,7 @@ Input::Outcome Input::pointer(const PointerEvent& ev, const Screen& s) {
       p.target = reachedAt(s, ev.x, ev.y);
       break;
     case PointerAction::Up:
-      if (p.down && p.target.generation != 0 && reachedAt(s, ev.x, ev.y) == p.target)
-        out.press = platform::Object(p.target);
+      if (p.down && !p.target.empty() && reachedAt(s, ev.x, ev.y) == p.target) out.press = p.target;
       p.down = false;
       p.target = {};
       break;
@@ -88,7 +85,7 @@ Input::Outcome Input::key(const KeyEvent& ev, const Screen& s) {
   const std::vector<const Element*> buttons = reachableButtons(s);
   const int at = indexOf(buttons, focus_);
   const int n = static_cast<int>(buttons.size());
-  auto focusOn = [&](const Element* e) { focus_ = e ? e->object.id() : ObjectId{}; };
+  auto focusOn = [&](const Element* e) { focus_ = e ? e->target() : Target{}; };
   switch (ev.key) {
     case Key::Tab:
       if (n == 0)
@@ -113,12 +110,12 @@ Input::Outcome Input::key(const KeyEvent& ev, const Screen& s) {
     }
     case Key::Enter:
     case Key::Space:
-      if (at >= 0) out.press = buttons[static_cast<std::size_t>(at)]->object;
+      if (at >= 0) out.press = buttons[static_cast<std::size_t>(at)]->target();
       break;
     case Key::Escape:
       for (auto e = buttons.rbegin(); e != buttons.rend(); ++e)
         if ((*e)->back) {
-          out.press = (*e)->object;
+          out.press = (*e)->target();
           return out;
         }
       out.quit = s.backQuits;
@@ -130,7 +127,7 @@ Input::Outcome Input::key(const KeyEvent& ev, const Screen& s) {
 void Input::mark(Screen& s) const {
   for (Element& e : s.elements) {
     if (e.kind != Kind::Button) continue;
-    const ObjectId id = e.object.id();
+    const Target id = e.target();
     for (const auto& [pointerId, p] : pointers_) {
       if (reachedAt(s, p.x, p.y) != id) continue;
       e.hovered = true;

@@ -37,7 +37,7 @@ class Input {
   static constexpr int kMaxPointers = 16;  // pointers beyond these are ignored until one leaves
 
   struct Outcome {
-    platform::Object press;  // the Button's object to press, if any
+    Target press;       // the Button (or overlay button) to press; empty: none
     bool quit = false;       // Esc where the screen lets it quit
   };
 
@@ -53,10 +53,10 @@ class Input {
   struct Pointer {
     float x = 0, y = 0;
     bool down = false;
-    platform::ObjectId target;  // the Button it went down on
+    Target target;  // the Button it went down on
   };
   std::map<int, Pointer> pointers_;
-  platform::ObjectId focus_;
+  Target focus_;
 };
 
 }  // namespace engine::ui

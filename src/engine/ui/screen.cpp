@@ -43,7 +43,7 @@ std::string rectLines(const Screen& screen) {
 bool reachable(const std::vector<Element>& elements, const Element& e) {
   const Vec2 c = e.rect.centre();
   const Element* hit = hitTest(elements, c.x, c.y);
-  return hit && hit->object == e.object;
+  return hit && hit->target() == e.target();
 }
 
 }  // namespace engine::ui
@@ -88,6 +88,23 @@ ui::Screen Runtime::Impl::screen() const {
       }
     }
     for (auto c = n->children_.rbegin(); c != n->children_.rend(); ++c) stack.push_back({*c, rect, scale});
+  }
+  // The overlays lie over every canvas, each over those that came before it.
+  for (const auto& [number, overlay] : overlays) {
+    if (!(width > 0 && height > 0)) break;
+    if (overlay->coversScreen()) out.backQuits = false;
+    for (ui::OverlayElement& e : overlay->elements(width, height)) {
+      ui::Element element;
+      element.path = e.path;
+      element.kind = e.kind;
+      element.rect = e.rect;
+      element.back = e.back && e.kind == ui::Kind::Button;
+      element.overlay = number;
+      element.look = static_cast<int>(out.overlayLooks.size());
+      element.action = e.action;
+      out.elements.push_back(std::move(element));
+      out.overlayLooks.push_back(std::move(e));
+    }
   }
   return out;
 }

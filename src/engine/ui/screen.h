@@ -3,16 +3,25 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/kind.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/overlay.h"
 #include "platform/object.h"
 
 namespace engine::ui {
 
-enum class Kind { Button, Image, Label };
-const char* kindName(Kind kind);  // "Button", "Image", "Label"
+// What a press reaches: a Button's object, or a button of an overlay.
+struct Target {
+  platform::ObjectId object;
+  int overlay = 0;  // the overlay's number; 0: the object's Button
+  int action = 0;
+  bool empty() const { return overlay == 0 && object.generation == 0; }
+  friend bool operator==(const Target&, const Target&) = default;
+};
 
 // A visible element of the user interface: an active object on or under a canvas that carries
-// a Button, an Image or a Label. The renderer draws these; taps and keys find them here.
+// a Button, an Image or a Label, or an element of an overlay over them all. The renderer draws
+// these; taps and keys find them here.
 struct Element {
   platform::Object object;
   std::string path;
@@ -23,12 +32,18 @@ struct Element {
   bool hovered = false;     // a pointer is over it and a tap there would reach it
   bool pressed = false;     // a pointer went down on it and is still over it
   bool focused = false;     // it has the keyboard focus
+  int overlay = 0;          // an overlay's number, its look at Screen::overlayLooks[look]; 0: an object's
+  int look = -1;
+  int action = 0;           // an overlay Button's
+
+  Target target() const { return {overlay ? platform::ObjectId{} : object.id(), overlay, action}; }
 };
 
 // What the user interface shows at one moment.
 struct Screen {
   std::vector<Element> elements;  // in draw order, which is scene order
   bool backQuits = false;         // a visible canvas lets Esc quit when no back control is in reach
+  std::vector<OverlayElement> overlayLooks;  // what the overlays' elements show
 };
 
 // The Button a tap at (x, y) reaches: the topmost Button or Image there decides, so a panel
