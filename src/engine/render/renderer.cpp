@@ -59,8 +59,8 @@ FrameStats Renderer::render(const DrawList& list, int width, int height) {
                                       shadowed(plan.casters, view, list.camera.given), m.passes.shadowMapSize());
   m.passes.shadow(plan, sun, m.instanceBuffer, stats);
   m.target.bindForDrawing();
-  m.passes.surfaces(plan, view, sun, m.settings.lighting, m.palette, m.instanceBuffer, stats);
-  stats.drawCalls += m.labels.draw(list.labels, view, m.target.height());
+  m.passes.surfaces(plan, view, sun, m.settings.lighting, m.palette, m.instanceBuffer, stats,
+                    [&] { stats.drawCalls += m.labels.draw(list.labels, view, m.target.height()); });
   m.passes.wires(plan, view, m.instanceBuffer, stats);
   glBindVertexArray(0);
   stats.drawCalls += m.ui.drawTags(list.tags, view.viewProjection, m.target.width(), m.target.height());
