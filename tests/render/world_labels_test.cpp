@@ -45,6 +45,22 @@ TEST_F(RenderTest, AWorldLabelIsWrittenOnItsQuadInItsColour) {
   EXPECT_GT(c.exact, 10) << "the label's own colour, unlit";
 }
 
+TEST_F(RenderTest, GlassInFrontOfAWorldLabelVeilsItsText) {
+  scene(camera() + "," + sign(R"("text": "Go", "size": 140)") +
+        R"(, {"name": "glass", "position": [0, 0, 3], "visual": {"shape": "box", "size": [4, 3, 0.2],
+              "colour": [0.2, 0.2, 0.9, 0.5]}})");
+  const Picture p = picture(192, 128);
+  int veiled = 0, bare = 0;
+  for (int y = kSignY0; y <= kSignY1; ++y)
+    for (int x = kSignX0; x <= kSignX1; ++x) {
+      const Rgb c = p.at(x, y);
+      bare += yellow(c) ? 1 : 0;
+      veiled += c.r > 110 && c.g > 110 && c.b > 90 && c.b < c.r ? 1 : 0;  // yellow seen through blue
+    }
+  EXPECT_EQ(bare, 0);
+  EXPECT_GT(veiled, 20);
+}
+
 TEST_F(RenderTest, AWorldLabelIsAlignedOnItsQuad) {
   const struct {
     const char* align;
