@@ -399,15 +399,17 @@ def podium(position, yaw, ground):
                           children=children))
     markers = [obj(f"x_{k}", active=False, position=[xs[k - 1], heights[k - 1] + 0.3, -1],
                    visual={"shape": "quad", "size": [0.5, 0.5, 0], "colour": "#fbbf24"},
-                   components=[comp("Label", text=str(k))]) for k in range(1, 5)]
+                   components=[comp("Label", text=str(k), size=40.0, colour="#1f2937")]) for k in range(1, 5)]
     stage = obj("stage", position=[1, -0.2, 0], visual={"shape": "box", "size": [10, 0.4, 4], "colour": "#f8fafc"})
     pillar = column("column", [1, -0.4, 0], ground - position[1], 0.8)
     return obj("poradi", position=position, rotation=[0, yaw, 0], children=[
+        # Both signs stay up once the podium is complete: the finish sign stands a little in
+        # front, so it hides the start sign instead of mixing with it.
         obj("check", position=[1, 6.4, 0.5], children=[
             obj("start", visual={"shape": "quad", "size": [6, 1, 0], "colour": "#0ea5e9"},
-                components=[comp("Label", text="Race on")]),
-            obj("finish", visual={"shape": "quad", "size": [6, 1, 0], "colour": "#22c55e"},
-                components=[comp("Label", text="Podium complete")]),
+                components=[comp("Label", text="Race on", size=62.0)]),
+            obj("finish", position=[0, 0, -0.08], visual={"shape": "quad", "size": [6, 1, 0], "colour": "#22c55e"},
+                components=[comp("Label", text="Podium complete", size=62.0)]),
         ]),
         obj("markers", children=markers),
         obj("confet", active=False, position=[0, 6.0, -0.5], children=sparkles(["#f472b6", "#facc15", "#38bdf8"], 1.8)),
@@ -550,7 +552,7 @@ def track_scene(name, next_scene):
         # move their creation order, which seeds their start jitter.
         obj("startbanner", position=[0, 22.6, PEN_RIM + 1.5], rotation=[0, yaw, 0],
             visual={"shape": "quad", "size": [6, 1.2, 0], "colour": "#f59e0b"},
-            components=[comp("Label", text="Get ready")]),
+            components=[comp("Label", text="Get ready", size=84.0, colour="#1f2937")]),
         confetti([[x, 23.5, 5] for x in (-7.5, -4.5, -1.5, 1.5, 4.5, 7.5)]),
         props([pen_side, 19.3, 6]),
         podium(podium_at, yaw, ground),

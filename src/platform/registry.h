@@ -64,6 +64,9 @@ struct RecordType {
 // class `component` on `target`, with an optional string argument.
 struct BoundCall {
   ObjectRef target;
+  // The target's path as the scene file gives it: when the object bound at load is gone by
+  // press time (a copy that destroyed itself), the press looks for a live object there.
+  std::string targetPath;
   std::string component;
   std::string operation;
   std::string argument;

@@ -45,6 +45,9 @@ class Image : public Component {
   unsigned revision() const { return revision_; }
 
   Colour colour_;  // scene field "colour"
+  // Scene field "texture": an image of the game's images folder by name, drawn in the
+  // element's rectangle tinted by the colour; empty: the colour alone.
+  std::string texture;
 
  private:
   unsigned revision_ = 0;

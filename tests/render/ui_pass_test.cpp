@@ -1,9 +1,12 @@
-// The user interface over the 3D view: images as their colours, flags as their stripes, labels
-// as text in their colour that stays inside their rectangle.
+// The user interface over the 3D view: images as their colours, their textures or flags'
+// stripes, labels as text in their colour that stays inside their rectangle.
 
 #include <algorithm>
 
+#include <stb_image_write.h>
+
 #include "render_fixture.h"
+#include "support/temp_dir.h"
 
 namespace rendertest {
 namespace {
@@ -84,6 +87,55 @@ TEST_F(UiPassTest, FlagImageShowsItsStripes) {
   EXPECT_TRUE(near(p.at(60, 54), {0, 0, 255})) << p.at(60, 54);
   EXPECT_TRUE(near(p.at(96, 54), {255, 255, 255})) << p.at(96, 54);
   EXPECT_TRUE(near(p.at(132, 54), {255, 0, 0})) << p.at(132, 54);
+}
+
+// An image of quarters, red and green on top, blue and white below, shown tinted.
+TEST_F(UiPassTest, ImageTextureFillsItsRectangleTintedByItsColour) {
+  testsupport::TempDir dir("marbles-ui-images");
+  constexpr int kSize = 16;
+  std::vector<unsigned char> pixels;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const int quarter = (y >= kSize / 2) * 2 + (x >= kSize / 2);
+      const unsigned char colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+      pixels.insert(pixels.end(), {colours[quarter][0], colours[quarter][1], colours[quarter][2], 255});
+    }
+  ASSERT_TRUE(stbi_write_png((dir / "quarters.png").c_str(), kSize, kSize, 4, pixels.data(), kSize * 4));
+  const struct {
+    const char* tint;
+    Rgb topLeft, topRight, bottomLeft, bottomRight;
+  } cases[] = {
+      {"#ffffff", {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}},
+      {"#ff8000", {255, 0, 0}, {0, 128, 0}, {0, 0, 0}, {255, 128, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tint);
+    rt.reset();  // one host at a time
+    rt = std::make_unique<engine::Runtime>(testsupport::captureOptions(log.logs, &registry));
+    engine::render::RenderSettings s;
+    s.imagesDir = dir.path();
+    s.errors = [this](const std::string& e) { renderErrors.push_back(e); };
+    renderer = std::make_unique<engine::render::Renderer>(s);
+    // 800 x 600 reference pixels in the middle: window pixels 56..136 by 24..84.
+    const Picture p = shot(std::string(R"({"name": "picture", "layout": {"anchor": [0.5, 0.5], "size": [800, 600]},
+        "components": [{"class": "Image", "fields": {"colour": ")") + c.tint + R"(", "texture": "quarters"}}]})");
+    EXPECT_TRUE(near(p.at(66, 34), c.topLeft, 3)) << p.at(66, 34);
+    EXPECT_TRUE(near(p.at(126, 34), c.topRight, 3)) << p.at(126, 34);
+    EXPECT_TRUE(near(p.at(66, 74), c.bottomLeft, 3)) << p.at(66, 74);
+    EXPECT_TRUE(near(p.at(126, 74), c.bottomRight, 3)) << p.at(126, 74);
+    EXPECT_TRUE(near(p.at(50, 54), kBackgroundRgb)) << "outside: " << p.at(50, 54);
+    EXPECT_TRUE(renderErrors.empty());
+  }
+}
+
+TEST_F(UiPassTest, MissingImageTextureIsReportedOnceByNameAndTheColourIsShown) {
+  const Picture p = shot(R"({"name": "picture", "layout": {"anchor": [0.5, 0.5], "size": [800, 600]},
+      "components": [{"class": "Image", "fields": {"colour": "#d01010", "texture": "nowhere"}}]})");
+  picture(192, 108);
+  EXPECT_TRUE(near(p.at(96, 54), {0xd0, 0x10, 0x10})) << p.at(96, 54);
+  ASSERT_EQ(renderErrors.size(), 1u);
+  EXPECT_NE(renderErrors[0].find("image 'nowhere'"), std::string::npos) << renderErrors[0];
+  EXPECT_NE(renderErrors[0].find("nowhere.png"), std::string::npos) << renderErrors[0];
 }
 
 }  // namespace

@@ -181,4 +181,10 @@ const GlyphAtlas::Glyph* GlyphAtlas::glyph(char32_t c) {
   return (glyphs_[c] = std::move(g)).get();
 }
 
+GlyphAtlas& GlyphCache::atlas(int pixelSize) {
+  auto& a = atlases_[pixelSize];
+  if (!a || a->full()) a = std::make_unique<GlyphAtlas>(*face_, pixelSize);
+  return *a;
+}
+
 }  // namespace engine::render

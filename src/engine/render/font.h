@@ -91,4 +91,19 @@ class GlyphAtlas {
   GLuint texture_ = 0;
 };
 
+// The atlases of one face, one per pixel size, made on first use: shared by everything that
+// draws text, so the screen and the world reuse each other's glyphs.
+class GlyphCache {
+ public:
+  explicit GlyphCache(std::unique_ptr<FontFace> face) : face_(std::move(face)) {}
+  const FontFace* face() const { return face_.get(); }  // null: no text is drawn
+  // Needs a face. A full atlas is replaced by a fresh one: glyphs taken from the old one are
+  // good only until the next call.
+  GlyphAtlas& atlas(int pixelSize);
+
+ private:
+  std::unique_ptr<FontFace> face_;
+  std::map<int, std::unique_ptr<GlyphAtlas>> atlases_;
+};
+
 }  // namespace engine::render

@@ -61,7 +61,8 @@ void Passes::shadow(const FramePlan& plan, const glm::mat4& sunProjection, GLuin
 }
 
 void Passes::surfaces(const FramePlan& plan, const View& view, const glm::mat4& sunProjection, const Lighting& light,
-                      StripePalette& palette, GLuint buffer, FrameStats& stats) const {
+                      StripePalette& palette, GLuint buffer, FrameStats& stats,
+                      const std::function<void()>& overOpaque) const {
   const platform::Colour& bg = view.background;
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
@@ -90,10 +91,13 @@ void Passes::surfaces(const FramePlan& plan, const View& view, const glm::mat4& 
   glUniform1i(surface_.uniform("u_palette"), kPaletteUnit);
   glUniform1i(surface_.uniform("u_image"), kImageUnit);
   glUniform1i(surface_.uniform("u_shadow"), kShadowUnit);
-  glActiveTexture(GL_TEXTURE0 + kPaletteUnit);
-  palette.bind();
-  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+  auto bindTextures = [&] {
+    glActiveTexture(GL_TEXTURE0 + kPaletteUnit);
+    palette.bind();
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+  };
+  bindTextures();
   const GLint hasImage = surface_.uniform("u_hasImage"), twoSided = surface_.uniform("u_twoSided");
 
   auto draw = [&](const Batch& b) {
@@ -109,6 +113,15 @@ void Passes::surfaces(const FramePlan& plan, const View& view, const glm::mat4& 
   };
   glDisable(GL_BLEND);
   for (const Batch& b : plan.opaque) draw(b);
+  if (overOpaque) {
+    overOpaque();
+    surface_.use();
+    bindTextures();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+  }
   // Translucent surfaces test depth against the opaque ones but do not hide each other.
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -3,6 +3,7 @@
 // The fixed order of a frame: the sun's shadow map, then the lit surfaces (opaque, then
 // translucent blended back to front), then wireframes when asked for.
 
+#include <functional>
 #include <glm/glm.hpp>
 
 #include "engine/render/batches.h"
@@ -33,8 +34,11 @@ class Passes {
   explicit Passes(int shadowMapSize);
 
   void shadow(const FramePlan& plan, const glm::mat4& sunProjection, GLuint instanceBuffer, FrameStats& stats) const;
+  // overOpaque draws between the opaque and the translucent surfaces (text on signs, which
+  // glass in front must still veil); it may change any GL state but the target.
   void surfaces(const FramePlan& plan, const View& view, const glm::mat4& sunProjection, const Lighting& light,
-                StripePalette& palette, GLuint instanceBuffer, FrameStats& stats) const;
+                StripePalette& palette, GLuint instanceBuffer, FrameStats& stats,
+                const std::function<void()>& overOpaque = {}) const;
   void wires(const FramePlan& plan, const View& view, GLuint instanceBuffer, FrameStats& stats) const;
 
   int shadowMapSize() const { return shadowMap_.size(); }

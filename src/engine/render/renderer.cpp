@@ -3,6 +3,7 @@
 #include "engine/render/batches.h"
 #include "engine/render/target.h"
 #include "engine/render/ui_pass.h"
+#include "engine/render/world_text.h"
 
 namespace engine::render {
 
@@ -22,7 +23,8 @@ struct Renderer::Impl {
         target(settings.samples),
         passes(settings.shadowMapSize),
         planner(meshes, palette, images),
-        ui(loadFont(settings)) {
+        ui(loadFont(settings), &images),
+        labels(ui.glyphs()) {
     glGenBuffers(1, &instanceBuffer);
   }
   ~Impl() { glDeleteBuffers(1, &instanceBuffer); }
@@ -35,6 +37,7 @@ struct Renderer::Impl {
   Passes passes;
   FramePlanner planner;
   UiPass ui;
+  WorldTextPass labels;
   GLuint instanceBuffer = 0;
 };
 
@@ -56,7 +59,8 @@ FrameStats Renderer::render(const DrawList& list, int width, int height) {
                                       shadowed(plan.casters, view, list.camera.given), m.passes.shadowMapSize());
   m.passes.shadow(plan, sun, m.instanceBuffer, stats);
   m.target.bindForDrawing();
-  m.passes.surfaces(plan, view, sun, m.settings.lighting, m.palette, m.instanceBuffer, stats);
+  m.passes.surfaces(plan, view, sun, m.settings.lighting, m.palette, m.instanceBuffer, stats,
+                    [&] { stats.drawCalls += m.labels.draw(list.labels, view, m.target.height()); });
   m.passes.wires(plan, view, m.instanceBuffer, stats);
   glBindVertexArray(0);
   stats.drawCalls += m.ui.drawTags(list.tags, view.viewProjection, m.target.width(), m.target.height());

@@ -32,8 +32,17 @@ const char* const kUiFragment =
     "in vec2 v_uv;\n"
     "in vec4 v_colour;\n"
     "uniform sampler2D u_coverage;\n"
+    "uniform bool u_picture;\n"
     "out vec4 o_colour;\n"
-    "void main() { o_colour = vec4(v_colour.rgb, v_colour.a * texture(u_coverage, v_uv).r); }\n";
+    "vec3 displayed(vec3 c) {\n"
+    "  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));\n"
+    "}\n"
+    "void main() {\n"
+    "  vec4 t = texture(u_coverage, v_uv);\n"
+    "  // An image's texels read back in linear light; they are shown as stored.\n"
+    "  if (u_picture) o_colour = v_colour * vec4(displayed(t.rgb), t.a);\n"
+    "  else o_colour = vec4(v_colour.rgb, v_colour.a * t.r);\n"
+    "}\n";
 
 platform::Colour times(platform::Colour a, const platform::Colour& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -59,7 +68,8 @@ constexpr int kMinPixelSize = 4, kMaxPixelSize = 400;
 
 }  // namespace
 
-UiPass::UiPass(std::unique_ptr<FontFace> font) : program_("interface", kUiVertex, kUiFragment), font_(std::move(font)) {
+UiPass::UiPass(std::unique_ptr<FontFace> font, ImageLibrary* images)
+    : program_("interface", kUiVertex, kUiFragment), glyphs_(std::move(font)), images_(images) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);
@@ -105,21 +115,25 @@ void UiPass::flush(GLuint texture) {
   vertices_.clear();
 }
 
-GlyphAtlas& UiPass::atlas(int pixelSize) {
-  auto& a = atlases_[pixelSize];
-  if (!a || a->full()) a = std::make_unique<GlyphAtlas>(*font_, pixelSize);  // a full one starts afresh
-  return *a;
+void UiPass::picture(float x0, float y0, float x1, float y1, GLuint texture, const platform::Colour& tint) {
+  flush(white_);
+  const GLint mode = program_.uniform("u_picture");
+  glUniform1i(mode, 1);
+  quad(x0, y0, x1, y1, tint, 0, 0, 1, 1);
+  flush(texture);
+  glUniform1i(mode, 0);
 }
 
 void UiPass::text(const ScreenItem& item, float sx, float sy, int height) {
   const TextLook& t = item.text;
   const int pixelSize = std::min(int(std::lround(t.size * std::min(sx, sy))), kMaxPixelSize);
-  if (!font_ || pixelSize < kMinPixelSize || t.colour.a <= 0) return;
+  const FontFace* face = glyphs_.face();
+  if (!face || pixelSize < kMinPixelSize || t.colour.a <= 0) return;
   const float x = item.x * sx, y = item.y * sy, w = item.w * sx, h = item.h * sy;
-  GlyphAtlas& glyphs = atlas(pixelSize);
+  GlyphAtlas& glyphs = glyphs_.atlas(pixelSize);
   const std::u32string codes = decodeUtf8(t.text);
   const float left = std::round(x), top = std::round(y);
-  for (const PlacedGlyph& p : layoutText(*font_, pixelSize, codes, w, h, t.align, t.verticalAlign, t.wrap)) {
+  for (const PlacedGlyph& p : layoutText(*face, pixelSize, codes, w, h, t.align, t.verticalAlign, t.wrap)) {
     const GlyphAtlas::Glyph* g = glyphs.glyph(p.c);
     if (!g) continue;
     const float gx = left + p.x + float(g->x0), gy = top + p.baseline + float(g->y0);
@@ -145,6 +159,7 @@ void UiPass::begin(int width, int height) {
   program_.use();
   glUniform2f(program_.uniform("u_screen"), float(width), float(height));
   glUniform1i(program_.uniform("u_coverage"), 0);
+  glUniform1i(program_.uniform("u_picture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
 }
@@ -157,15 +172,16 @@ void UiPass::end() {
 }
 
 int UiPass::drawTags(const std::vector<NameTag>& tags, const glm::mat4& viewProjection, int width, int height) {
-  if (tags.empty() || !font_) return 0;
+  const FontFace* face = glyphs_.face();
+  if (tags.empty() || !face) return 0;
   begin(width, height);
   // 26 pixels of a 1920x1080 window, scaled as a canvas that matches width and height half
   // and half, so tags keep their size beside the interface on a phone held either way.
   const float scale = std::sqrt(float(width) * float(height) / (1920.0f * 1080.0f));
   const int pixelSize = std::clamp(int(std::lround(26 * scale)), 12, 64);
   const float pad = std::round(float(pixelSize) * 0.3f), lift = std::round(float(pixelSize) * 0.3f);
-  const FontFace::LineMetrics m = font_->metrics(pixelSize);
-  GlyphAtlas& glyphs = atlas(pixelSize);
+  const FontFace::LineMetrics m = face->metrics(pixelSize);
+  GlyphAtlas& glyphs = glyphs_.atlas(pixelSize);
   std::vector<Vertex> text;
   for (const NameTag& tag : tags) {
     const glm::vec4 clip = viewProjection * glm::vec4(tag.position.x, tag.position.y, tag.position.z, 1);
@@ -174,7 +190,7 @@ int UiPass::drawTags(const std::vector<NameTag>& tags, const glm::mat4& viewProj
     if (std::abs(ndc.x) > 1.2f || std::abs(ndc.y) > 1.2f || ndc.z > 1) continue;
     const float px = (ndc.x * 0.5f + 0.5f) * float(width), py = (0.5f - ndc.y * 0.5f) * float(height);
     const std::u32string codes = decodeUtf8(tag.text);
-    const float w = std::ceil(lineWidth(*font_, pixelSize, codes));
+    const float w = std::ceil(lineWidth(*face, pixelSize, codes));
     const float x0 = std::round(px - w / 2 - pad), y1 = std::round(py - lift);
     const float y0 = y1 - std::ceil(m.ascent - m.descent) - pad;
     quad(x0, y0, x0 + w + 2 * pad, y1, kTagBacking);
@@ -186,7 +202,7 @@ int UiPass::drawTags(const std::vector<NameTag>& tags, const glm::mat4& viewProj
         const float gx = std::round(x) + float(g->x0), gy = baseline + float(g->y0);
         quad(gx, gy, gx + float(g->width), gy + float(g->height), kTagText, g->u0, g->v0, g->u1, g->v1);
       }
-      x += font_->advance(pixelSize, codes[i]);
+      x += face->advance(pixelSize, codes[i]);
     }
     std::swap(text, vertices_);
   }
@@ -209,7 +225,10 @@ int UiPass::draw(const DrawList& list, int width, int height) {
     if (item.hasImage) {
       const platform::Colour base = tinted(item);
       const scene::Visual* look = item.look.get();
-      if (!look) {
+      const GLuint texture = !look && images_ && !item.texture.empty() ? images_->texture(item.texture) : 0;
+      if (texture) {
+        picture(x0, y0, x1, y1, texture, base);
+      } else if (!look) {
         quad(x0, y0, x1, y1, base);
       } else {
         // Equal stripes, the first on top (or on the left when vertical); an emblem colour

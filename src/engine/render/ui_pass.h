@@ -5,7 +5,6 @@
 // tints, then its label's text, kept inside its rectangle.
 
 #include <glm/glm.hpp>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -18,8 +17,9 @@ namespace engine::render {
 
 class UiPass {
  public:
-  // Without a font (null) labels draw nothing; the rest still draws.
-  explicit UiPass(std::unique_ptr<FontFace> font);
+  // Without a font (null) labels draw nothing; the rest still draws. Images' textures come
+  // from images (none: images show their colour).
+  explicit UiPass(std::unique_ptr<FontFace> font, ImageLibrary* images = nullptr);
   ~UiPass();
   UiPass(const UiPass&) = delete;
   UiPass& operator=(const UiPass&) = delete;
@@ -29,6 +29,7 @@ class UiPass {
   // The racers' names over their marbles, at one size on the screen whatever the distance, on
   // top of the 3D view and below the user interface.
   int drawTags(const std::vector<NameTag>& tags, const glm::mat4& viewProjection, int width, int height);
+  GlyphCache& glyphs() { return glyphs_; }
 
  private:
   struct Vertex {
@@ -40,11 +41,11 @@ class UiPass {
   void text(const ScreenItem& item, float sx, float sy, int height);
   void begin(int width, int height);
   void end();
-  GlyphAtlas& atlas(int pixelSize);
+  void picture(float x0, float y0, float x1, float y1, GLuint texture, const platform::Colour& tint);
 
   Program program_;
-  std::unique_ptr<FontFace> font_;
-  std::map<int, std::unique_ptr<GlyphAtlas>> atlases_;
+  GlyphCache glyphs_;
+  ImageLibrary* images_;
   std::vector<Vertex> vertices_;
   GLuint vao_ = 0, buffer_ = 0, white_ = 0;
   int drawCalls_ = 0;

@@ -117,6 +117,16 @@ void addWires(const Node& n, const physics::Pose& world, DrawList& out) {
   }
 }
 
+// A Label under no canvas is written on its object's quad.
+void addLabel(const Node& n, const physics::Pose& world, DrawList& out) {
+  const auto* label = n.find<platform::Label>();
+  const scene::Visual* v = n.visual_.get();
+  if (!label || label->text().empty() || !v || v->shape != scene::VisualShape::Quad) return;
+  if (v->size.x <= 0 || v->size.y <= 0) return;
+  out.labels.push_back({world, v->size.x, v->size.y,
+                        {label->text(), label->size, label->colour, label->align, label->verticalAlign, label->wrap}});
+}
+
 // A marble is a moving body with a flag on it among the racers; its name is its racer code.
 void addTag(const Node& n, const physics::Pose& world, bool amongRacers, DrawList& out) {
   if (!amongRacers || !n.dynamic_ || !n.visual_ || n.visual_->stripes.colours.empty()) return;
@@ -193,7 +203,10 @@ void Runtime::fillDrawList(DrawList& out, bool debugDraw) const {
     const bool underCanvas = at.underCanvas || n->find<ui::Canvas>();
     if (!out.camera.given)
       if (const Camera* c = n->find<Camera>(); c) out.camera = viewOf(*c, world);
-    if (!onScreen(*n, underCanvas)) addItems(*n, world, out);
+    if (!onScreen(*n, underCanvas)) {
+      addItems(*n, world, out);
+      if (!underCanvas) addLabel(*n, world, out);
+    }
     addTag(*n, world, at.amongRacers, out);
     if (debugDraw) addWires(*n, world, out);
     const bool amongRacers = at.amongRacers || n->name_ == "marbles";

@@ -74,9 +74,19 @@ struct ScreenItem {
   bool hasImage = false;
   platform::Colour colour;                    // the Image's, as displayed
   std::shared_ptr<const scene::Visual> look;  // a flag's stripes over the colour; null: none
+  std::string texture;                        // an image by name, tinted by the colour; empty: none
   bool button = false, hovered = false, pressed = false, focused = false;
   bool hasText = false;
   TextLook text;
+};
+
+// A Label on a quad of the 3D scene: its text on the quad's front, laid out as a screen
+// label is in its rectangle, the quad measured at kWorldLabelPixels reference pixels a unit.
+inline constexpr float kWorldLabelPixels = 100;
+struct WorldLabel {
+  physics::Pose pose;          // the quad's, world; its front faces local -z
+  float width = 1, height = 1;  // the quad's size, units
+  TextLook text;               // size in reference pixels
 };
 
 // A racer's name over its marble: drawn on top of the 3D view at one size on the screen.
@@ -92,12 +102,14 @@ struct DrawList {
   std::vector<ScreenItem> screen;   // draw order
   int screenWidth = 0, screenHeight = 0;  // the window size the screen was laid out for
   std::vector<NameTag> tags;              // scene order
+  std::vector<WorldLabel> labels;         // scene order
   void clear() {
     camera = {};
     items.clear();
     wires.clear();
     screen.clear();
     tags.clear();
+    labels.clear();
   }
 };
 

@@ -40,7 +40,9 @@ void registerEngineComponents(platform::Registry& registry) {
       .choice("align", &platform::Label::align, {"left", "centre", "right"})
       .choice("verticalAlign", &platform::Label::verticalAlign, {"top", "middle", "bottom"})
       .field("wrap", &platform::Label::wrap);
-  Registrar<platform::Image>(registry, "Image").field("colour", &platform::Image::colour_);
+  Registrar<platform::Image>(registry, "Image")
+      .field("colour", &platform::Image::colour_)
+      .field("texture", &platform::Image::texture);
   Registrar<Button>(registry, "Button")
       .field("calls", &Button::calls)
       .field("back", &Button::back)

@@ -163,6 +163,18 @@ Object Runtime::Impl::findFirstNamed(std::string_view name) const {
   return it == named.end() ? Object{} : firstActive(*this, it->second);
 }
 
+Node* Runtime::Impl::findLivePath(std::string_view path) const {
+  const std::size_t slash = path.find('/');
+  const std::string_view root = path.substr(0, slash);
+  for (ObjectId id : roots) {
+    Node* n = node(id);
+    if (!n || n->destroyed_ || n->name_ != root) continue;
+    if (slash == std::string_view::npos) return n;
+    if (Node* d = node(n->descendant(path.substr(slash + 1)).id())) return d;
+  }
+  return nullptr;
+}
+
 void Runtime::Impl::collectSubtree(Node& n, std::vector<Node*>& out) const {
   std::vector<ObjectId> stack{n.id_};
   while (!stack.empty()) {
@@ -341,6 +353,7 @@ void Runtime::Impl::runCalls(Component& owner, std::string_view field, const std
     const platform::BoundCall& call = snapshot[i];
     const std::string at = std::string(field) + "[" + std::to_string(i) + "]";
     Node* t = node(call.target.object());
+    if ((!t || t->destroyed_) && !call.targetPath.empty()) t = findLivePath(call.targetPath);
     if (!t || t->destroyed_) {
       logFault(owner, "bound call", at + ".target", "target object is unset or gone");
       continue;

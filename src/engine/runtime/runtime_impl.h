@@ -126,6 +126,8 @@ struct Runtime::Impl final : platform::ComponentHooks {
   Object findFirst(const std::function<bool(const Node&)>& match) const;
   Object findFirstTagged(std::string_view tag) const;
   Object findFirstNamed(std::string_view name) const;
+  // The first object at this path from the roots, destroyed ones skipped.
+  Node* findLivePath(std::string_view path) const;
   void indexTag(Node& n, bool in);  // adds n under its tag, or takes it out
   void collectSubtree(Node& n, std::vector<Node*>& out) const;
 

@@ -38,6 +38,7 @@ void Runtime::Impl::fillScreenItems(DrawList& out) const {
     if (const auto* image = n->find<platform::Image>()) {
       item.hasImage = true;
       item.colour = image->colour();
+      item.texture = image->texture;
       if (n->visual_ && !n->visual_->stripes.colours.empty()) item.look = n->visual_;
     }
     if (const auto* label = n->find<platform::Label>(); label && !label->text().empty()) {

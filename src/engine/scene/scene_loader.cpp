@@ -524,6 +524,7 @@ void Stager::calls(const FieldDesc& f, void* member, const json& v, const Where&
       error({cw.object, cw.field + ".target"}, "must be an object path or null");
     } else {
       call.target.setFieldName("calls");
+      call.targetPath = c["target"].get<std::string>();
       pending_.push_back({RefKind::CallTarget, cw.object, cw.field + ".target", nullptr, &call.target,
                           c["target"].get<std::string>(), call.component});
     }
