@@ -9,7 +9,7 @@ player=(build-essential cmake ninja-build pkg-config libbullet-dev libsqlite3-de
         libfmt-dev libcli11-dev libsdl2-mixer-dev libsdl2-dev libgles-dev libglm-dev libstb-dev fonts-dejavu-core
         libegl1 libegl-mesa0 libgles2 libgl1-mesa-dri)  # Mesa's EGL/GLES: pictures with no display
 tests=(libgtest-dev libgmock-dev libbenchmark-dev python3 ccache clang libc++-dev libc++abi-dev googletest
-       xvfb xauth desktop-file-utils)
+       xvfb xauth desktop-file-utils clang-format)
 # Header-only and architecture-independent packages (JSON, CLI11, glm) come from the lists above.
 # libjack-dev:arm64 keeps apt on the JACK that the host's SDL2_mixer already uses.
 aarch64=(g++-aarch64-linux-gnu qemu-user libbullet-dev:arm64 libsqlite3-dev:arm64 libspdlog-dev:arm64

@@ -3,14 +3,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -90,31 +87,15 @@ TEST(ExecutablePath, IsThisProgramsOwnFile) {
 
 // ----- the player itself -----
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Runs `program` (default: the built player) with MARBLES_DATA set to `data` (nullptr: unset).
-playertest::Result runPlayer(const fs::path& dir, const char* data, std::vector<std::string> args, const fs::path& program = {}) {
+playertest::Result runWithData(const fs::path& dir, const char* data, std::vector<std::string> args,
+                               const fs::path& program = {}) {
   const char* before = std::getenv(player::kDataEnv);
   const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
   data ? setenv(player::kDataEnv, data, 1) : unsetenv(player::kDataEnv);
-  const std::string outPath = (dir / "stdout").string(), errPath = (dir / "stderr").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  playertest::Result r;
-  const pid_t pid =
-      playertest::spawnPlayer(std::move(args), actions, program.empty() ? playertest::kPlayer : program.string());
-  posix_spawn_file_actions_destroy(&actions);
-  if (pid != 0) r.code = playertest::waitForExit(pid);
+  playertest::Result r =
+      playertest::runPlayer(dir, std::move(args), program.empty() ? playertest::kPlayer : program.string());
   saved ? setenv(player::kDataEnv, saved->c_str(), 1) : unsetenv(player::kDataEnv);
-  r.out = readFile(outPath);
-  r.err = readFile(errPath);
   return r;
 }
 
@@ -131,18 +112,18 @@ class PlayerData : public ::testing::Test {
 
 TEST_F(PlayerData, MarblesDataNamesTheCatalogueAndScenesOverridesIt) {
   const fs::path data = oneSceneData("data");
-  playertest::Result r = runPlayer(dir.path(), data.c_str(), {"--check"});
+  playertest::Result r = runWithData(dir.path(), data.c_str(), {"--check"});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_THAT(r.err, HasSubstr("checked 1 scene(s)"));
 
   // --scenes needs no data directory, so a wrong MARBLES_DATA does not matter then.
-  r = runPlayer(dir.path(), (dir / "nowhere").c_str(), {"--check", "--scenes", (data / "scenes").string()});
+  r = runWithData(dir.path(), (dir / "nowhere").c_str(), {"--check", "--scenes", (data / "scenes").string()});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_THAT(r.err, HasSubstr("checked 1 scene(s)"));
 }
 
 TEST_F(PlayerData, AMarblesDataThatIsNoDirectoryEndsTheRunWithExitOne) {
-  const playertest::Result r = runPlayer(dir.path(), (dir / "nowhere").c_str(), {"--check"});
+  const playertest::Result r = runWithData(dir.path(), (dir / "nowhere").c_str(), {"--check"});
   EXPECT_EQ(r.code, 1);
   EXPECT_THAT(r.err, HasSubstr("[error] MARBLES_DATA names '" + (dir / "nowhere").string() + "', which is not a directory"));
 }
@@ -153,14 +134,14 @@ TEST_F(PlayerData, ACopyFindsItsDataBesideItOrSaysWhereItLooked) {
   fs::create_directories(dir / "prefix/bin");
   const fs::path copy = dir / "prefix/bin/marbles";
   fs::copy_file(playertest::kPlayer, copy);
-  playertest::Result r = runPlayer(dir.path(), nullptr, {"--check"}, copy);
+  playertest::Result r = runWithData(dir.path(), nullptr, {"--check"}, copy);
   EXPECT_EQ(r.code, 1);
   EXPECT_THAT(r.err, HasSubstr("[error] no game data: '" + (dir / "prefix/share/marbles").string() +
                                "' is not a directory; set MARBLES_DATA or give --scenes"));
 
   fs::create_directories(dir / "prefix/share");
   fs::rename(oneSceneData("data"), dir / "prefix/share/marbles");
-  r = runPlayer(dir.path(), nullptr, {"--check"}, copy);
+  r = runWithData(dir.path(), nullptr, {"--check"}, copy);
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_THAT(r.err, HasSubstr("checked 1 scene(s)"));
 }

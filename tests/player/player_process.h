@@ -1,14 +1,20 @@
 #pragma once
 
 // Runs the built `marbles` player as a child process: start it with the caller's file
-// actions (where its output goes), wait for it, and read how it ended.
+// actions (where its output goes), wait for it, and read how it ended; or all of that at once,
+// its output caught in files.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -81,6 +87,33 @@ inline int waitForExit(pid_t pid) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The whole of a file: "" when there is none.
+inline std::string readFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs the player (or program) with args, its stdout and stderr written to files in dir, and
+// waits for it: how it ended and what it wrote.
+inline Result runPlayer(const std::filesystem::path& dir, std::vector<std::string> args,
+                        const std::string& program = kPlayer) {
+  const std::string outPath = (dir / "stdout").string(), errPath = (dir / "stderr").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const pid_t pid = spawnPlayer(std::move(args), actions, program);
+  posix_spawn_file_actions_destroy(&actions);
+  Result r;
+  if (pid == 0) return r;
+  r.code = waitForExit(pid);
+  r.out = readFile(outPath);
+  r.err = readFile(errPath);
+  return r;
 }
 
 }  // namespace playertest

@@ -4,8 +4,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -13,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,23 +35,7 @@ class PlayerSound : public ::testing::Test {
 
   std::string audio() const { return (dir / "audio.raw").string(); }
 
-  playertest::Result run(const std::vector<std::string>& args) {
-    const std::string outPath = (dir / "stdout").string(), errPath = (dir / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    playertest::Result r;
-    const pid_t pid = playertest::spawnPlayer(args, actions);
-    posix_spawn_file_actions_destroy(&actions);
-    if (pid == 0) return r;
-    r.code = playertest::waitForExit(pid);
-    std::ifstream err(errPath);
-    std::ostringstream s;
-    s << err.rdbuf();
-    r.err = s.str();
-    return r;
-  }
+  playertest::Result run(const std::vector<std::string>& args) { return playertest::runPlayer(dir.path(), args); }
 
   // The samples written, 16-bit, both channels interleaved.
   std::vector<std::int16_t> samples() const {
