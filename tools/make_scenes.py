@@ -607,12 +607,14 @@ ORDER_ROW = 44  # reference pixels from one row of the side list to the next
 
 def order_list_screen():
     """The side list down the right, under the game's own advert; its rows fit a phone too."""
-    out = {"Canvas/order": {"layout": pin((1, 0), (300, 20 + ORDER_ROW * len(CODES)), (-30, 260)), "image": PANEL}}
+    out = {"Canvas/order": {"layout": pin((1, 0), (340, 20 + ORDER_ROW * len(CODES)), (-30, 260)), "image": PANEL}}
     for k in range(1, len(CODES) + 1):
         row = f"Canvas/order/row{k}"
-        out[row] = {"layout": pin((0, 0), (280, ORDER_ROW - 4), (10, 10 + ORDER_ROW * (k - 1)))}
+        out[row] = {"layout": pin((0, 0), (320, ORDER_ROW - 4), (10, 10 + ORDER_ROW * (k - 1)))}
         out[f"{row}/flag"] = {"layout": pin((0, 0.5), (56, ORDER_ROW - 6)), "image": FLAG}
-        out[f"{row}/name"] = {"layout": pin((1, 0.5), (216, ORDER_ROW - 6)), "image": True}
+        # Sized so that "16. belg  21.98s" keeps to one line.
+        out[f"{row}/name"] = {"layout": pin((1, 0.5), (256, ORDER_ROW - 6)), "image": True,
+                              "text": {"size": 30, "wrap": False}}
     return out
 
 
@@ -946,7 +948,7 @@ TRACK_SCREEN = {
     "Canvas/position": button_at((0, 0), (300, 90), (420, 40)),
     **pick_row_screen(),
     **order_list_screen(),
-    "Canvas/prediction": {"layout": pin((0.5, 0), (900, 60), (0, 150))},
+    "Canvas/prediction": {"layout": pin((0.5, 0), (900, 60), (0, 150)), "text": {"size": 36}},
 }
 
 

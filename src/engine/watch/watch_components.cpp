@@ -48,8 +48,8 @@ void PredictionLabel::frame() {
     l->setText("Your pick: " + o.code);
   } else {
     const std::string where = o.place == 0 ? "off the podium" : ordinal(o.place);
-    l->setText("Your pick " + o.code + ": " + where + ", +" + std::to_string(o.points) + " (" +
-               std::to_string(o.total) + " prediction points)");
+    l->setText("Your pick " + o.code + ": " + where + ", +" + std::to_string(o.points) + " (total " +
+               std::to_string(o.total) + ")");
   }
 }
 
