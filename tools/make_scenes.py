@@ -681,31 +681,41 @@ def standings_scene():
 
 # ----- the menu -----
 
-def ads_objects():
-    outcome = lambda name, **f: obj(name, components=[comp("SimulatedAdOutcome", **f)])
-    network = obj("AdNetwork", components=[comp("SimulatedAdNetwork", initDelay=0.5, loadDelay=1.0, showDelay=0.2,
-                                                viewSeconds=1.5, adapters=["SimulatedMediationA=Ready"],
-                                                outcomes=["AdNetwork/Interstitials", "AdNetwork/Rewarded",
-                                                          "AdNetwork/Banners", "AdNetwork/AppOpen"])],
-                  children=[outcome("Interstitials", kind="Interstitial", mediationAdapter="SimulatedMediationA"),
-                            outcome("Rewarded", kind="Rewarded", rewardType="coins", rewardAmount=10),
-                            outcome("Banners", kind="Banner"),
-                            outcome("AppOpen", kind="AppOpen")])
+def ad_outcome(name, **fields):
+    return obj(name, components=[comp("SimulatedAdOutcome", **fields)])
+
+
+def ad_network(adapters, outcomes):
+    """The simulated ad network with its mediation adapters and an outcome object per kind."""
+    return obj("AdNetwork", components=[comp("SimulatedAdNetwork", initDelay=0.5, loadDelay=1.0, showDelay=0.2,
+                                             viewSeconds=1.5, adapters=adapters,
+                                             outcomes=[f"AdNetwork/{o['name']}" for o in outcomes])],
+               children=outcomes)
+
+
+def ad_manager(order, **admob_keys):
+    """The ad manager with its four adapters, polled in `order`; only AdMob has placements."""
     waterfall = ["AdMob", "IronSource", "CorvidAds", "Vungle"]
-    manager = obj("Ads", components=[comp("AdManager", Adapters=["Ads/AdMob", "Ads/IronSource", "Ads/CorvidAds", "Ads/Vungle"],
-                                          AutoInitialize=True, WaterfallInterstitial=waterfall,
-                                          WaterfallRewarded=waterfall, WaterfallBanner=waterfall)],
-                  children=[
-                      obj("AdMob", components=[comp("AdapterAdMob", AndroidKey="sim-app-key-android",
-                                                    AndroidPlacements={"Interstitial": "sim-interstitial-1",
-                                                                       "Rewarded": "sim-rewarded-1",
-                                                                       "Banner": "sim-banner-1"},
-                                                    BannerPosition="Bottom",
-                                                    AndroidAppOpen={"Load": True, "PlacementId": "sim-app-open-1"})]),
-                      obj("IronSource", components=[comp("AdapterIronSource", AndroidKey="sim-key-is")]),
-                      obj("CorvidAds", components=[comp("AdapterCorvidAds", AndroidKey="sim-key-ca")]),
-                      obj("Vungle", components=[comp("AdapterVungle", AndroidKey="sim-key-vu")]),
-                  ])
+    admob = comp("AdapterAdMob", AndroidKey="sim-app-key-android",
+                 AndroidPlacements={"Interstitial": "sim-interstitial-1", "Rewarded": "sim-rewarded-1",
+                                    "Banner": "sim-banner-1"},
+                 **admob_keys, BannerPosition="Bottom", AndroidAppOpen={"Load": True, "PlacementId": "sim-app-open-1"})
+    return obj("Ads", components=[comp("AdManager", Adapters=[f"Ads/{a}" for a in order], AutoInitialize=True,
+                                       WaterfallInterstitial=waterfall, WaterfallRewarded=waterfall,
+                                       WaterfallBanner=waterfall)],
+               children=[obj("AdMob", components=[admob]),
+                         obj("IronSource", components=[comp("AdapterIronSource", AndroidKey="sim-key-is")]),
+                         obj("CorvidAds", components=[comp("AdapterCorvidAds", AndroidKey="sim-key-ca")]),
+                         obj("Vungle", components=[comp("AdapterVungle", AndroidKey="sim-key-vu")])])
+
+
+def ads_objects():
+    network = ad_network(["SimulatedMediationA=Ready"], [
+        ad_outcome("Interstitials", kind="Interstitial", mediationAdapter="SimulatedMediationA"),
+        ad_outcome("Rewarded", kind="Rewarded", rewardType="coins", rewardAmount=10),
+        ad_outcome("Banners", kind="Banner"),
+        ad_outcome("AppOpen", kind="AppOpen")])
+    manager = ad_manager(["AdMob", "IronSource", "CorvidAds", "Vungle"])
     demo = obj("AdTest", position=[6, 0, 0], components=[comp("Demo", AdManager="Ads", StatusInterstitial="AdTest/status")],
                children=[
                    obj("status", components=[comp("Image", colour=[0.5, 0.5, 0.5, 1])]),
@@ -722,32 +732,13 @@ def ads_demo_scene():
     """Every kind of ad through the AdMob adapter, on a timer: an interstitial at 3 s, a
     rewarded ad at 6 s, the banner at 9 s, the app-open ad at 10 s, the banner hidden at 13 s.
     A panel's buttons show each kind again when pressed."""
-    outcome = lambda name, **f: obj(name, components=[comp("SimulatedAdOutcome", **f)])
-    network = obj("AdNetwork", components=[comp("SimulatedAdNetwork", initDelay=0.5, loadDelay=1.0, showDelay=0.2,
-                                                viewSeconds=1.5,
-                                                adapters=["SimulatedMediationA=Ready", "SimulatedMediationB=NotReady"],
-                                                outcomes=["AdNetwork/Interstitials", "AdNetwork/Rewarded",
-                                                          "AdNetwork/Banners", "AdNetwork/AppOpen"])],
-                  children=[outcome("Interstitials", kind="Interstitial", mediationAdapter="SimulatedMediationA"),
-                            outcome("Rewarded", kind="Rewarded", mediationAdapter="SimulatedMediationA",
-                                    rewardType="coins", rewardAmount=25, loadDelay=1.5),
-                            outcome("Banners", kind="Banner", mediationAdapter="SimulatedMediationB", loadDelay=0.8),
-                            outcome("AppOpen", kind="AppOpen", loadDelay=2.0)])
-    waterfall = ["AdMob", "IronSource", "CorvidAds", "Vungle"]
-    manager = obj("Ads", components=[comp("AdManager", Adapters=["Ads/IronSource", "Ads/AdMob", "Ads/CorvidAds", "Ads/Vungle"],
-                                          AutoInitialize=True, WaterfallInterstitial=waterfall,
-                                          WaterfallRewarded=waterfall, WaterfallBanner=waterfall)],
-                  children=[
-                      obj("AdMob", components=[comp("AdapterAdMob", AndroidKey="sim-app-key-android",
-                                                    AndroidPlacements={"Interstitial": "sim-interstitial-1",
-                                                                       "Rewarded": "sim-rewarded-1",
-                                                                       "Banner": "sim-banner-1"},
-                                                    IOSKey="sim-app-key-ios", BannerPosition="Bottom",
-                                                    AndroidAppOpen={"Load": True, "PlacementId": "sim-app-open-1"})]),
-                      obj("IronSource", components=[comp("AdapterIronSource", AndroidKey="sim-key-is")]),
-                      obj("CorvidAds", components=[comp("AdapterCorvidAds", AndroidKey="sim-key-ca")]),
-                      obj("Vungle", components=[comp("AdapterVungle", AndroidKey="sim-key-vu")]),
-                  ])
+    network = ad_network(["SimulatedMediationA=Ready", "SimulatedMediationB=NotReady"], [
+        ad_outcome("Interstitials", kind="Interstitial", mediationAdapter="SimulatedMediationA"),
+        ad_outcome("Rewarded", kind="Rewarded", mediationAdapter="SimulatedMediationA", rewardType="coins",
+                   rewardAmount=25, loadDelay=1.5),
+        ad_outcome("Banners", kind="Banner", mediationAdapter="SimulatedMediationB", loadDelay=0.8),
+        ad_outcome("AppOpen", kind="AppOpen", loadDelay=2.0)])
+    manager = ad_manager(["IronSource", "AdMob", "CorvidAds", "Vungle"], IOSKey="sim-app-key-ios")
     show_interstitial = call("Ads", "AdManager", "ShowInterstitial")
     show_rewarded = call("Panel", "Demo", "ShowRewarded")
     show_banner = call("Panel", "Demo", "ShowBanner")
