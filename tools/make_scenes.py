@@ -895,10 +895,12 @@ MENU_SCREEN = {
     "Canvas/position": button_at((0.5, 0.5), (600, 115), (0, -127.5)),
     "Canvas/exit": button_at((0.5, 0.5), (600, 115), (0, 7.5)),
     "Canvas/reset": button_at((0.5, 0.5), (600, 100), (0, 130)),
-    "Canvas/ownADS": {"layout": pin((1, 1), (440, 240), (-40, -40)), "text": NOTE},
+    # The bottom panels stand clear of a bottom banner (162 reference pixels at the most).
+    "Canvas/ownADS": {"layout": pin((1, 1), (440, 240), (-40, -200)), "text": NOTE},
     "Canvas/ownADS/link": button_at((0.5, 1), (200, 70), (0, -20)),
     "Canvas/cover": {"image": True, "text": {"size": 72}},
-    "Canvas/news": {"layout": pin((1, 0), (440, 300), (-40, 220)), "image": True, "text": NOTE},
+    # Below the title, which a portrait screen's width spans.
+    "Canvas/news": {"layout": pin((1, 0), (440, 300), (-40, 300)), "image": True, "text": NOTE},
     "Canvas/news/close": button_at((0.5, 1), (200, 80), (0, -20), back=True),
     # The prompt shades the whole menu, so nothing under it takes a tap while it asks.
     "Canvas/prompt": {"image": SHADE, "text": {"size": 64}},
@@ -906,7 +908,7 @@ MENU_SCREEN = {
     "Canvas/prompt/leave": button_at((0.5, 0.5), (400, 110), (220, 250)),
     "Canvas/fps": {"layout": pin((0, 0), (200, 40), (20, 20)), "text": SMALL},
     "Canvas/sound": button_at((1, 0), (260, 90), (-40, 40)),
-    "AdTest": {"canvas": {}, "layout": pin((0, 1), (440, 350), (40, -40)), "image": PANEL},
+    "AdTest": {"canvas": {}, "layout": pin((0, 1), (440, 350), (40, -200)), "image": PANEL},
     "AdTest/status": {"layout": pin((0, 0), (40, 40), (20, 20))},
     "AdTest/interstitial": button_at((0.5, 0), (400, 80), (0, 70)),
     "AdTest/rewarded": button_at((0.5, 0), (400, 80), (0, 160)),
