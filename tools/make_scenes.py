@@ -958,8 +958,9 @@ STANDINGS_SCREEN = {
     "Canvas": {"canvas": {}},
     "Canvas/title": {"layout": pin((0.5, 0), (900, 120), (0, 50)), "text": {"size": 80, "colour": INK}},
     "Canvas/leave": button_at((0.5, 1), (480, 120), (0, -60), back=True),
-    "Canvas/prediction": {"layout": pin((0.5, 1), (900, 60), (0, -200))},
-    "board": {"canvas": {}, "layout": pin((1, 0.5), (640, 620), (-60, 0)), "image": PANEL},
+    "Canvas/prediction": {"layout": pin((0.5, 1), (900, 60), (0, -200)), "text": {"size": 36, "colour": INK}},
+    # Low on the right: a portrait screen shows the markers' row above it.
+    "board": {"canvas": {}, "layout": pin((1, 1), (640, 620), (-60, -280)), "image": PANEL},
     **{k: v for place in range(1, 6) for k, v in board_row(place).items()},
 }
 
