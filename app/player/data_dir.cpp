@@ -23,7 +23,13 @@ fs::path markedDirectory(const fs::path& marker) {
   return line;
 }
 
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+// Built by appends: GCC 12 at -O3 warns falsely (-Wrestrict) on "'" + std::string&&.
+std::string quoted(const fs::path& p) {
+  std::string q(1, '\'');
+  q += p.string();
+  q += '\'';
+  return q;
+}
 
 }  // namespace
 

@@ -28,12 +28,14 @@ struct PickOutcome {
   int place = 0;       // the pick's finishing place once decided; 0: not among the finishers yet
   int points = 0;      // points it scored
   std::int32_t total = 0;  // prediction points after it
+  friend bool operator==(const PickOutcome&, const PickOutcome&) = default;
 };
 
 struct PredictionTotals {
   std::int32_t points = 0;
   std::int32_t picks = 0;
   std::int32_t right = 0;
+  friend bool operator==(PredictionTotals, PredictionTotals) = default;
 };
 
 class Predictions {

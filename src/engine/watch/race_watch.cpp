@@ -38,6 +38,7 @@ void RaceWatch::sceneLoaded() {
   follow_.sceneLoaded();
   racers_.clear();
   segments_.clear();
+  measured_.clear();
   slots_.clear();
   finishTrigger_ = {};
   sceneTime_ = startTime_ = stillAt_ = 0;
@@ -61,6 +62,7 @@ void RaceWatch::sceneLoaded() {
     std::size_t segment = 0;
     states.push_back({s->name(), 0, path_.progress(p, segment), false, 0, 0});
     segments_.push_back(segment);
+    measured_.push_back({p, false});
     side.push_back(dot(p - origin, across));
     racers_.push_back(o);
   }
@@ -126,7 +128,12 @@ void RaceWatch::updateProgress() {
       order_.setGone(i);
       continue;
     }
-    order_.setProgress(i, path_.progress(o->position(), segments_[i]));
+    const platform::Vec3 p = o->position();
+    Measured& m = measured_[i];
+    if (m.settled && p == m.at) continue;
+    const std::size_t hint = segments_[i];
+    order_.setProgress(i, path_.progress(p, segments_[i]));
+    m = {p, segments_[i] == hint};  // the same place from the same segment measures the same
   }
 }
 

@@ -36,6 +36,10 @@ void PredictionLabel::frame() {
   const RaceWatch* w = RaceWatch::current();
   if (!l || !w) return;
   const PredictionTotals t = w->predictions().totals();
+  Shown now{w->racing(), t, w->racing() ? w->predictions().outcome() : PickOutcome{}};
+  if (shownOn_ == l && shown_ == now) return;
+  shown_ = std::move(now);
+  shownOn_ = l;
   if (!w->racing()) {
     l->setText("Prediction points: " + std::to_string(t.points) + " (" + std::to_string(t.right) + " of " +
                std::to_string(t.picks) + " picks right)");

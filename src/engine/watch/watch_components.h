@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/watch/predictions.h"
 #include "engine/watch/race_order.h"
 #include "platform/component.h"
 #include "platform/registry.h"
@@ -29,6 +31,17 @@ class PredictionLabel : public platform::Component {
   void frame() override;
 
   platform::ComponentRef<platform::Label> label;
+
+ private:
+  // What the text was last made of: it is made again only when that changes.
+  struct Shown {
+    bool racing = false;
+    PredictionTotals totals;
+    PickOutcome outcome;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+  std::optional<Shown> shown_;
+  platform::Label* shownOn_ = nullptr;
 };
 
 // The side list of the race order: rows named row1, row2, ... under its object, one per place,
