@@ -75,6 +75,7 @@ void RaceWatch::sceneLoaded() {
   rest_ = seen_;
   order_.reset(std::move(states));
   for (const std::string& key : options_.finishSlotKeys) slots_.push_back(runtime_.saveStore().GetString(key));
+  slotsReadAt_ = runtime_.saveStore().version();
 
   predictions_.raceLoaded();
   if (options_.autoplayPicks) {
@@ -94,6 +95,8 @@ void RaceWatch::afterStep() {
 // A slot counts when it fills during the race: what an earlier race left there does not.
 void RaceWatch::readFinishSlots() {
   const Store& store = runtime_.saveStore();
+  if (slotsReadAt_ == store.version()) return;  // nothing was written since they were read
+  slotsReadAt_ = store.version();
   for (std::size_t k = 0; k < slots_.size(); ++k) {
     std::string now = store.GetString(options_.finishSlotKeys[k]);
     if (now == slots_[k]) continue;

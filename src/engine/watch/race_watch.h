@@ -87,6 +87,7 @@ class RaceWatch final : public FrameObserver {
   };
   std::vector<Measured> measured_;
   std::vector<std::string> slots_;        // the finish slots as last read
+  std::uint64_t slotsReadAt_ = 0;         // the store's version then
   platform::ObjectId finishTrigger_;      // learnt from the first finisher's entry
   bool racing_ = false;
   int races_ = 0;
