@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,15 @@ class OrderList : public platform::Component {
   };
   void show(Row& row, const RacerState& racer, int place, bool followed);
   std::vector<Row> rows_;
+  // What the rows last showed, all in full (each flag had its racer's look): the order's
+  // revision and the racer followed. Unchanged, the rows need no look.
+  struct Shown {
+    const RaceOrder* order = nullptr;
+    std::uint64_t revision = 0;
+    const platform::SceneObject* followed = nullptr;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+  std::optional<Shown> shown_;
 };
 
 // "1st", "2nd", "3rd", "4th", "11th", "22nd".
