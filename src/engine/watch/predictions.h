@@ -6,6 +6,7 @@
 // reset) carries them, any other erase of the whole store (a tournament's start) clears them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,9 @@ class Predictions {
   KeptKeys kept_;
   PickOutcome outcome_;
   bool open_ = false;
+  // The totals as last read, at the store's version then: read again only after a write.
+  mutable PredictionTotals totals_;
+  mutable std::optional<std::uint64_t> totalsAt_;
 };
 
 }  // namespace engine::watch
