@@ -2,10 +2,11 @@
 // runtime calls): 100,000 frames of sixteen changed int keys each, committed to a file in a
 // real directory (--dir, else the system's temporary directory; its file system type is
 // printed, since tmpfs would hide every sync). Reports the commit's p50, p99, p99.9 and max
-// per repetition over every frame, and apart over the frames whose commit wrote. Frames start
-// every kFrameUs (a game's are 16,667 us apart, which would take half an hour), so a checkpoint
-// of the log (on the store's own thread, 10-20 ms) leaves some dozens of frames' writes for a
-// later commit where a game would leave one. All writes are checked in the file at the end.
+// per repetition over every frame. The commit hands the frame's writes to the store's writer
+// thread; frames start every kFrameUs (a game's are 16,667 us apart, which would take half an
+// hour), so a write that takes long (a checkpoint of the log, 10-20 ms, or a slow write())
+// carries some dozens of frames where a game's would carry one or two. All writes are checked
+// in the file at the end.
 
 #include <sys/vfs.h>
 
@@ -27,7 +28,6 @@ namespace {
 constexpr int kFrames = 100000;
 constexpr int kWrites = 16;
 constexpr long kTmpfsMagic = 0x01021994;
-constexpr double kWroteUs = 2;  // a commit that wrote takes far longer than one left for later
 constexpr auto kFrameUs = std::chrono::microseconds(250);
 
 std::vector<double> commitTimes(const std::filesystem::path& dir) {
@@ -83,11 +83,8 @@ int main(int argc, char** argv) {
     p999.push_back(bench::percentile(us, 0.999));
     max.push_back(us.back());
     const long over2ms = long(us.end() - std::upper_bound(us.begin(), us.end(), 2000.0));
-    const std::vector<double> wrote(std::lower_bound(us.begin(), us.end(), kWroteUs), us.end());
-    std::printf("rep %d: p50 %.1f us, p99 %.1f us, p99.9 %.1f us, max %.1f us, %ld commits over 2 ms; "
-                "%zu frames wrote (p50 %.1f us, p99.9 %.1f us), %zu left their writes for a later frame\n",
-                r + 1, p50.back(), p99.back(), p999.back(), max.back(), over2ms, wrote.size(),
-                bench::percentile(wrote, 0.5), bench::percentile(wrote, 0.999), us.size() - wrote.size());
+    std::printf("rep %d: p50 %.1f us, p99 %.1f us, p99.9 %.1f us, max %.1f us, %ld commits over 2 ms\n", r + 1,
+                p50.back(), p99.back(), p999.back(), max.back(), over2ms);
   }
   bench::row("commit of 16 writes p50", bench::spreadOf(p50), "us", "");
   bench::row("commit of 16 writes p99", bench::spreadOf(p99), "us", "");

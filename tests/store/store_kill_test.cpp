@@ -127,12 +127,17 @@ std::vector<std::string> expectedAfter(std::int32_t f) {
   return storetest::entryLines(*s);
 }
 
-[[noreturn]] void runWriter(const std::string& path, int out) {
+// Commits each frame with commit(), which returns once the frame is written, or as the
+// runtime does, with commitFrame(), which hands it to the store's writer and returns at once.
+[[noreturn]] void runWriter(const std::string& path, int out, bool frameCommits = false) {
   try {
     auto s = Store::open(path);
     for (std::int32_t f = s->GetInt("frame") + 1;; ++f) {
       writeFrame(*s, f);
-      s->commit();
+      if (frameCommits)
+        s->commitFrame(f / 60.0);
+      else
+        s->commit();
       if (::write(out, &f, sizeof f) != static_cast<ssize_t>(sizeof f)) ::_exit(4);
     }
   } catch (const std::exception& e) {
@@ -205,6 +210,51 @@ TEST(StoreKill, EveryKillLeavesAWholeFrameAtMostOneAheadOfTheLastReported) {
     known = frame;
   }
   EXPECT_EQ(whole, kRounds);
+  EXPECT_GT(known, kEraseEvery) << "the writer never got going";
+}
+
+// Frames handed to the writer are in the file only once it has written them, so a kill may
+// take the last few; what it leaves is still the state after one whole frame, never one that
+// was not handed over yet.
+TEST(StoreKill, FrameCommitsLeaveAWholeFrameNoLaterThanTheLastHandedOver) {
+  TempDir dir;
+  const std::string path = (dir / "save.db").string();
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> pauseUs(0, 15000);
+  std::int32_t known = 0;
+  constexpr int kRounds = 30;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(pipeFds[0]);
+      runWriter(path, pipeFds[1], true);
+    }
+    ::close(pipeFds[1]);
+    ::usleep(static_cast<useconds_t>(pauseUs(rng)));
+    ::kill(pid, SIGKILL);
+    const std::int32_t handed = drainReports(pipeFds[0], known);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself, status " << status;
+    std::unique_ptr<Store> s;
+    try {
+      s = Store::open(path);
+    } catch (const StoreError& e) {
+      FAIL() << "reopening after the kill: " << e.what();
+    }
+    const std::int32_t frame = s->GetInt("frame");
+    EXPECT_GE(frame, known) << "a frame already found in the file was lost";
+    EXPECT_LE(frame, handed + 1) << "frames appeared that were never handed over";
+    EXPECT_EQ(storetest::entryLines(*s), expectedAfter(frame)) << "not the state after frame " << frame;
+    known = frame;
+  }
   EXPECT_GT(known, kEraseEvery) << "the writer never got going";
 }
 

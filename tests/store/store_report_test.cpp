@@ -26,6 +26,7 @@ TEST(StoreReport, SavesThatKeepFailingAreReportedSparinglyAndTheirEndOnce) {
   TempDir dir;
   const fs::path path = dir / "save.db";
   auto s = Store::open(path.string());
+  s->waitForFrameWrites(true);  // each frame's try is reported by that frame
   const std::string cannot = path.string() + ": could not save (database or disk is full";
   const std::vector<Logged> want = {
       {1, LogLevel::Error, "saved state not written: " + cannot},
@@ -66,6 +67,7 @@ TEST(StoreReport, ARunningGameLogsAFullDiskSparingly) {
   engine::RuntimeOptions o = testsupport::captureOptions(lines);
   o.store = Store::open((dir / "save.db").string());
   engine::Runtime rt(std::move(o));
+  rt.saveStore().waitForFrameWrites(true);  // these frames come far faster than a game's
   disk.fillAfter(0);
   for (int f = 1; f <= 600; ++f) {
     rt.store().SetInt("frame", f);

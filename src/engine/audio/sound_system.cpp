@@ -69,11 +69,19 @@ void SoundSystem::afterStep() {
     for (platform::ObjectId id : {h.a, h.b}) {
       platform::SceneObject* o = runtime_.resolve(id);
       if (!o || !o->activeInHierarchy() || o->destroyed()) continue;
-      const ContactSound* sound = o->find<ContactSound>();
+      const ContactSound* sound = soundOf(id, *o);
       if (!sound) continue;
       if (const float v = sound->volumeFor(h.impulse); v > 0) hits_.push_back({sound->clip, v});
       break;
     }
+}
+
+const ContactSound* SoundSystem::soundOf(platform::ObjectId id, const platform::SceneObject& o) {
+  if (id.index >= found_.size()) found_.resize(id.index + 1);
+  Found& f = found_[id.index];
+  const std::size_t n = o.components().size();
+  if (!(f.id == id) || f.components != n) f = {id, n, o.find<ContactSound>()};
+  return f.sound;
 }
 
 void SoundSystem::beforeCommit() {

@@ -52,12 +52,21 @@ class SoundSystem final : public FrameObserver {
     Clip clip;
     float volume;
   };
+  // An object's click, found once: components are only ever added, so the object's count of
+  // them says when to look again. By slot index; the id tells a slot's later objects apart.
+  struct Found {
+    platform::ObjectId id;
+    std::size_t components = 0;
+    const ContactSound* sound = nullptr;
+  };
+  const ContactSound* soundOf(platform::ObjectId id, const platform::SceneObject& o);
 
   Runtime& runtime_;
   SoundOptions options_;
   Mixer mixer_;
   KeptKeys kept_;  // the saved settings, through every erase
   std::vector<Hit> hits_;  // of this frame's steps
+  std::vector<Found> found_;
   int volume_ = 100;
   bool muted_ = false;
 };

@@ -34,9 +34,14 @@ bool KeptKeys::intact() const {
   return true;
 }
 
-// Only changed values are written, so an intact store costs a few reads and no write.
+// Only changed values are written, so an intact store costs a few reads and no write; a store
+// unchanged since it was last found intact costs none.
 void KeptKeys::check(ErasedBy by) {
-  if (intact()) return;
+  if (intactAt_ == runtime_.saveStore().version()) return;
+  if (intact()) {
+    intactAt_ = runtime_.saveStore().version();
+    return;
+  }
   if (onErase_) onErase_(by);
   Store& s = runtime_.saveStore();
   for (const auto& [key, value] : values_) {
@@ -46,6 +51,7 @@ void KeptKeys::check(ErasedBy by) {
       s.SetString(key, text);
     }
   }
+  intactAt_ = s.version();
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -47,6 +48,8 @@ class KeptKeys final : public FrameObserver {
   Runtime& runtime_;
   OnErase onErase_;
   std::map<std::string, std::variant<std::int32_t, std::string>, std::less<>> values_;
+  // The store's version when the values were last found in it: until it changes, they hold.
+  std::optional<std::uint64_t> intactAt_;
 };
 
 }  // namespace engine

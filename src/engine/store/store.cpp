@@ -1,7 +1,8 @@
 // The saved state. Reads and writes go to two in-memory maps (int and string keys are separate
-// namespaces); each write also marks its key, and commit() writes the marked keys, after an
-// erase when DeleteAll ran, in one SQLite transaction. Memory always equals the file plus the
-// pending marks, so a write of the value already held marks nothing.
+// namespaces); each write also marks its key, and a commit hands the marked keys with their
+// values (after an erase when DeleteAll ran) to the writer as one batch, one SQLite
+// transaction. Memory always equals the file plus the writer's batches plus the marks, so a
+// write of the value already held marks nothing.
 
 #include "engine/store/store.h"
 
@@ -16,6 +17,7 @@
 
 #include "engine/store/store_db.h"
 #include "engine/store/store_file.h"
+#include "engine/store/store_writer.h"
 
 namespace engine {
 
@@ -38,17 +40,23 @@ struct Store::Impl {
   std::filesystem::path backup;
   std::string backupReason;  // the refusal that made open() move the file aside
   std::optional<storefile::Db> db;  // none for ":memory:"
+  std::unique_ptr<storefile::Writer> writer;  // with db; goes before it
+  bool waitEachFrame = false;
+  storefile::Batch unsent;  // frames' writes the writer could not take yet (its lock was held)
   KeyMap<std::int32_t> ints;
   KeyMap<std::string> strings;
   // Since the last successful commit.
   bool erased = false;
   KeySet dirtyInts, dirtyStrings;
+  std::uint64_t version = 0;
 
   void mark(KeySet& dirty, std::string_view key) {
+    ++version;
     if (db && dirty.find(key) == dirty.end()) dirty.emplace(key);
   }
-  // commit(); without `wait`, nothing while the log's checkpoint holds the file.
-  void save(bool wait);
+  // The marked writes with their values, as one batch; the marks are cleared.
+  storefile::Batch takeMarks();
+  std::optional<Notice> report(const storefile::WriteResult& r, double realSeconds);
 
   // The run of failed saves under way, if any.
   int failures = 0;           // since the last save that worked
@@ -69,6 +77,7 @@ std::unique_ptr<Store::Impl> openFile(const std::string& given) {
   impl->db.emplace(
       path, state != storefile::State::Ours, [&](std::string k, std::int32_t v) { impl->ints.emplace(std::move(k), v); },
       [&](std::string k, std::string v) { impl->strings.emplace(std::move(k), std::move(v)); });
+  impl->writer = std::make_unique<storefile::Writer>(*impl->db);
   return impl;
 }
 
@@ -101,7 +110,9 @@ std::filesystem::path Store::defaultPath() {
 }
 
 Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-Store::~Store() = default;
+Store::~Store() {
+  if (impl_->writer && !impl_->unsent.empty()) impl_->writer->hand(std::exchange(impl_->unsent, {}));
+}
 
 std::int32_t Store::GetInt(std::string_view key) const {
   auto it = impl_->ints.find(key);
@@ -142,29 +153,34 @@ void Store::DeleteAll() {
   impl_->dirtyInts.clear();
   impl_->dirtyStrings.clear();
   impl_->erased = impl_->db.has_value();
+  ++impl_->version;
 }
 
-void Store::commit() { impl_->save(true); }
+std::uint64_t Store::version() const { return impl_->version; }
 
-void Store::Impl::save(bool wait) {
-  Impl& m = *this;
-  if (!m.db || (!m.erased && m.dirtyInts.empty() && m.dirtyStrings.empty())) return;
-  const std::unique_lock connection = m.db->hold(wait);
-  if (!connection.owns_lock()) return;  // a checkpoint is running: the marks wait for a later frame
-  try {
-    m.db->begin();
-    if (m.erased) m.db->clearAll();
-    for (const std::string& k : m.dirtyInts) m.db->putInt(k, m.ints.find(k)->second);
-    for (const std::string& k : m.dirtyStrings) m.db->putString(k, m.strings.find(k)->second);
-    m.db->commitTransaction();
-  } catch (...) {
-    // The marks stay: the next commit carries this frame's writes with its own.
-    m.db->rollback();
-    throw;
-  }
-  m.erased = false;
-  m.dirtyInts.clear();
-  m.dirtyStrings.clear();
+void Store::waitForFrameWrites(bool on) { impl_->waitEachFrame = on; }
+
+storefile::Batch Store::Impl::takeMarks() {
+  storefile::Batch b;
+  b.erase = std::exchange(erased, false);
+  b.ints.reserve(dirtyInts.size());
+  for (const std::string& k : dirtyInts) b.ints.emplace_back(k, ints.find(k)->second);
+  b.strings.reserve(dirtyStrings.size());
+  for (const std::string& k : dirtyStrings) b.strings.emplace_back(k, strings.find(k)->second);
+  dirtyInts.clear();
+  dirtyStrings.clear();
+  return b;
+}
+
+void Store::commit() {
+  Impl& m = *impl_;
+  if (!m.db) return;
+  m.unsent.absorb(m.takeMarks());
+  if (m.unsent.empty() && !m.writer->pending()) return;
+  m.writer->wait(m.writer->hand(std::exchange(m.unsent, {})));
+  // Frames' writes that ended meanwhile are not reported: this one carried whatever they left.
+  const std::vector<storefile::WriteResult> ended = m.writer->ended();
+  if (!ended.empty() && !ended.back().ok) throw StoreError(ended.back().error);
 }
 
 namespace {
@@ -173,25 +189,46 @@ std::string failedSaves(int n) { return std::to_string(n) + (n == 1 ? " failed s
 
 std::optional<Store::Notice> Store::commitFrame(double realSeconds) {
   Impl& m = *impl_;
-  try {
-    m.save(false);
-  } catch (const std::exception& e) {  // the writes wait for the next commit
-    if (m.failures++ == 0) {
-      m.failingSince = m.reportedAt = realSeconds;
-      m.unreported = 0;
-      return Notice{platform::LogLevel::Error, std::string("saved state not written: ") + e.what()};
-    }
-    ++m.unreported;
-    if (realSeconds - m.reportedAt < kFailureReportSeconds) return std::nullopt;
-    const int n = std::exchange(m.unreported, 0);
-    m.reportedAt = realSeconds;
-    return Notice{platform::LogLevel::Error,
-                  "saved state still not written, " + failedSaves(n) + " since the last report: " + e.what()};
+  if (!m.db) return std::nullopt;
+  m.unsent.absorb(m.takeMarks());
+  std::vector<storefile::WriteResult> ended;
+  if (m.waitEachFrame || m.failures > 0) {
+    // While saves fail (a full disk fails them at once), each frame waits for its own try, so
+    // that the tries are counted and reported one a frame, and the first that works at once.
+    if (!m.unsent.empty() || m.writer->pending()) m.writer->wait(m.writer->hand(std::exchange(m.unsent, {})));
+    ended = m.writer->ended();
+  } else {
+    if (!m.unsent.empty()) m.writer->tryHand(m.unsent);
+    ended = m.writer->tryEnded();
   }
-  if (m.failures == 0) return std::nullopt;
+  std::optional<Notice> notice;
+  for (const storefile::WriteResult& r : ended)
+    if (auto n = m.report(r, realSeconds)) notice = std::move(n);
+  return notice;
+}
+
+// A try that carried several frames' commits (merged while a write ran) counts as that many
+// saves, as when each frame tried on its own.
+std::optional<Store::Notice> Store::Impl::report(const storefile::WriteResult& r, double realSeconds) {
+  if (!r.ok) {
+    const bool first = failures == 0;
+    failures += r.handOvers;
+    if (first) {
+      failingSince = reportedAt = realSeconds;
+      unreported = r.handOvers - 1;
+      return Notice{platform::LogLevel::Error, "saved state not written: " + r.error};
+    }
+    unreported += r.handOvers;
+    if (realSeconds - reportedAt < kFailureReportSeconds) return std::nullopt;
+    const int n = std::exchange(unreported, 0);
+    reportedAt = realSeconds;
+    return Notice{platform::LogLevel::Error,
+                  "saved state still not written, " + failedSaves(n) + " since the last report: " + r.error};
+  }
+  if (failures == 0) return std::nullopt;
   char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.1f", realSeconds - m.failingSince);
-  const int n = std::exchange(m.failures, 0);
+  std::snprintf(seconds, sizeof seconds, "%.1f", realSeconds - failingSince);
+  const int n = std::exchange(failures, 0);
   return Notice{platform::LogLevel::Info,
                 "saved state written again, after " + failedSaves(n) + " over " + seconds + " s"};
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The saved state: served from an in-memory map, persisted in SQLite. Every write of a frame
-// commits in one transaction at the end of that frame (commit()), so a kill at any moment
-// leaves the file as it was after some whole frame.
+// commits in one transaction at the end of that frame (commitFrame(), written on the store's
+// own thread), so a kill at any moment leaves the file as it was after some whole frame.
 
 #include <cstdint>
 #include <filesystem>
@@ -35,7 +35,9 @@ class Store final : public platform::SaveStore {
   // $HOME/.local/share/marbles/save.db; StoreError when neither is set.
   static std::filesystem::path defaultPath();
 
-  ~Store() override;  // writes not yet committed are dropped, as a kill would drop them
+  // Writes not yet committed are dropped, as a kill would drop them; those committed and not
+  // yet written are written first (one try).
+  ~Store() override;
 
   std::int32_t GetInt(std::string_view key) const override;
   void SetInt(std::string_view key, std::int32_t value) override;
@@ -43,9 +45,14 @@ class Store final : public platform::SaveStore {
   void SetString(std::string_view key, std::string_view value) override;
   void DeleteAll() override;
 
-  // The writes since the last commit, in one transaction; nothing when there were none. Waits
-  // for a checkpoint of the log under way. Throws StoreError when the file cannot be written;
-  // memory keeps the values and the next commit carries them again.
+  // Grows with every change of what the store holds (a write of another value, an erase), so a
+  // reader that saw a value can tell without a lookup that it still holds.
+  std::uint64_t version() const;
+
+  // The writes since the last commit, in one transaction, written when this returns; nothing
+  // when there were none. Waits for the store's writer (and a checkpoint of the log under
+  // way). Throws StoreError when the file cannot be written; memory keeps the values and the
+  // next commit carries them again.
   void commit();
 
   // A line for the log.
@@ -56,12 +63,18 @@ class Store final : public platform::SaveStore {
   // Saves that keep failing (a full disk) are reported this often at most, in seconds of the
   // clock given to commitFrame().
   static constexpr double kFailureReportSeconds = 5;
-  // The runtime's end of frame, at realSeconds of real time: commit(), never throwing and never
-  // waiting (while the log's checkpoint runs, the writes go with a later frame's, the file still
-  // moving one whole frame at a time). Says what to log: the first failed save, then at most one
-  // line per kFailureReportSeconds while saving keeps failing (with the count of failed saves
-  // since the last line), and one line when a save works again; nothing otherwise.
+  // The runtime's end of frame, at realSeconds of real time: hands the frame's writes to the
+  // store's writer, which writes them after the frame, and returns at once, never throwing;
+  // while saves fail it waits for the frame's try to end. Frames handed over while a write
+  // runs (a busy disk, a checkpoint of the log under way) go together in the next one
+  // transaction, the file still moving one whole frame at a time. Says what to log of the
+  // tries that ended since the last call: the first failed save, then at most one line per
+  // kFailureReportSeconds while saving keeps failing (with the count of failed saves since the
+  // last line), and one line when a save works again; nothing otherwise.
   std::optional<Notice> commitFrame(double realSeconds);
+  // Frame commits wait for their frame's write to end, as commit() does: each frame's try is
+  // then reported by that frame's call. Off by default.
+  void waitForFrameWrites(bool on);
 
   const std::string& path() const;
   // Where open(..., fresh=true) moved an unusable file; empty when it moved nothing.

@@ -13,9 +13,9 @@
 // inside the commit that fills the log: a frame every few hundred would wait 10-30 ms. Here a
 // thread of the store's own runs that checkpoint (the same PASSIVE one, on the same
 // connection, since the exclusive lock admits no second one) once the log holds
-// kCheckpointFrames pages. The connection is shared under one mutex; a save that finds a
-// checkpoint running is left for a later frame (Store::commitFrame), or waits for it
-// (Store::commit). The files and the crash safety are SQLite's, as before.
+// kCheckpointFrames pages. The connection is shared under one mutex with the store's writer
+// (store_writer.h), which waits for a running checkpoint while frames go on. The files and the
+// crash safety are SQLite's, as before.
 
 #include <sqlite3.h>
 

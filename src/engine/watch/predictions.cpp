@@ -25,7 +25,10 @@ void Predictions::erased(ErasedBy by) {
 
 PredictionTotals Predictions::totals() const {
   const Store& s = runtime_.saveStore();
-  return {s.GetInt(kPointsKey), s.GetInt(kPicksKey), s.GetInt(kRightKey)};
+  if (totalsAt_ == s.version()) return totals_;
+  totals_ = {s.GetInt(kPointsKey), s.GetInt(kPicksKey), s.GetInt(kRightKey)};
+  totalsAt_ = s.version();
+  return totals_;
 }
 
 void Predictions::raceLoaded() {

@@ -6,6 +6,7 @@
 // reset) carries them, any other erase of the whole store (a tournament's start) clears them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,12 +29,14 @@ struct PickOutcome {
   int place = 0;       // the pick's finishing place once decided; 0: not among the finishers yet
   int points = 0;      // points it scored
   std::int32_t total = 0;  // prediction points after it
+  friend bool operator==(const PickOutcome&, const PickOutcome&) = default;
 };
 
 struct PredictionTotals {
   std::int32_t points = 0;
   std::int32_t picks = 0;
   std::int32_t right = 0;
+  friend bool operator==(PredictionTotals, PredictionTotals) = default;
 };
 
 class Predictions {
@@ -59,6 +62,9 @@ class Predictions {
   KeptKeys kept_;
   PickOutcome outcome_;
   bool open_ = false;
+  // The totals as last read, at the store's version then: read again only after a write.
+  mutable PredictionTotals totals_;
+  mutable std::optional<std::uint64_t> totalsAt_;
 };
 
 }  // namespace engine::watch

@@ -10,6 +10,7 @@ void RaceOrder::reset(std::vector<RacerState> racers) {
   finished_ = 0;
   for (const RacerState& r : racers_) finished_ = std::max(finished_, r.place);
   dirty_ = true;
+  ++revision_;
 }
 
 int RaceOrder::find(std::string_view code) const {
@@ -22,10 +23,15 @@ void RaceOrder::setProgress(std::size_t i, float progress) {
   RacerState& r = racers_[i];
   if (r.gone || r.progress == progress) return;
   r.progress = progress;
-  if (r.place == 0) dirty_ = true;  // a finished racer's place does not move
+  if (r.place != 0) return;  // a finished racer's place does not move
+  dirty_ = true;
+  ++revision_;
 }
 
-void RaceOrder::setGone(std::size_t i) { racers_[i].gone = true; }
+void RaceOrder::setGone(std::size_t i) {
+  if (!racers_[i].gone) ++revision_;
+  racers_[i].gone = true;
+}
 
 bool RaceOrder::finish(std::size_t i, double t) {
   RacerState& r = racers_[i];
@@ -33,6 +39,7 @@ bool RaceOrder::finish(std::size_t i, double t) {
   r.place = ++finished_;
   r.finishTime = t;
   dirty_ = true;
+  ++revision_;
   return true;
 }
 

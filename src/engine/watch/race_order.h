@@ -5,6 +5,7 @@
 // progress it had), the one further ahead first; equal progress keeps the racers' own order.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,12 +39,16 @@ class RaceOrder {
 
   // Racer indices in race order; recomputed only after a change.
   const std::vector<std::size_t>& order() const;
+  // Grows with every change of the order or of a racer's place: a reader that showed the
+  // order at one revision need not look again until it moves.
+  std::uint64_t revision() const { return revision_; }
 
  private:
   std::vector<RacerState> racers_;
   int finished_ = 0;
   mutable std::vector<std::size_t> order_;
   mutable bool dirty_ = true;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace engine::watch

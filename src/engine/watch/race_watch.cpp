@@ -38,6 +38,7 @@ void RaceWatch::sceneLoaded() {
   follow_.sceneLoaded();
   racers_.clear();
   segments_.clear();
+  measured_.clear();
   slots_.clear();
   finishTrigger_ = {};
   sceneTime_ = startTime_ = stillAt_ = 0;
@@ -61,6 +62,7 @@ void RaceWatch::sceneLoaded() {
     std::size_t segment = 0;
     states.push_back({s->name(), 0, path_.progress(p, segment), false, 0, 0});
     segments_.push_back(segment);
+    measured_.push_back({p, false});
     side.push_back(dot(p - origin, across));
     racers_.push_back(o);
   }
@@ -73,6 +75,7 @@ void RaceWatch::sceneLoaded() {
   rest_ = seen_;
   order_.reset(std::move(states));
   for (const std::string& key : options_.finishSlotKeys) slots_.push_back(runtime_.saveStore().GetString(key));
+  slotsReadAt_ = runtime_.saveStore().version();
 
   predictions_.raceLoaded();
   if (options_.autoplayPicks) {
@@ -92,6 +95,8 @@ void RaceWatch::afterStep() {
 // A slot counts when it fills during the race: what an earlier race left there does not.
 void RaceWatch::readFinishSlots() {
   const Store& store = runtime_.saveStore();
+  if (slotsReadAt_ == store.version()) return;  // nothing was written since they were read
+  slotsReadAt_ = store.version();
   for (std::size_t k = 0; k < slots_.size(); ++k) {
     std::string now = store.GetString(options_.finishSlotKeys[k]);
     if (now == slots_[k]) continue;
@@ -126,7 +131,12 @@ void RaceWatch::updateProgress() {
       order_.setGone(i);
       continue;
     }
-    order_.setProgress(i, path_.progress(o->position(), segments_[i]));
+    const platform::Vec3 p = o->position();
+    Measured& m = measured_[i];
+    if (m.settled && p == m.at) continue;
+    const std::size_t hint = segments_[i];
+    order_.setProgress(i, path_.progress(p, segments_[i]));
+    m = {p, segments_[i] == hint};  // the same place from the same segment measures the same
   }
 }
 

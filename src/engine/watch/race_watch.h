@@ -79,7 +79,15 @@ class RaceWatch final : public FrameObserver {
   RaceOrder order_;
   std::vector<platform::Object> racers_;  // as order_'s racers
   std::vector<std::size_t> segments_;     // each racer's segment of the track when last seen
+  // Where each racer's progress was last measured, and whether measuring there again would
+  // give the same segment back: then a racer standing still keeps its progress unmeasured.
+  struct Measured {
+    platform::Vec3 at{};
+    bool settled = false;
+  };
+  std::vector<Measured> measured_;
   std::vector<std::string> slots_;        // the finish slots as last read
+  std::uint64_t slotsReadAt_ = 0;         // the store's version then
   platform::ObjectId finishTrigger_;      // learnt from the first finisher's entry
   bool racing_ = false;
   int races_ = 0;

@@ -36,6 +36,10 @@ void PredictionLabel::frame() {
   const RaceWatch* w = RaceWatch::current();
   if (!l || !w) return;
   const PredictionTotals t = w->predictions().totals();
+  Shown now{w->racing(), t, w->racing() ? w->predictions().outcome() : PickOutcome{}};
+  if (shownOn_ == l && shown_ == now) return;
+  shown_ = std::move(now);
+  shownOn_ = l;
   if (!w->racing()) {
     l->setText("Prediction points: " + std::to_string(t.points) + " (" + std::to_string(t.right) + " of " +
                std::to_string(t.picks) + " picks right)");
@@ -55,6 +59,7 @@ void PredictionLabel::frame() {
 
 void OrderList::sceneStart() {
   rows_.clear();
+  shown_.reset();
   for (int k = 1;; ++k) {
     const platform::Object row = self().descendant("row" + std::to_string(k));
     if (!row) break;
@@ -101,12 +106,20 @@ void OrderList::frame() {
     return;
   }
   const RaceOrder& order = w->order();
-  const std::vector<std::size_t>& ranked = order.order();
   const platform::SceneObject* followed = w->camera().following() ? w->camera().target().get() : nullptr;
+  const Shown now{&order, order.revision(), followed};
+  if (shown_ == now) return;
+  const std::vector<std::size_t>& ranked = order.order();
+  bool full = true;
   for (std::size_t k = 0; k < rows_.size() && k < ranked.size(); ++k) {
     const RacerState& r = order.racer(ranked[k]);
     show(rows_[k], r, int(k + 1), followed && followed->name() == r.code);
+    full = full && (!rows_[k].flag || rows_[k].code == r.code);
   }
+  if (full)
+    shown_ = now;
+  else
+    shown_.reset();
 }
 
 void OrderList::Follow(const std::string& place) {

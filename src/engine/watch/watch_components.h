@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/watch/predictions.h"
 #include "engine/watch/race_order.h"
 #include "platform/component.h"
 #include "platform/registry.h"
@@ -29,6 +32,17 @@ class PredictionLabel : public platform::Component {
   void frame() override;
 
   platform::ComponentRef<platform::Label> label;
+
+ private:
+  // What the text was last made of: it is made again only when that changes.
+  struct Shown {
+    bool racing = false;
+    PredictionTotals totals;
+    PickOutcome outcome;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+  std::optional<Shown> shown_;
+  platform::Label* shownOn_ = nullptr;
 };
 
 // The side list of the race order: rows named row1, row2, ... under its object, one per place,
@@ -55,6 +69,15 @@ class OrderList : public platform::Component {
   };
   void show(Row& row, const RacerState& racer, int place, bool followed);
   std::vector<Row> rows_;
+  // What the rows last showed, all in full (each flag had its racer's look): the order's
+  // revision and the racer followed. Unchanged, the rows need no look.
+  struct Shown {
+    const RaceOrder* order = nullptr;
+    std::uint64_t revision = 0;
+    const platform::SceneObject* followed = nullptr;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+  std::optional<Shown> shown_;
 };
 
 // "1st", "2nd", "3rd", "4th", "11th", "22nd".
