@@ -34,6 +34,15 @@ void drawTriangles(const Batch& b, GLuint buffer, FrameStats& stats) {
   stats.triangles += std::uint64_t(b.mesh->triangleIndices / 3) * b.count;
 }
 
+// The sun's clip space (orthographic: w is 1) to the map's texture coordinates and its depth,
+// less a small bias against acne.
+glm::mat4 sunLookup(const glm::mat4& sunProjection) {
+  constexpr float kDepthBias = 0.001f;
+  glm::mat4 toTexture(0.5f);
+  toTexture[3] = glm::vec4(0.5f, 0.5f, 0.5f - kDepthBias, 1);
+  return toTexture * sunProjection;
+}
+
 glm::vec3 lit(const platform::Colour& c, float intensity) {
   return glm::vec3(linearFromSrgb(c.r), linearFromSrgb(c.g), linearFromSrgb(c.b)) * intensity;
 }
@@ -55,6 +64,10 @@ void Passes::shadow(const FramePlan& plan, const glm::mat4& sunProjection, GLuin
   shadowMap_.bindForDrawing();
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  // A border of one texel keeps the far depth, so lookups beyond the map find it lit.
+  const int size = shadowMap_.size();
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 1, size - 2, size - 2);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);  // open pieces cast from both sides
@@ -65,6 +78,7 @@ void Passes::shadow(const FramePlan& plan, const glm::mat4& sunProjection, GLuin
   for (const Batch& b : plan.opaque)
     if (b.castsShadow) drawTriangles(b, buffer, stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void Passes::surfaces(const FramePlan& plan, const View& view, const glm::mat4& sunProjection, const Lighting& light,
@@ -82,6 +96,7 @@ void Passes::surfaces(const FramePlan& plan, const View& view, const glm::mat4& 
   const glm::vec3 sunColour = lit(light.sun, light.sunIntensity);
   const glm::vec3 sky = lit(light.sky, light.ambientIntensity), ground = lit(light.ground, light.ambientIntensity);
   const glm::vec3 fog = lit(bg, 1);
+  const glm::mat4 lookup = sunLookup(sunProjection);
   // Every variant gets the frame's uniforms when it first draws in the frame.
   unsigned prepared = 0;
   const Program* current = nullptr;
@@ -93,7 +108,7 @@ void Passes::surfaces(const FramePlan& plan, const View& view, const glm::mat4& 
     if (prepared & (1u << features)) return;
     prepared |= 1u << features;
     glUniformMatrix4fv(p.uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    glUniformMatrix4fv(p.uniform("u_sunProjection"), 1, GL_FALSE, glm::value_ptr(sunProjection));
+    glUniformMatrix4fv(p.uniform("u_sunLookup"), 1, GL_FALSE, glm::value_ptr(lookup));
     glUniform3fv(p.uniform("u_toSun"), 1, glm::value_ptr(toSun));
     glUniform3fv(p.uniform("u_sunColour"), 1, glm::value_ptr(sunColour));
     glUniform3fv(p.uniform("u_skyColour"), 1, glm::value_ptr(sky));

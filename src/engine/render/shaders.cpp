@@ -58,7 +58,7 @@ const char* const kSurfaceFragmentBody =
     "in float v_clear;\n"
     "in vec3 v_normal;\n"
     "in vec2 v_uv;\n"
-    "in vec4 v_sun;\n"
+    "in vec3 v_sun;\n"
     "flat in vec4 v_colour;\n"
     "flat in vec4 v_stripe;\n"
     "flat in vec4 v_emblem;\n"
@@ -92,11 +92,9 @@ const char* const kSurfaceFragmentBody =
     "#ifdef IMAGED\n"
     "uniform sampler2D u_image;\n"
     "#endif\n"
-    "float sunlight() {\n"
-    "  vec3 p = v_sun.xyz / v_sun.w * 0.5 + 0.5;\n"
-    "  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;\n"
-    "  return texture(u_shadow, vec3(p.xy, p.z - 0.001));\n"
-    "}\n"
+    // v_sun is already the map's texture coordinate and biased depth. Beyond the map the
+    // lookup clamps to its border, which holds the far depth: lit.
+    "float sunlight() { return texture(u_shadow, v_sun); }\n"
     // The sRGB curve to within 1%, from square roots (after Ian Taylor's fit).
     "vec3 encode(vec3 c) {\n"
     "  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);\n"
@@ -167,7 +165,7 @@ Program::~Program() { glDeleteProgram(id_); }
 const char* const kSurfaceVertex =
     MARBLES_INSTANCE_INPUTS
     "uniform mat4 u_viewProjection;\n"
-    "uniform mat4 u_sunProjection;\n"
+    "uniform mat4 u_sunLookup;\n"
     "uniform float u_normalOffset;\n"
     "uniform vec3 u_eye;\n"
     "uniform float u_fogDensity;\n"
@@ -175,7 +173,7 @@ const char* const kSurfaceVertex =
     "out float v_clear;\n"
     "out vec3 v_normal;\n"
     "out vec2 v_uv;\n"
-    "out vec4 v_sun;\n"
+    "out vec3 v_sun;\n"
     "flat out vec4 v_colour;\n"
     "flat out vec4 v_stripe;\n"
     "flat out vec4 v_emblem;\n"
@@ -186,7 +184,7 @@ const char* const kSurfaceVertex =
     "  v_world = world;\n"
     "  v_normal = n;\n"
     "  v_uv = a_uv;\n"
-    "  v_sun = u_sunProjection * vec4(world + n * u_normalOffset, 1.0);\n"
+    "  v_sun = (u_sunLookup * vec4(world + n * u_normalOffset, 1.0)).xyz;\n"
     "  v_colour = i_colour;\n"
     "  v_stripe = i_stripe;\n"
     "  v_emblem = i_emblem;\n"
