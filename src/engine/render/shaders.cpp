@@ -94,7 +94,7 @@ const char* const kSurfaceFragmentBody =
     "#endif\n"
     // v_sun is already the map's texture coordinate and biased depth. Beyond the map the
     // lookup clamps to its border, which holds the far depth: lit.
-    "float sunlight() { return texture(u_shadow, v_sun); }\n"
+    "float sunlight() { return textureLod(u_shadow, v_sun, 0.0); }\n"
     // The sRGB curve to within 1%, from square roots (after Ian Taylor's fit).
     "vec3 encode(vec3 c) {\n"
     "  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);\n"
