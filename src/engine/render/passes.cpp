@@ -70,13 +70,23 @@ void Passes::shadow(const FramePlan& plan, const glm::mat4& sunProjection, GLuin
   glScissor(1, 1, size - 2, size - 2);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);  // open pieces cast from both sides
+  // Closed shapes cast from their far sides only: half the work, and their lit sides cannot
+  // shade themselves. Open pieces cast from both sides.
+  glFrontFace(GL_CW);
+  glCullFace(GL_FRONT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   flat_.use();
   glUniformMatrix4fv(flat_.uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(sunProjection));
-  for (const Batch& b : plan.opaque)
-    if (b.castsShadow) drawTriangles(b, buffer, stats);
+  for (const Batch& b : plan.opaque) {
+    if (!b.castsShadow) continue;
+    if (b.mesh->closed)
+      glEnable(GL_CULL_FACE);
+    else
+      glDisable(GL_CULL_FACE);
+    drawTriangles(b, buffer, stats);
+  }
+  glDisable(GL_CULL_FACE);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_SCISSOR_TEST);
 }
