@@ -49,7 +49,9 @@ glm::vec3 lit(const platform::Colour& c, float intensity) {
 
 }  // namespace
 
-Passes::Passes(int shadowMapSize) : flat_("flat", kFlatVertex, kFlatFragment), shadowMap_(shadowMapSize) {}
+Passes::Passes(int shadowMapSize) : flat_("flat", kFlatVertex, kFlatFragment), shadowMap_(shadowMapSize) {
+  surfaceProgram(0);  // the common one, so that a driver that cannot build it fails here
+}
 
 const Program& Passes::surfaceProgram(unsigned features) {
   std::unique_ptr<Program>& p = surface_[features % kSurfaceVariants];
