@@ -1,8 +1,8 @@
 // Drawing a frame of Track1 mid-race at 1280x720 with this machine's GL (llvmpipe here): the
 // draw list, the sun's shadow map, the lit surfaces and the resolve, waited for with glFinish.
 // One case per multisampling setting: the player's (the renderer's own choice for this
-// context), and 4x and none forced, to show what each costs. Counters: draw calls and
-// triangles per frame, and the CPU time of all threads per frame. Goal: at most 8 ms in the player's setting.
+// context), and 4x and none forced, to show what each costs. Counters: draw calls, triangles
+// and the CPU time of all threads, per frame. Goal: at most 8 ms in the player's setting.
 //
 // Defaults: 5 repetitions of at least 2 s each, aggregates only; any --benchmark_* flag given
 // overrides them. LP_NUM_THREADS sets llvmpipe's rasteriser threads.
