@@ -104,6 +104,22 @@ TEST_F(RenderTest, ABoxCastsAShadowOnTheFloor) {
   EXPECT_TRUE(near(lit, open, 6)) << lit << " " << open;
 }
 
+TEST_F(RenderTest, TheFloorBeyondTheSunsMapIsLit) {
+  // The map covers the bar across the view; the floor a hundred units away, near the horizon,
+  // lies far beyond it and must be as lit as the open floor near the camera.
+  renderer->lighting().fogDensity = 0;
+  scene(R"({"name": "camera", "position": [0, 3, 0], "rotation": [15, 0, 0], "components": [{"class": "Camera"}]},
+           {"name": "floor", "visual": {"shape": "plane", "size": [400, 0, 400], "colour": "#808080"}},
+           {"name": "bar", "position": [0, 0.5, 12], "visual": {"shape": "box", "size": [200, 0.2, 0.5], "colour": "#808080"}})");
+  const Picture p = picture(96, 96);
+  const Rgb nearFloor = p.atFraction(0.5f, 0.92f);
+  for (float fx : {0.1f, 0.5f, 0.9f})
+    for (float fy : {0.285f, 0.3f}) {
+      const Rgb far = p.atFraction(fx, fy);
+      EXPECT_TRUE(near(far, nearFloor, 6)) << "at " << fx << "," << fy << ": " << far << " near: " << nearFloor;
+    }
+}
+
 TEST_F(RenderTest, SixteenMarblesOfDifferentFlagsAreOneDraw) {
   std::string marbles;
   for (int i = 0; i < 16; ++i) {

@@ -29,6 +29,26 @@ TEST_F(RenderTest, AVerticalFlagShowsItsFirstColourOnTheLeftAsTheCameraSeesIt) {
   EXPECT_TRUE(bluish(p.atFraction(0.65f, 0.5f))) << p.atFraction(0.65f, 0.5f);
 }
 
+TEST_F(RenderTest, AFlagAndAPlainQuadSideBySideEachKeepTheirLook) {
+  // Same mesh, different programs: neither may be drawn with the other's.
+  struct Case {
+    bool flagFirst;  // in scene order
+  };
+  for (const Case c : {Case{true}, Case{false}}) {
+    SCOPED_TRACE(c.flagFirst ? "flag first" : "plain first");
+    const std::string flag = R"({"name": "flag", "position": [-1.2, 0, 6], "visual": {"shape": "quad", "size": [2, 2, 0],
+                                "stripes": {"direction": "vertical", "colours": ["#ff0000", "#0000ff"]}}})";
+    const std::string plain = R"({"name": "plain", "position": [1.2, 0, 6], "visual": {"shape": "quad", "size": [2, 2, 0],
+                                 "colour": "#00ff00"}})";
+    scene(camera() + "," + (c.flagFirst ? flag + "," + plain : plain + "," + flag));
+    const Picture p = picture();
+    EXPECT_TRUE(reddish(p.atFraction(0.3f, 0.5f))) << p.atFraction(0.3f, 0.5f);
+    EXPECT_TRUE(bluish(p.atFraction(0.43f, 0.5f))) << p.atFraction(0.43f, 0.5f);
+    EXPECT_TRUE(greenish(p.atFraction(0.6f, 0.5f))) << p.atFraction(0.6f, 0.5f);
+    EXPECT_TRUE(greenish(p.atFraction(0.7f, 0.5f))) << p.atFraction(0.7f, 0.5f);
+  }
+}
+
 TEST_F(RenderTest, AHorizontalFlagShowsItsFirstColourOnTop) {
   // At 6 units the flag spans about 0.21 to 0.79 of the height.
   scene(camera() + "," + quad("flag", 6, R"("stripes": {"direction": "horizontal", )" + kFlag + "}"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace engine::render {
@@ -33,7 +34,7 @@ template <class Groups>
 void layOut(const Groups& groups, std::vector<Instance>& instances, std::vector<Batch>& batches) {
   for (const auto& g : groups) {
     Batch b{g.front().mesh, g.front().image, std::uint32_t(instances.size()), std::uint32_t(g.size()),
-            g.front().castsShadow};
+            g.front().castsShadow, g.front().features};
     for (const auto& p : g) instances.push_back(p.instance);
     batches.push_back(b);
   }
@@ -42,7 +43,7 @@ void layOut(const Groups& groups, std::vector<Instance>& instances, std::vector<
 }  // namespace
 
 FramePlanner::Pending FramePlanner::prepare(const DrawItem& item) {
-  Pending p{&meshes_.get(item), 0, item.shape != MeshShape::Plane, {}, 0};
+  Pending p{&meshes_.get(item), 0, item.shape != MeshShape::Plane, 0, {}, 0};
   Instance& in = p.instance;
   const physics::Pose& pose = item.pose;
   const float pos[4] = {pose.position.x, pose.position.y, pose.position.z, 1};
@@ -64,6 +65,10 @@ FramePlanner::Pending FramePlanner::prepare(const DrawItem& item) {
     }
     if (!look->texture.empty()) p.image = images_.texture(look->texture);
   }
+  if (in.stripe[1] > 0) p.features |= kStriped;
+  if (p.image) p.features |= kImaged;
+  if (in.scale[3] > 0) p.features |= kGlossy;
+  if (!p.mesh->closed) p.features |= kTwoSided;
   return p;
 }
 
@@ -93,15 +98,17 @@ void FramePlanner::order(const View& view) {
   plan_.opaque.clear();
   plan_.translucent.clear();
   plan_.wires.clear();
-  // Opaque: one group per mesh and image, nearest first and the ground planes last, so that
+  // Opaque: one group per mesh, image and features, nearest first and the ground planes last, so that
   // what lies behind fails the depth test before it is shaded.
-  std::map<std::pair<const GpuMesh*, GLuint>, std::size_t> index;
+  using Key = std::tuple<const GpuMesh*, GLuint, unsigned>;
+  auto key = [](const Pending& p) { return Key{p.mesh, p.image, p.features}; };
+  std::map<Key, std::size_t> index;
   std::vector<std::vector<Pending>> groups;
   std::vector<float> nearest;
   for (Pending& p : opaque_) {
     const glm::vec3 at(p.instance.position[0], p.instance.position[1], p.instance.position[2]);
     p.depth = p.castsShadow ? glm::length(at - view.eye) : std::numeric_limits<float>::max();
-    auto [it, fresh] = index.try_emplace({p.mesh, p.image}, groups.size());
+    auto [it, fresh] = index.try_emplace(key(p), groups.size());
     if (fresh) {
       groups.emplace_back();
       nearest.push_back(p.depth);
@@ -116,21 +123,21 @@ void FramePlanner::order(const View& view) {
   sorted.reserve(groups.size());
   for (std::size_t i : byDepth) sorted.push_back(std::move(groups[i]));
   layOut(sorted, plan_.instances, plan_.opaque);
-  // Translucent: farthest first; neighbours with the same mesh and image share a draw.
+  // Translucent: farthest first; neighbours with the same mesh, image and features share a draw.
   for (Pending& p : translucent_)
     p.depth = glm::dot(glm::vec3(p.instance.position[0], p.instance.position[1], p.instance.position[2]) - view.eye,
                        view.forward);
   std::stable_sort(translucent_.begin(), translucent_.end(), [](const Pending& a, const Pending& b) { return a.depth > b.depth; });
   groups.clear();
   for (const Pending& p : translucent_) {
-    if (groups.empty() || groups.back().front().mesh != p.mesh || groups.back().front().image != p.image) groups.emplace_back();
+    if (groups.empty() || key(groups.back().front()) != key(p)) groups.emplace_back();
     groups.back().push_back(p);
   }
   layOut(groups, plan_.instances, plan_.translucent);
   groups.clear();
   index.clear();
   for (const Pending& p : wires_) {
-    auto [it, fresh] = index.try_emplace({p.mesh, 0}, groups.size());
+    auto [it, fresh] = index.try_emplace(Key{p.mesh, 0, 0}, groups.size());
     if (fresh) groups.emplace_back();
     groups[it->second].push_back(p);
   }

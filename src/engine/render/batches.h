@@ -1,7 +1,7 @@
 #pragma once
 
-// A frame's draw list turned into instanced batches: opaque items grouped by mesh and image
-// (so the sixteen marbles are one draw), translucent ones sorted back to front, wireframes.
+// A frame's draw list turned into instanced batches: opaque items grouped by mesh, image and
+// surface features (so the sixteen marbles are one draw), translucent ones sorted back to front, wireframes.
 // Every instance lives in one buffer uploaded once per frame.
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/materials.h"
 #include "engine/render/meshes.h"
+#include "engine/render/shaders.h"
 
 namespace engine::render {
 
@@ -27,6 +28,7 @@ struct Batch {
   GLuint image = 0;  // 0: none
   std::uint32_t first = 0, count = 0;
   bool castsShadow = true;
+  unsigned features = 0;  // SurfaceFeature bits: which surface program draws it
 };
 
 struct FramePlan {
@@ -52,6 +54,7 @@ class FramePlanner {
     const GpuMesh* mesh;
     GLuint image;
     bool castsShadow;
+    unsigned features;
     Instance instance;
     float depth = 0;  // along the view, for translucent items
   };

@@ -7,7 +7,7 @@ namespace engine::render {
 
 namespace {
 
-constexpr int kSphereRings = 12, kSphereSegments = 20;  // round enough for a marble filling a tenth of the screen
+constexpr int kSphereRings = 10, kSphereSegments = 16;  // outlines true to a pixel up to a marble 100 pixels across
 constexpr int kRoundSegments = 20;
 
 MeshData build(const DrawItem& item) {

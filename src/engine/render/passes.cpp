@@ -1,6 +1,8 @@
 #include "engine/render/passes.h"
 
 #include <cstddef>
+#include <memory>
+#include <string>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace engine::render {
@@ -32,37 +34,68 @@ void drawTriangles(const Batch& b, GLuint buffer, FrameStats& stats) {
   stats.triangles += std::uint64_t(b.mesh->triangleIndices / 3) * b.count;
 }
 
+// The sun's clip space (orthographic: w is 1) to the map's texture coordinates and its depth,
+// less a small bias against acne.
+glm::mat4 sunLookup(const glm::mat4& sunProjection) {
+  constexpr float kDepthBias = 0.001f;
+  glm::mat4 toTexture(0.5f);
+  toTexture[3] = glm::vec4(0.5f, 0.5f, 0.5f - kDepthBias, 1);
+  return toTexture * sunProjection;
+}
+
 glm::vec3 lit(const platform::Colour& c, float intensity) {
   return glm::vec3(linearFromSrgb(c.r), linearFromSrgb(c.g), linearFromSrgb(c.b)) * intensity;
 }
 
 }  // namespace
 
-Passes::Passes(int shadowMapSize)
-    : surface_("surface", kSurfaceVertex, kSurfaceFragment),
-      depth_("shadow depth", kDepthVertex, kDepthFragment),
-      wire_("wireframe", kWireVertex, kWireFragment),
-      shadowMap_(shadowMapSize) {}
+Passes::Passes(int shadowMapSize) : flat_("flat", kFlatVertex, kFlatFragment), shadowMap_(shadowMapSize) {
+  surfaceProgram(0);  // the common one, so that a driver that cannot build it fails here
+}
+
+const Program& Passes::surfaceProgram(unsigned features) {
+  std::unique_ptr<Program>& p = surface_[features % kSurfaceVariants];
+  if (!p) {
+    const std::string fragment = surfaceFragment(features);
+    p = std::make_unique<Program>("surface", kSurfaceVertex, fragment.c_str());
+  }
+  return *p;
+}
 
 void Passes::shadow(const FramePlan& plan, const glm::mat4& sunProjection, GLuint buffer, FrameStats& stats) const {
   shadowMap_.bindForDrawing();
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  // A border of one texel keeps the far depth, so lookups beyond the map find it lit.
+  const int size = shadowMap_.size();
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 1, size - 2, size - 2);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);  // open pieces cast from both sides
+  // Closed shapes cast from their far sides only: half the work, and their lit sides cannot
+  // shade themselves. Open pieces cast from both sides.
+  glFrontFace(GL_CW);
+  glCullFace(GL_FRONT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
-  depth_.use();
-  glUniformMatrix4fv(depth_.uniform("u_sunProjection"), 1, GL_FALSE, glm::value_ptr(sunProjection));
-  for (const Batch& b : plan.opaque)
-    if (b.castsShadow) drawTriangles(b, buffer, stats);
+  flat_.use();
+  glUniformMatrix4fv(flat_.uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(sunProjection));
+  for (const Batch& b : plan.opaque) {
+    if (!b.castsShadow) continue;
+    if (b.mesh->closed)
+      glEnable(GL_CULL_FACE);
+    else
+      glDisable(GL_CULL_FACE);
+    drawTriangles(b, buffer, stats);
+  }
+  glDisable(GL_CULL_FACE);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void Passes::surfaces(const FramePlan& plan, const View& view, const glm::mat4& sunProjection, const Lighting& light,
                       StripePalette& palette, GLuint buffer, FrameStats& stats,
-                      const std::function<void()>& overOpaque) const {
+                      const std::function<void()>& overOpaque) {
   const platform::Colour& bg = view.background;
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
@@ -72,50 +105,59 @@ void Passes::surfaces(const FramePlan& plan, const View& view, const glm::mat4& 
   glFrontFace(GL_CW);  // outward faces wind counter-clockwise in a left-handed world's view
   glCullFace(GL_BACK);
 
-  surface_.use();
-  glUniformMatrix4fv(surface_.uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-  glUniformMatrix4fv(surface_.uniform("u_sunProjection"), 1, GL_FALSE, glm::value_ptr(sunProjection));
   const glm::vec3 toSun = glm::normalize(toGlm(light.toSun));
   const glm::vec3 sunColour = lit(light.sun, light.sunIntensity);
   const glm::vec3 sky = lit(light.sky, light.ambientIntensity), ground = lit(light.ground, light.ambientIntensity);
   const glm::vec3 fog = lit(bg, 1);
-  glUniform3fv(surface_.uniform("u_toSun"), 1, glm::value_ptr(toSun));
-  glUniform3fv(surface_.uniform("u_sunColour"), 1, glm::value_ptr(sunColour));
-  glUniform3fv(surface_.uniform("u_skyColour"), 1, glm::value_ptr(sky));
-  glUniform3fv(surface_.uniform("u_groundColour"), 1, glm::value_ptr(ground));
-  glUniform3fv(surface_.uniform("u_eye"), 1, glm::value_ptr(view.eye));
-  glUniform3fv(surface_.uniform("u_fogColour"), 1, glm::value_ptr(fog));
-  glUniform1f(surface_.uniform("u_fogDensity"), light.fogDensity);
-  glUniform1f(surface_.uniform("u_exposure"), light.exposure);
-  glUniform1f(surface_.uniform("u_normalOffset"), 0.02f);
-  glUniform1i(surface_.uniform("u_palette"), kPaletteUnit);
-  glUniform1i(surface_.uniform("u_image"), kImageUnit);
-  glUniform1i(surface_.uniform("u_shadow"), kShadowUnit);
+  const glm::mat4 lookup = sunLookup(sunProjection);
+  // Every variant gets the frame's uniforms when it first draws in the frame.
+  unsigned prepared = 0;
+  const Program* current = nullptr;
+  auto use = [&](unsigned features) {
+    const Program& p = surfaceProgram(features);
+    if (&p == current) return;
+    current = &p;
+    p.use();
+    if (prepared & (1u << features)) return;
+    prepared |= 1u << features;
+    glUniformMatrix4fv(p.uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniformMatrix4fv(p.uniform("u_sunLookup"), 1, GL_FALSE, glm::value_ptr(lookup));
+    glUniform3fv(p.uniform("u_toSun"), 1, glm::value_ptr(toSun));
+    glUniform3fv(p.uniform("u_sunColour"), 1, glm::value_ptr(sunColour));
+    glUniform3fv(p.uniform("u_skyColour"), 1, glm::value_ptr(sky));
+    glUniform3fv(p.uniform("u_groundColour"), 1, glm::value_ptr(ground));
+    glUniform3fv(p.uniform("u_eye"), 1, glm::value_ptr(view.eye));
+    glUniform3fv(p.uniform("u_fogColour"), 1, glm::value_ptr(fog));
+    glUniform1f(p.uniform("u_fogDensity"), light.fogDensity);
+    glUniform1f(p.uniform("u_exposure"), light.exposure);
+    glUniform1f(p.uniform("u_normalOffset"), 0.02f);
+    glUniform1i(p.uniform("u_palette"), kPaletteUnit);
+    glUniform1i(p.uniform("u_image"), kImageUnit);
+    glUniform1i(p.uniform("u_shadow"), kShadowUnit);
+  };
   auto bindTextures = [&] {
     glActiveTexture(GL_TEXTURE0 + kPaletteUnit);
     palette.bind();
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+    glActiveTexture(GL_TEXTURE0 + kImageUnit);
   };
   bindTextures();
-  const GLint hasImage = surface_.uniform("u_hasImage"), twoSided = surface_.uniform("u_twoSided");
 
   auto draw = [&](const Batch& b) {
     if (b.mesh->closed)
       glEnable(GL_CULL_FACE);
     else
       glDisable(GL_CULL_FACE);
-    glUniform1i(twoSided, b.mesh->closed ? 0 : 1);
-    glUniform1i(hasImage, b.image ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0 + kImageUnit);
-    glBindTexture(GL_TEXTURE_2D, b.image);
+    use(b.features);
+    if (b.image) glBindTexture(GL_TEXTURE_2D, b.image);
     drawTriangles(b, buffer, stats);
   };
   glDisable(GL_BLEND);
   for (const Batch& b : plan.opaque) draw(b);
   if (overOpaque) {
     overOpaque();
-    surface_.use();
+    current = nullptr;  // each program keeps the frame's uniforms; only the binding is lost
     bindTextures();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -135,8 +177,8 @@ void Passes::surfaces(const FramePlan& plan, const View& view, const glm::mat4& 
 
 void Passes::wires(const FramePlan& plan, const View& view, GLuint buffer, FrameStats& stats) const {
   if (plan.wires.empty()) return;
-  wire_.use();
-  glUniformMatrix4fv(wire_.uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  flat_.use();
+  glUniformMatrix4fv(flat_.uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
   glDisable(GL_CULL_FACE);
   glDepthFunc(GL_LEQUAL);
   for (const Batch& b : plan.wires) {

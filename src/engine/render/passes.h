@@ -3,8 +3,10 @@
 // The fixed order of a frame: the sun's shadow map, then the lit surfaces (opaque, then
 // translucent blended back to front), then wireframes when asked for.
 
+#include <array>
 #include <functional>
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "engine/render/batches.h"
 #include "engine/render/shaders.h"
@@ -38,13 +40,17 @@ class Passes {
   // glass in front must still veil); it may change any GL state but the target.
   void surfaces(const FramePlan& plan, const View& view, const glm::mat4& sunProjection, const Lighting& light,
                 StripePalette& palette, GLuint instanceBuffer, FrameStats& stats,
-                const std::function<void()>& overOpaque = {}) const;
+                const std::function<void()>& overOpaque = {});
   void wires(const FramePlan& plan, const View& view, GLuint instanceBuffer, FrameStats& stats) const;
 
   int shadowMapSize() const { return shadowMap_.size(); }
 
  private:
-  Program surface_, depth_, wire_;
+  // Made when a draw first needs it.
+  const Program& surfaceProgram(unsigned features);
+
+  std::array<std::unique_ptr<Program>, kSurfaceVariants> surface_;
+  Program flat_;
   ShadowMap shadowMap_;
 };
 

@@ -16,7 +16,7 @@ namespace engine::render {
 
 struct RenderSettings {
   std::filesystem::path imagesDir;  // NAME.png for every visual's texture NAME
-  int samples = 4;                  // multisampling, where the context offers it
+  int samples = kAutoSamples;       // multisampling, where the context offers it; kAutoSamples: 4x on a GPU only
   int shadowMapSize = 1024;
   std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // labels' font
   Lighting lighting;

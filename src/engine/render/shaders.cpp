@@ -1,6 +1,7 @@
 #include "engine/render/shaders.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace engine::render {
@@ -25,9 +26,13 @@ GLuint compile(const char* name, GLenum kind, const char* source) {
   return s;
 }
 
-// The instance transform shared by every program: rotate the scaled vertex by the instance's
-// quaternion, then move it. Normals scale by the inverse, so flat quads and planes stay lit.
+#define MARBLES_VERSION "#version 300 es\n"
+
+// The instance transform shared by every vertex program: rotate the scaled vertex by the
+// instance's quaternion, then move it. Normals scale by the inverse, so flat quads and planes
+// stay lit.
 #define MARBLES_INSTANCE_INPUTS                                                      \
+  MARBLES_VERSION                                                                   \
   "layout(location = 0) in vec3 a_position;\n"                                       \
   "layout(location = 1) in vec3 a_normal;\n"                                         \
   "layout(location = 2) in vec2 a_uv;\n"                                             \
@@ -40,6 +45,91 @@ GLuint compile(const char* name, GLenum kind, const char* source) {
   "vec3 rotate(vec4 q, vec3 v) { return v + 2.0 * cross(q.xyz, cross(q.xyz, v) + q.w * v); }\n" \
   "vec3 worldPosition() { return i_position.xyz + rotate(i_rotation, a_position * i_scale.xyz); }\n" \
   "vec3 worldNormal() { return normalize(rotate(i_rotation, a_normal / max(abs(i_scale.xyz), vec3(1e-4)))); }\n"
+
+// Linear light throughout; the output is encoded for display (sRGB) at the end. Written for a
+// software rasteriser too, which runs both sides of every branch: what a draw does not need
+// is compiled out (see surfaceFragment), there is one shadow lookup (filtered 2x2 by the
+// sampler), and no pow or exp per pixel where a cheaper form is as good to the eye.
+const char* const kSurfaceFragmentBody =
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision mediump sampler2DShadow;\n"
+    "in vec3 v_world;\n"
+    "in float v_clear;\n"
+    "in vec3 v_normal;\n"
+    "in vec2 v_uv;\n"
+    "in vec3 v_sun;\n"
+    "flat in vec4 v_colour;\n"
+    "flat in vec4 v_stripe;\n"
+    "flat in vec4 v_emblem;\n"
+    "flat in float v_gloss;\n"
+    "uniform sampler2DShadow u_shadow;\n"
+    "uniform vec3 u_toSun;\n"
+    "uniform vec3 u_sunColour;\n"
+    "uniform vec3 u_skyColour;\n"
+    "uniform vec3 u_groundColour;\n"
+    "uniform vec3 u_eye;\n"
+    "uniform vec3 u_fogColour;\n"
+    "uniform float u_exposure;\n"
+    "out vec4 o_colour;\n"
+    "#ifdef STRIPED\n"
+    "uniform sampler2D u_palette;\n"
+    // Equal stripes across t in [0, 1], box-filtered over one pixel so edges do not crawl.
+    "vec4 stripes(float t) {\n"
+    "  int count = int(v_stripe.y);\n"
+    "  int row = int(v_stripe.x);\n"
+    "  float f = t * float(count);\n"
+    "  float w = max(fwidth(f), 1e-4);\n"
+    "  float lo = f - 0.5 * w, hi = f + 0.5 * w;\n"
+    "  int i0 = clamp(int(floor(lo)), 0, count - 1);\n"
+    "  int i1 = clamp(int(floor(hi)), 0, count - 1);\n"
+    "  vec4 c0 = texelFetch(u_palette, ivec2(i0, row), 0);\n"
+    "  if (i0 == i1) return c0;\n"
+    "  vec4 c1 = texelFetch(u_palette, ivec2(i1, row), 0);\n"
+    "  return mix(c0, c1, clamp((hi - floor(hi)) / w, 0.0, 1.0));\n"
+    "}\n"
+    "#endif\n"
+    "#ifdef IMAGED\n"
+    "uniform sampler2D u_image;\n"
+    "#endif\n"
+    // v_sun is already the map's texture coordinate and biased depth. Beyond the map the
+    // lookup clamps to its border, which holds the far depth: lit.
+    "float sunlight() { return textureLod(u_shadow, v_sun, 0.0); }\n"
+    // The sRGB curve to within 1%, from square roots (after Ian Taylor's fit).
+    "vec3 encode(vec3 c) {\n"
+    "  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);\n"
+    "  return 0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c;\n"
+    "}\n"
+    "void main() {\n"
+    "  vec4 albedo = v_colour;\n"
+    "#ifdef STRIPED\n"
+    "  if (v_stripe.y > 0.5) {\n"
+    "    albedo *= stripes(v_stripe.z > 0.5 ? v_uv.x : v_uv.y);\n"
+    "    if (v_stripe.w > 0.5 && v_uv.x < 0.42 && v_uv.y < 0.54) albedo.rgb = v_emblem.rgb;\n"
+    "  }\n"
+    "#endif\n"
+    "#ifdef IMAGED\n"
+    "  albedo *= texture(u_image, v_uv);\n"
+    "#endif\n"
+    "  vec3 n = normalize(v_normal);\n"
+    "#ifdef TWO_SIDED\n"
+    "  if (!gl_FrontFacing) n = -n;\n"
+    "#endif\n"
+    "  float diffuse = max(dot(n, u_toSun), 0.0);\n"
+    "  float sun = diffuse > 0.0 ? sunlight() : 0.0;\n"
+    "  vec3 ambient = mix(u_groundColour, u_skyColour, 0.5 + 0.5 * n.y);\n"
+    "  vec3 c = albedo.rgb * (ambient + u_sunColour * diffuse * sun);\n"
+    "#ifdef GLOSSY\n"
+    "  vec3 halfway = normalize(u_toSun + normalize(u_eye - v_world));\n"
+    // Schlick's stand-in for pow(x, shininess).
+    "  float x = max(dot(n, halfway), 0.0);\n"
+    "  float shininess = mix(16.0, 96.0, v_gloss);\n"
+    "  c += u_sunColour * (x / (shininess - shininess * x + x) * mix(0.1, 0.6, v_gloss) * sun);\n"
+    "#endif\n"
+    "  c = mix(u_fogColour, c, v_clear) * u_exposure;\n"
+    "  c = c / (1.0 + 0.35 * c);\n"
+    "  o_colour = vec4(encode(clamp(c, 0.0, 1.0)), albedo.a);\n"
+    "}\n";
 
 }  // namespace
 
@@ -73,10 +163,9 @@ Program::Program(const char* name, const char* vertexSource, const char* fragmen
 Program::~Program() { glDeleteProgram(id_); }
 
 const char* const kSurfaceVertex =
-    "#version 300 es\n"
     MARBLES_INSTANCE_INPUTS
     "uniform mat4 u_viewProjection;\n"
-    "uniform mat4 u_sunProjection;\n"
+    "uniform mat4 u_sunLookup;\n"
     "uniform float u_normalOffset;\n"
     "uniform vec3 u_eye;\n"
     "uniform float u_fogDensity;\n"
@@ -84,7 +173,7 @@ const char* const kSurfaceVertex =
     "out float v_clear;\n"
     "out vec3 v_normal;\n"
     "out vec2 v_uv;\n"
-    "out vec4 v_sun;\n"
+    "out vec3 v_sun;\n"
     "flat out vec4 v_colour;\n"
     "flat out vec4 v_stripe;\n"
     "flat out vec4 v_emblem;\n"
@@ -95,7 +184,7 @@ const char* const kSurfaceVertex =
     "  v_world = world;\n"
     "  v_normal = n;\n"
     "  v_uv = a_uv;\n"
-    "  v_sun = u_sunProjection * vec4(world + n * u_normalOffset, 1.0);\n"
+    "  v_sun = (u_sunLookup * vec4(world + n * u_normalOffset, 1.0)).xyz;\n"
     "  v_colour = i_colour;\n"
     "  v_stripe = i_stripe;\n"
     "  v_emblem = i_emblem;\n"
@@ -104,99 +193,18 @@ const char* const kSurfaceVertex =
     "  gl_Position = u_viewProjection * vec4(world, 1.0);\n"
     "}\n";
 
-// Linear light throughout; the output is encoded for display (sRGB) at the end. Written for a
-// software rasteriser too: one shadow lookup (filtered 2x2 by the sampler), and no pow or exp
-// per pixel where a cheaper form is as good to the eye.
-const char* const kSurfaceFragment =
-    "#version 300 es\n"
-    "precision highp float;\n"
-    "precision highp int;\n"
-    "precision mediump sampler2DShadow;\n"
-    "in vec3 v_world;\n"
-    "in float v_clear;\n"
-    "in vec3 v_normal;\n"
-    "in vec2 v_uv;\n"
-    "in vec4 v_sun;\n"
-    "flat in vec4 v_colour;\n"
-    "flat in vec4 v_stripe;\n"
-    "flat in vec4 v_emblem;\n"
-    "flat in float v_gloss;\n"
-    "uniform sampler2D u_palette;\n"
-    "uniform sampler2D u_image;\n"
-    "uniform sampler2DShadow u_shadow;\n"
-    "uniform bool u_hasImage;\n"
-    "uniform bool u_twoSided;\n"
-    "uniform vec3 u_toSun;\n"
-    "uniform vec3 u_sunColour;\n"
-    "uniform vec3 u_skyColour;\n"
-    "uniform vec3 u_groundColour;\n"
-    "uniform vec3 u_eye;\n"
-    "uniform vec3 u_fogColour;\n"
-    "uniform float u_exposure;\n"
-    "out vec4 o_colour;\n"
-    // Equal stripes across t in [0, 1], box-filtered over one pixel so edges do not crawl.
-    "vec4 stripes(float t) {\n"
-    "  int count = int(v_stripe.y);\n"
-    "  int row = int(v_stripe.x);\n"
-    "  float f = t * float(count);\n"
-    "  float w = max(fwidth(f), 1e-4);\n"
-    "  float lo = f - 0.5 * w, hi = f + 0.5 * w;\n"
-    "  int i0 = clamp(int(floor(lo)), 0, count - 1);\n"
-    "  int i1 = clamp(int(floor(hi)), 0, count - 1);\n"
-    "  vec4 c0 = texelFetch(u_palette, ivec2(i0, row), 0);\n"
-    "  if (i0 == i1) return c0;\n"
-    "  vec4 c1 = texelFetch(u_palette, ivec2(i1, row), 0);\n"
-    "  return mix(c0, c1, clamp((hi - floor(hi)) / w, 0.0, 1.0));\n"
-    "}\n"
-    "float sunlight() {\n"
-    "  vec3 p = v_sun.xyz / v_sun.w * 0.5 + 0.5;\n"
-    "  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;\n"
-    "  return texture(u_shadow, vec3(p.xy, p.z - 0.001));\n"
-    "}\n"
-    // The sRGB curve to within 1%, from square roots (after Ian Taylor's fit).
-    "vec3 encode(vec3 c) {\n"
-    "  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);\n"
-    "  return 0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c;\n"
-    "}\n"
-    "void main() {\n"
-    "  vec4 albedo = v_colour;\n"
-    "  if (v_stripe.y > 0.5) {\n"
-    "    albedo *= stripes(v_stripe.z > 0.5 ? v_uv.x : v_uv.y);\n"
-    "    if (v_stripe.w > 0.5 && v_uv.x < 0.42 && v_uv.y < 0.54) albedo.rgb = v_emblem.rgb;\n"
-    "  }\n"
-    "  if (u_hasImage) albedo *= texture(u_image, v_uv);\n"
-    "  vec3 n = normalize(v_normal);\n"
-    "  if (u_twoSided && !gl_FrontFacing) n = -n;\n"
-    "  float diffuse = max(dot(n, u_toSun), 0.0);\n"
-    "  float sun = diffuse > 0.0 ? sunlight() : 0.0;\n"
-    "  vec3 ambient = mix(u_groundColour, u_skyColour, 0.5 + 0.5 * n.y);\n"
-    "  vec3 c = albedo.rgb * (ambient + u_sunColour * diffuse * sun);\n"
-    // Highlights on glossy surfaces only; the test is per draw, so matte ones skip it.
-    "  if (v_gloss > 0.0) {\n"
-    "    vec3 halfway = normalize(u_toSun + normalize(u_eye - v_world));\n"
-    // Schlick's stand-in for pow(x, shininess).
-    "    float x = max(dot(n, halfway), 0.0);\n"
-    "    float shininess = mix(16.0, 96.0, v_gloss);\n"
-    "    c += u_sunColour * (x / (shininess - shininess * x + x) * mix(0.1, 0.6, v_gloss) * sun);\n"
-    "  }\n"
-    "  c = mix(u_fogColour, c, v_clear) * u_exposure;\n"
-    "  c = c / (1.0 + 0.35 * c);\n"
-    "  o_colour = vec4(encode(clamp(c, 0.0, 1.0)), albedo.a);\n"
-    "}\n";
+std::string surfaceFragment(unsigned features) {
+  constexpr std::pair<unsigned, const char*> kDefines[] = {
+      {kStriped, "#define STRIPED\n"}, {kImaged, "#define IMAGED\n"},
+      {kGlossy, "#define GLOSSY\n"},   {kTwoSided, "#define TWO_SIDED\n"}};
+  std::string source = MARBLES_VERSION;
+  for (const auto& [feature, define] : kDefines)
+    if (features & feature) source += define;
+  return source + kSurfaceFragmentBody;
+}
 
-const char* const kDepthVertex =
-    "#version 300 es\n"
-    MARBLES_INSTANCE_INPUTS
-    "uniform mat4 u_sunProjection;\n"
-    "void main() { gl_Position = u_sunProjection * vec4(worldPosition(), 1.0); }\n";
-
-const char* const kDepthFragment =
-    "#version 300 es\n"
-    "precision mediump float;\n"
-    "void main() {}\n";
-
-const char* const kWireVertex =
-    "#version 300 es\n"
+// One colour, no light: the wireframes, and the sun's depth pass (whose target has no colour).
+const char* const kFlatVertex =
     MARBLES_INSTANCE_INPUTS
     "uniform mat4 u_viewProjection;\n"
     "flat out vec4 v_colour;\n"
@@ -205,8 +213,8 @@ const char* const kWireVertex =
     "  gl_Position = u_viewProjection * vec4(worldPosition(), 1.0);\n"
     "}\n";
 
-const char* const kWireFragment =
-    "#version 300 es\n"
+const char* const kFlatFragment =
+    MARBLES_VERSION
     "precision mediump float;\n"
     "flat in vec4 v_colour;\n"
     "out vec4 o_colour;\n"

@@ -1,7 +1,8 @@
 #pragma once
 
-// The three programs of a frame: the lit surface pass, the shadow map's depth pass and the
-// wireframe pass. All are GLSL ES 3.00 and share one vertex layout: per vertex position,
+// The programs of a frame: the lit surfaces, in one variant per set of features a draw needs,
+// and a flat one for the shadow map's depth and the wireframes. All are GLSL ES 3.00 and share
+// one vertex layout: per vertex position,
 // normal and uv (attributes 0-2); per instance position, rotation, scale (w: gloss), colour,
 // stripes and emblem (attributes 3-8).
 
@@ -25,11 +26,19 @@ class Program {
   GLuint id_ = 0;
 };
 
+// What a surface draw needs beyond plain lit colour. A software rasteriser runs both sides of
+// every branch, so each set has its own program with the rest compiled out.
+enum SurfaceFeature : unsigned {
+  kStriped = 1,   // flags from the stripe palette
+  kImaged = 2,    // a texture image
+  kGlossy = 4,    // the sun's highlight
+  kTwoSided = 8,  // open meshes, lit from whichever side is seen
+};
+inline constexpr unsigned kSurfaceVariants = 16;
+
 extern const char* const kSurfaceVertex;
-extern const char* const kSurfaceFragment;
-extern const char* const kDepthVertex;
-extern const char* const kDepthFragment;
-extern const char* const kWireVertex;
-extern const char* const kWireFragment;
+std::string surfaceFragment(unsigned features);
+extern const char* const kFlatVertex;
+extern const char* const kFlatFragment;
 
 }  // namespace engine::render

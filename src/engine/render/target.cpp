@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/render/rasteriser.h"
+
 namespace engine::render {
 
 namespace {
@@ -14,8 +16,11 @@ void checkComplete(const char* what) {
     throw RenderError(std::string(what) + " framebuffer incomplete (status 0x" + std::to_string(status) + ")");
 }
 
-// The most samples up to wanted that the context offers for RGBA8 and 24-bit depth.
+// The most samples up to wanted that the context offers for RGBA8 and 24-bit depth. Left to
+// the renderer: 4x on a GPU, none on a software rasteriser, where it would cost more than the
+// rest of the frame together.
 int offeredSamples(int wanted) {
+  if (wanted == kAutoSamples) wanted = currentContextIsSoftware() ? 0 : 4;
   if (wanted <= 1) return 0;
   GLint max = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &max);
@@ -114,7 +119,7 @@ void RenderTarget::blitTo(GLuint fbo, int width, int height) const {
 ShadowMap::ShadowMap(int size) : size_(size) {
   glGenTextures(1, &depth_);
   glBindTexture(GL_TEXTURE_2D, depth_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -1,7 +1,7 @@
 #pragma once
 
 // Where a frame is drawn: a multisampled colour and depth buffer (4x where the context offers
-// it), resolved into a plain colour buffer that screenshots read and windows are shown from.
+// it and draws on a GPU), resolved into a plain colour buffer that screenshots read and windows are shown from.
 
 #include <cstdint>
 #include <vector>
@@ -9,6 +9,9 @@
 #include "engine/render/gl.h"
 
 namespace engine::render {
+
+// As wanted samples: 4 on a GPU, none on a software rasteriser.
+inline constexpr int kAutoSamples = -1;
 
 class RenderTarget {
  public:

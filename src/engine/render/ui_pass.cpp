@@ -11,7 +11,7 @@ namespace engine::render {
 namespace {
 
 // Pixels in, y down; the colour is as displayed, and the target holds displayed values, so it
-// is written as it is. A single-channel texture gives coverage: glyphs, or white for solids.
+// is written as it is. Glyphs take their coverage from a single-channel texture.
 const char* const kUiVertex =
     "#version 300 es\n"
     "layout(location = 0) in vec2 a_position;\n"
@@ -26,22 +26,31 @@ const char* const kUiVertex =
     "  gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);\n"
     "}\n";
 
-const char* const kUiFragment =
-    "#version 300 es\n"
-    "precision mediump float;\n"
-    "in vec2 v_uv;\n"
-    "in vec4 v_colour;\n"
+#define MARBLES_UI_FRAGMENT    \
+  "#version 300 es\n"          \
+  "precision mediump float;\n" \
+  "in vec2 v_uv;\n"            \
+  "in vec4 v_colour;\n"        \
+  "out vec4 o_colour;\n"
+
+const char* const kCoverageFragment =
+    MARBLES_UI_FRAGMENT
     "uniform sampler2D u_coverage;\n"
-    "uniform bool u_picture;\n"
-    "out vec4 o_colour;\n"
+    "void main() { o_colour = vec4(v_colour.rgb, v_colour.a * texture(u_coverage, v_uv).r); }\n";
+
+// Rectangles need no texture read.
+const char* const kSolidFragment = MARBLES_UI_FRAGMENT "void main() { o_colour = v_colour; }\n";
+
+// An image's texels read back in linear light; they are shown as stored, times the tint.
+const char* const kPictureFragment =
+    MARBLES_UI_FRAGMENT
+    "uniform sampler2D u_image;\n"
     "vec3 displayed(vec3 c) {\n"
     "  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));\n"
     "}\n"
     "void main() {\n"
-    "  vec4 t = texture(u_coverage, v_uv);\n"
-    "  // An image's texels read back in linear light; they are shown as stored.\n"
-    "  if (u_picture) o_colour = v_colour * vec4(displayed(t.rgb), t.a);\n"
-    "  else o_colour = vec4(v_colour.rgb, v_colour.a * t.r);\n"
+    "  vec4 t = texture(u_image, v_uv);\n"
+    "  o_colour = v_colour * vec4(displayed(t.rgb), t.a);\n"
     "}\n";
 
 platform::Colour times(platform::Colour a, const platform::Colour& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -69,7 +78,11 @@ constexpr int kMinPixelSize = 4, kMaxPixelSize = 400;
 }  // namespace
 
 UiPass::UiPass(std::unique_ptr<FontFace> font, ImageLibrary* images)
-    : program_("interface", kUiVertex, kUiFragment), glyphs_(std::move(font)), images_(images) {
+    : coverage_("interface text", kUiVertex, kCoverageFragment),
+      solid_("interface", kUiVertex, kSolidFragment),
+      picture_("interface image", kUiVertex, kPictureFragment),
+      glyphs_(std::move(font)),
+      images_(images) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);
@@ -82,17 +95,9 @@ UiPass::UiPass(std::unique_ptr<FontFace> font, ImageLibrary* images)
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
   glBindVertexArray(0);
-  const unsigned char white = 255;
-  glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
 UiPass::~UiPass() {
-  glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &buffer_);
   glDeleteVertexArrays(1, &vao_);
 }
@@ -105,9 +110,21 @@ void UiPass::quad(float x0, float y0, float x1, float y1, const platform::Colour
   vertices_.insert(vertices_.end(), {a, b, d, b, e, d});
 }
 
-void UiPass::flush(GLuint texture) {
+void UiPass::use(const Program& p) {
+  if (current_ == &p) return;
+  current_ = &p;
+  p.use();
+  glUniform2f(p.uniform("u_screen"), screen_[0], screen_[1]);
+}
+
+void UiPass::flush(GLuint texture, bool picture) {
   if (vertices_.empty()) return;
-  glBindTexture(GL_TEXTURE_2D, texture);
+  if (texture == kSolid) {
+    use(solid_);
+  } else {
+    use(picture ? picture_ : coverage_);
+    glBindTexture(GL_TEXTURE_2D, texture);
+  }
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
@@ -116,12 +133,9 @@ void UiPass::flush(GLuint texture) {
 }
 
 void UiPass::picture(float x0, float y0, float x1, float y1, GLuint texture, const platform::Colour& tint) {
-  flush(white_);
-  const GLint mode = program_.uniform("u_picture");
-  glUniform1i(mode, 1);
+  flush(kSolid);
   quad(x0, y0, x1, y1, tint, 0, 0, 1, 1);
-  flush(texture);
-  glUniform1i(mode, 0);
+  flush(texture, true);
 }
 
 void UiPass::text(const ScreenItem& item, float sx, float sy, int height) {
@@ -156,16 +170,19 @@ void UiPass::begin(int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.use();
-  glUniform2f(program_.uniform("u_screen"), float(width), float(height));
-  glUniform1i(program_.uniform("u_coverage"), 0);
-  glUniform1i(program_.uniform("u_picture"), 0);
+  screen_[0] = float(width);
+  screen_[1] = float(height);
+  current_ = nullptr;
+  coverage_.use();
+  glUniform1i(coverage_.uniform("u_coverage"), 0);
+  picture_.use();
+  glUniform1i(picture_.uniform("u_image"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
 }
 
 void UiPass::end() {
-  flush(white_);
+  flush(kSolid);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
@@ -207,7 +224,7 @@ int UiPass::drawTags(const std::vector<NameTag>& tags, const glm::mat4& viewProj
     std::swap(text, vertices_);
   }
   // The backings first, then all the names: two draws for every tag.
-  flush(white_);
+  flush(kSolid);
   std::swap(text, vertices_);
   flush(glyphs.texture());
   end();
@@ -256,7 +273,7 @@ int UiPass::draw(const DrawList& list, int width, int height) {
       quad(x1 - ring, y0 + ring, x1, y1 - ring, kFocusRing);
     }
     if (item.hasText) {
-      flush(white_);
+      flush(kSolid);
       text(item, sx, sy, height);
     }
   }

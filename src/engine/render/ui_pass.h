@@ -37,17 +37,22 @@ class UiPass {
   };
   void quad(float x0, float y0, float x1, float y1, const platform::Colour& c, float u0 = 0, float v0 = 0,
             float u1 = 0, float v1 = 0);
-  void flush(GLuint texture);
+  static constexpr GLuint kSolid = 0;  // as flush's texture: rectangles of one colour
+  void flush(GLuint texture, bool picture = false);  // picture: an image's colours, not glyph coverage
   void text(const ScreenItem& item, float sx, float sy, int height);
   void begin(int width, int height);
   void end();
   void picture(float x0, float y0, float x1, float y1, GLuint texture, const platform::Colour& tint);
 
-  Program program_;
+  void use(const Program& p);
+
+  Program coverage_, solid_, picture_;  // glyphs; rectangles of one colour; images
+  const Program* current_ = nullptr;
+  float screen_[2] = {0, 0};
   GlyphCache glyphs_;
   ImageLibrary* images_;
   std::vector<Vertex> vertices_;
-  GLuint vao_ = 0, buffer_ = 0, white_ = 0;
+  GLuint vao_ = 0, buffer_ = 0;
   int drawCalls_ = 0;
 };
 

@@ -63,9 +63,15 @@ WorldTextPass::WorldTextPass(GlyphCache& glyphs)
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
   glBindVertexArray(0);
+  glGenSamplers(1, &linear_);
+  glSamplerParameteri(linear_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(linear_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(linear_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(linear_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 WorldTextPass::~WorldTextPass() {
+  glDeleteSamplers(1, &linear_);
   glDeleteBuffers(1, &buffer_);
   glDeleteVertexArrays(1, &vao_);
 }
@@ -141,9 +147,11 @@ int WorldTextPass::draw(const std::vector<WorldLabel>& labels, const View& view,
   glUniformMatrix4fv(program_.uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
   glUniform1i(program_.uniform("u_coverage"), 0);
   glActiveTexture(GL_TEXTURE0);
+  glBindSampler(0, linear_);
   glBindVertexArray(vao_);
   for (const WorldLabel& l : labels) label(l, view, height);
   glBindVertexArray(0);
+  glBindSampler(0, 0);
   glDisable(GL_BLEND);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);

@@ -34,6 +34,7 @@ class WorldTextPass {
   GlyphCache& glyphs_;
   std::vector<Vertex> vertices_;
   GLuint vao_ = 0, buffer_ = 0;
+  GLuint linear_ = 0;  // the atlas filtered: signs are seen at any angle, not texel for pixel
   int drawCalls_ = 0;
 };
 
