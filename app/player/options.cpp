@@ -105,6 +105,13 @@ const CLI::Validator kSize(
     },
     "");
 
+const CLI::Validator kMsaa(
+    [](std::string& v) {
+      return v == "auto" || v == "0" || v == "2" || v == "4" || v == "8" ? std::string()
+                                                                         : inQuotes(v) + " is not auto, 0, 2, 4 or 8";
+    },
+    "");
+
 const CLI::Validator kTap(
     [](std::string& v) {
       Tap t;
@@ -263,6 +270,12 @@ void declare(CLI::App& app, Options& o, Declared& d) {
   atFrame(app, d, "--screenshot", "FILE", "write frame F as a PNG picture, in a window or headless; repeatable",
           [&o](const std::string& file, std::uint64_t f) { o.screenshots.push_back({file, f}); });
   app.add_flag("--debug-draw", o.debugDraw, "show colliders and triggers as wireframes");
+  app.add_option_function<std::string>(
+         "--msaa", [&o](const std::string& v) { o.msaa = v == "auto" ? -1 : std::stoi(v); },
+         "multisampling, samples per pixel where the context offers them (default: auto, 4 on a GPU and none"
+         " on a software rasteriser)")
+      ->type_name("SAMPLES")
+      ->check(kMsaa);
   declareWatching(app, o, d);
 }
 

@@ -60,6 +60,7 @@ struct Options {
   bool fullscreen = false;
   std::vector<Screenshot> screenshots;
   bool debugDraw = false;
+  int msaa = -1;  // --msaa: samples per pixel; -1 (auto): 4 on a GPU, none on a software rasteriser
   // Watching races (docs/watching.md).
   double orderEvery = 0;       // --order-every: print the race order this often, game seconds; 0: never
   std::uint64_t odds = 0;      // --odds N: race --scene N times and print its odds; 0: no odds run

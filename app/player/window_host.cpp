@@ -25,6 +25,7 @@ std::unique_ptr<Screen> openScreen(const Options& o, const std::filesystem::path
   s.height = o.height;
   s.fullscreen = o.fullscreen;
   s.debugDraw = o.debugDraw;
+  s.samples = o.msaa;
   s.screenshots = o.screenshots;
   s.imagesDir = imagesDir;
   if (!o.check && !o.headless && displayAvailable()) {
@@ -56,6 +57,7 @@ std::unique_ptr<Screen> Screen::open(const ScreenSettings& settings, std::string
   if (!s->context_) return nullptr;
   engine::render::RenderSettings r;
   r.imagesDir = settings.imagesDir;
+  r.samples = settings.samples < 0 ? engine::render::kAutoSamples : settings.samples;
   r.errors = [](const std::string& e) { engine::writeStderrLine(platform::LogLevel::Error, e); };
   try {
     s->renderer_ = std::make_unique<engine::render::Renderer>(r);

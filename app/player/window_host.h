@@ -23,6 +23,7 @@ struct ScreenSettings {
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool debugDraw = false;  // colliders and triggers as wireframes
+  int samples = -1;        // multisampling; -1: the renderer's choice for the context
   std::vector<Screenshot> screenshots;
   std::filesystem::path imagesDir;
 };

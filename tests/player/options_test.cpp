@@ -29,7 +29,7 @@ void PrintTo(const Options& o, std::ostream* os) {
       << " autoplayGiven=" << o.autoplayGiven << " size=" << o.width << "x" << o.height << " fullscreen=" << o.fullscreen
       << " screenshots=";
   for (const Screenshot& s : o.screenshots) *os << s.file << "@" << s.frame << ",";
-  *os << " debugDraw=" << o.debugDraw << " orderEvery=" << o.orderEvery << " odds=" << o.odds << " jobs=" << o.jobs
+  *os << " debugDraw=" << o.debugDraw << " msaa=" << o.msaa << " orderEvery=" << o.orderEvery << " odds=" << o.odds << " jobs=" << o.jobs
       << " csv=" << o.oddsCsv << " png=" << o.oddsPng << " worker=" << o.workerIndex << "/" << o.workerCount << "}";
 }
 
@@ -108,6 +108,8 @@ TEST(Options, EachOptionSetsItsOwnValueAndNothingElse) {
       {{"--size=1x16384"}, [](Options& o) { o.width = 1, o.height = 16384, o.autoplay = true; }},
       {{"--fullscreen"}, [](Options& o) { o.fullscreen = true, o.autoplay = true; }},
       {{"--debug-draw"}, [](Options& o) { o.debugDraw = true, o.autoplay = true; }},
+      {{"--msaa", "4"}, [](Options& o) { o.msaa = 4, o.autoplay = true; }},
+      {{"--msaa", "0", "--msaa=auto"}, [](Options& o) { o.msaa = -1, o.autoplay = true; }},
       // A screenshot asks for no fixed run: autoplay stays the default, and has no last frame.
       {{"--screenshot", "t.png@9000"}, [](Options& o) { o.screenshots = {{"t.png", 9000}}, o.autoplay = true; }},
       {{"--scene", "Track1", "--screenshot", "a@b.png@2", "--screenshot=c.png@600"},
@@ -185,6 +187,8 @@ TEST(Options, BadOptionsExitTwoNamingTheOptionAndValueWithAHint) {
       {{"--screenshot", "t.png@0"}, "--screenshot: 't.png@0' is not FILE@FRAME"},
       {{"--scene", "Track1", "--screenshot", "t.png@601"}, "--screenshot: 't.png@601' comes after the last frame (600)"},
       {{"--fullscreen=1"}, "--fullscreen: takes no value, not '1'"},
+      {{"--msaa", "3"}, "--msaa: '3' is not auto, 0, 2, 4 or 8"},
+      {{"--msaa", "04"}, "--msaa: '04' is not auto, 0, 2, 4 or 8"},
       {{"--order-every", "0"}, "--order-every: '0' is not in seconds from 0.001 to 3600"},
       {{"--order-every", "4000"}, "--order-every: '4000' is not in seconds from 0.001 to 3600"},
       {{"--odds", "5"}, "--odds: needs --scene NAME, the track to race on"},
