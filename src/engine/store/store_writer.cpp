@@ -12,12 +12,13 @@ namespace engine::storefile {
 namespace {
 template <class V>
 void overwrite(std::vector<std::pair<std::string, V>>& into, std::vector<std::pair<std::string, V>>& later) {
-  for (auto& [key, value] : later) {
+  for (auto& entry : later) {
+    const std::string& key = entry.first;
     auto it = std::find_if(into.begin(), into.end(), [&](const auto& e) { return e.first == key; });
     if (it != into.end())
-      it->second = std::move(value);
+      it->second = std::move(entry.second);
     else
-      into.emplace_back(std::move(key), std::move(value));
+      into.push_back(std::move(entry));
   }
 }
 }  // namespace
