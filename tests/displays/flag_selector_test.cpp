@@ -82,10 +82,12 @@ TEST_F(FlagSelectorTest, ASettledSelectionStillAnswersEveryChange) {
     const char* flags;
     int errors;
   } cases[] = {
-      {"the shown flag hidden", [](engine::Runtime&, poradi2& p) { p.bank[7]->setActive(false); }, "0000000100000000", 0},
+      {"the shown flag hidden", [](engine::Runtime&, poradi2& p) { p.bank[7]->setActive(false); }, "0000000100000000",
+       0},
       {"another flag shown", [](engine::Runtime&, poradi2& p) { p.bank[2]->setActive(true); }, "0000000100000000", 0},
       {"a flag wired to a new object",
-       [](engine::Runtime& runtime, poradi2& p) { p.bank[3] = runtime.create("spare", p.object()); }, "0000000100000000", 0},
+       [](engine::Runtime& runtime, poradi2& p) { p.bank[3] = runtime.create("spare", p.object()); },
+       "0000000100000000", 0},
       {"a flag unset", [](engine::Runtime&, poradi2& p) { p.bank[4] = platform::Object{}; }, "0000-00100000000", 2},
       {"a flag destroyed", [](engine::Runtime&, poradi2& p) { p.bank[9]->destroy(); }, "000000010-000000", 1},
   };
