@@ -1,11 +1,14 @@
 #pragma once
 
-// Shows one racer's flag objects and hides the other fifteen. Owners re-apply it every frame,
-// so each application writes all sixteen flags of a bank, changed or not; the engine makes a
-// write of the current value cost next to nothing.
+// Shows one racer's flag objects and hides the other fifteen. Owners re-apply it every frame.
+// An application that changed nothing is not repeated while the same code is asked, the banks
+// hold the same objects and no object's active flag has changed since: it would change nothing
+// again. Anything else writes all sixteen flags of every bank.
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,7 +23,7 @@ using FlagBank = std::array<platform::ObjectRef, kRacerCount>;
 
 class FlagSelector {
  public:
-  FlagSelector(std::initializer_list<FlagBank*> banks) : banks_(banks) {}
+  FlagSelector(std::initializer_list<FlagBank*> banks) : banks_(banks), written_(banks_.size()) {}
 
   // Shows code's flags in every bank, first bank first, in roster order. No match: writes
   // nothing and returns false. An unset flag reference (or one whose object is gone) throws a
@@ -29,7 +32,16 @@ class FlagSelector {
   bool Select(std::string_view code) const;
 
  private:
+  using BankIds = std::array<platform::ObjectId, kRacerCount>;
+  bool unchangedSinceLast(std::string_view code) const;
+
   std::vector<FlagBank*> banks_;
+  // The last application that changed nothing: its code, the objects it wrote, the count of
+  // active changes after it. still_ false: none, or something has changed since.
+  mutable std::vector<BankIds> written_;
+  mutable std::string stillCode_;
+  mutable bool still_ = false;
+  mutable std::uint64_t stillAt_ = 0;
 };
 
 // Registers a bank's sixteen fields named by the racer codes plus suffix ("cze", or "cze1").

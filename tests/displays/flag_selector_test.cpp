@@ -72,6 +72,57 @@ TEST_F(FlagSelectorTest, TheSelectionIsForcedBackOnEveryFrame) {
   EXPECT_EQ(flags(p.bank), only("swe"));
 }
 
+// A selection that has settled is still forced back after any change since: to a flag's state,
+// to the bank's wiring, or to the objects that are left; a flag that is gone is reported on
+// every frame from the one where it reads unset.
+TEST_F(FlagSelectorTest, ASettledSelectionStillAnswersEveryChange) {
+  const struct {
+    const char* name;
+    void (*disturb)(engine::Runtime&, poradi2&);
+    const char* flags;
+    int errors;
+  } cases[] = {
+      {"the shown flag hidden", [](engine::Runtime&, poradi2& p) { p.bank[7]->setActive(false); }, "0000000100000000",
+       0},
+      {"another flag shown", [](engine::Runtime&, poradi2& p) { p.bank[2]->setActive(true); }, "0000000100000000", 0},
+      {"a flag wired to a new object",
+       [](engine::Runtime& runtime, poradi2& p) { p.bank[3] = runtime.create("spare", p.object()); },
+       "0000000100000000", 0},
+      {"a flag unset", [](engine::Runtime&, poradi2& p) { p.bank[4] = platform::Object{}; }, "0000-00100000000", 2},
+      {"a flag destroyed", [](engine::Runtime&, poradi2& p) { p.bank[9]->destroy(); }, "000000010-000000", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    logs.clear();
+    poradi2& p = place<poradi2>("p");
+    p.a = "ita";
+    rt->frames(3);
+    ASSERT_EQ(flags(p.bank), only("ita"));
+    c.disturb(*rt, p);
+    rt->frames(2);
+    EXPECT_EQ(flags(p.bank), c.flags);
+    EXPECT_EQ(errors(), c.errors) << dumpLogs();
+    p.object()->destroy();
+    rt->frame();
+  }
+}
+
+// One object in two slots is switched off and on by every application, and so runs its
+// enable handling on every frame, however long the selection stays.
+TEST_F(FlagSelectorTest, OneObjectInTwoSlotsRunsItsHandlingOnEveryFrame) {
+  poradi2& p = place<poradi2>("p");
+  p.bank[1] = p.bank[0].object();
+  spyOn(p.bank[0].object(), "shared");
+  p.a = "usa";
+  rt->frames(3);
+  takeJournal();
+  rt->frames(2);
+  std::vector<std::string> handled;
+  for (const std::string& j : takeJournal())
+    if (j.ends_with(":on") || j.ends_with(":off")) handled.push_back(j);
+  EXPECT_EQ(handled, (std::vector<std::string>{"shared:off", "shared:on", "shared:off", "shared:on"}));
+}
+
 // Only real changes run enable handling, in roster order, the new flag at its own place.
 TEST_F(FlagSelectorTest, OnlyRealChangesRunEnableHandlingInRosterOrder) {
   const struct {

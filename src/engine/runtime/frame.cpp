@@ -60,7 +60,16 @@ void Runtime::Impl::stepPhysics() {
 }
 
 void Runtime::Impl::notifyObservers(void (FrameObserver::*event)(), const char* what) {
-  const std::vector<FrameObserver*> now = observers;  // an observer may remove itself
+  // A copy, since an observer may remove itself; one buffer per nesting depth, kept between
+  // calls, so a physics step's notice allocates nothing.
+  if (observerDepth == observerWalks.size()) observerWalks.emplace_back();
+  std::vector<FrameObserver*>& now = observerWalks[observerDepth];
+  now.assign(observers.begin(), observers.end());
+  struct Depth {
+    std::size_t& depth;
+    explicit Depth(std::size_t& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth(observerDepth);
   for (FrameObserver* o : now) {
     if (std::find(observers.begin(), observers.end(), o) == observers.end()) continue;
     try {

@@ -85,6 +85,7 @@ void Runtime::Impl::freeNode(Node& n) {
   else
     unlink(roots);
   if (++generations[index] == 0) generations[index] = 1;
+  ++platform::detail::activeChanges;
   slotObjects[index] = nullptr;
   slots[index].reset();
   freeSlots.push_back(index);

@@ -6,6 +6,7 @@
 // walk snapshots and re-check each entry before calling it.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -213,6 +214,8 @@ struct Runtime::Impl final : platform::ComponentHooks {
   std::vector<Repeat> repeats;
   std::vector<std::function<void()>> frameHooks;
   std::vector<FrameObserver*> observers;
+  std::deque<std::vector<FrameObserver*>> observerWalks;  // a deque: deeper ones leave outer ones in place
+  std::size_t observerDepth = 0;
   std::vector<ObjectId> destroyQueue;
   std::vector<PendingPress> presses;
   std::vector<std::pair<int, ui::Overlay*>> overlays;  // by number, in the order they came
