@@ -73,14 +73,22 @@ inline engine::physics::Tuning parseTuning(std::string_view text) {
     const std::size_t eq = item.find('=');
     const std::string key(item.substr(0, eq));
     const double v = eq == std::string_view::npos ? 1 : std::atof(std::string(item.substr(eq + 1)).c_str());
-    if (key == "aabbs") t.updateRestingBounds = v != 0;
-    else if (key == "sleepAfter") t.sleepAfter = float(v);
-    else if (key == "sleepSpeed") t.sleepSpeed = float(v);
-    else if (key == "sleepSpin") t.sleepSpin = float(v);
-    else if (key == "iterations") t.solverIterations = int(v);
-    else if (key == "speculative") t.speculativeContacts = v != 0;
-    else if (key == "quantized") t.quantizedMeshes = v != 0;
-    else if (!key.empty()) std::fprintf(stderr, "ignored tuning %s\n", key.c_str());
+    if (key == "aabbs")
+      t.updateRestingBounds = v != 0;
+    else if (key == "sleepAfter")
+      t.sleepAfter = float(v);
+    else if (key == "sleepSpeed")
+      t.sleepSpeed = float(v);
+    else if (key == "sleepSpin")
+      t.sleepSpin = float(v);
+    else if (key == "iterations")
+      t.solverIterations = int(v);
+    else if (key == "speculative")
+      t.speculativeContacts = v != 0;
+    else if (key == "quantized")
+      t.quantizedMeshes = v != 0;
+    else if (!key.empty())
+      std::fprintf(stderr, "ignored tuning %s\n", key.c_str());
   }
   return t;
 }
@@ -103,8 +111,7 @@ inline Args parseArgs(int argc, char** argv) {
     else if (k == "--tuning") {
       a.tuningText = v;
       a.tuning = parseTuning(v);
-    }
-    else
+    } else
       std::fprintf(stderr, "ignored option %s\n", argv[i]);
   }
   return a;

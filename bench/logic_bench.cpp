@@ -109,8 +109,8 @@ struct HandPodium {
   }
 
   void frame(platform::SaveStore& s, float dt) {
-    const marbles::SmoothStep c =
-        marbles::criticallyDampedStep(camera->position, leader->position, cameraVelocity, 0.3f, dt);
+    const marbles::SmoothStep c = marbles::criticallyDampedStep(camera->position, leader->position, cameraVelocity,
+                                                                0.3f, dt);
     camera->position = c.position;
     cameraVelocity = c.velocity;
     tournament = s.GetInt(marbles::kTournamentKey);
@@ -184,14 +184,18 @@ void measure(const bench::Args& a, const char* scene, Figures& f) {
   for (std::size_t p = 0; p < 4; ++p) hp->shown[p] = rt.store().GetString(marbles::kFinishSlotKeys[p]);
   platform::SaveStore& store = rt.store();
   double engineNs = 0, handNs = 0;
-  const double r = standings ? ratioOf([&] { rt.frame(); }, [&] {
-    hs->frame(store);
-    benchmark::ClobberMemory();
-  }, engineNs, handNs)
-                             : ratioOf([&] { rt.frame(); }, [&] {
-    hp->frame(store, rt.deltaTime());
-    benchmark::ClobberMemory();
-  }, engineNs, handNs);
+  const double r = standings ? ratioOf([&] { rt.frame(); },
+                                       [&] {
+                                         hs->frame(store);
+                                         benchmark::ClobberMemory();
+                                       },
+                                       engineNs, handNs)
+                             : ratioOf([&] { rt.frame(); },
+                                       [&] {
+                                         hp->frame(store, rt.deltaTime());
+                                         benchmark::ClobberMemory();
+                                       },
+                                       engineNs, handNs);
   f.ratio.push_back(r);
   f.engineNs.push_back(engineNs);
   f.handNs.push_back(handNs);

@@ -25,7 +25,7 @@ constexpr double kBoundSeconds = 600;
 struct Race {
   std::string track;
   std::array<std::string, 8> places;
-  int filled = 0, lost = 0;  // lost: marbles gone before the eighth place was taken
+  int filled = 0, lost = 0;                    // lost: marbles gone before the eighth place was taken
   double first = -1, eighth = -1, length = 0;  // game seconds from the scene's start
   double wall = 0;                             // of its frames
 };
@@ -143,10 +143,12 @@ void printDistribution(const char* what, const std::vector<double>& game, const 
   std::sort(gs.begin(), gs.end());
   std::sort(ts.begin(), ts.end());
   const double d = ksDistance(game, tuned), crit = ksCritical(game.size(), tuned.size());
-  std::printf("%-16s game median %6.2f s (p10 %6.2f, p90 %6.2f, n %zu) | tuned median %6.2f s (p10 %6.2f, p90 %6.2f, n %zu) | KS D %.3f (%s %.3f)\n",
-              what, g.median, bench::percentile(gs, 0.1), bench::percentile(gs, 0.9), game.size(), t.median,
-              bench::percentile(ts, 0.1), bench::percentile(ts, 0.9), tuned.size(), d, d < crit ? "same at 5%, <" : "DIFFERS, >=",
-              crit);
+  std::printf(
+      "%-16s game median %6.2f s (p10 %6.2f, p90 %6.2f, n %zu) | tuned median %6.2f s (p10 %6.2f, p90 %6.2f, n %zu) | "
+      "KS D %.3f (%s %.3f)\n",
+      what, g.median, bench::percentile(gs, 0.1), bench::percentile(gs, 0.9), game.size(), t.median,
+      bench::percentile(ts, 0.1), bench::percentile(ts, 0.9), tuned.size(), d,
+      d < crit ? "same at 5%, <" : "DIFFERS, >=", crit);
 }
 
 }  // namespace
@@ -167,7 +169,8 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("tuning '%s' against the game's settings, seeds %llu..%llu\n", a.tuningText.c_str(),
-              static_cast<unsigned long long>(a.seed), static_cast<unsigned long long>(a.seed + std::uint64_t(a.seeds) - 1));
+              static_cast<unsigned long long>(a.seed),
+              static_cast<unsigned long long>(a.seed + std::uint64_t(a.seeds) - 1));
   std::printf("races %d | %d | places filled %.3f | %.3f of 8 | complete %d | %d | marbles lost %.3f | %.3f per race\n",
               game.races, tuned.races, game.filled / game.races, tuned.filled / tuned.races, game.complete,
               tuned.complete, game.lost / game.races, tuned.lost / tuned.races);

@@ -103,9 +103,11 @@ int main(int argc, char** argv) {
       rawUs[scene].push_back(1e6 * t.raw / double(t.frames));
       drift[scene].push_back(t.drift);
       contacts[scene].push_back(double(t.manifolds) / double(t.frames));
-      std::printf("rep %d %s: %ld frames, engine %.1f us, raw %.1f us, ratio %.3f, drift %.3g from frame %ld, raw manifolds/step %.1f\n",
-                  r + 1, scene.c_str(), t.frames, engineUs[scene].back(), rawUs[scene].back(), ratio[scene].back(),
-                  t.drift, t.apart, contacts[scene].back());
+      std::printf(
+          "rep %d %s: %ld frames, engine %.1f us, raw %.1f us, ratio %.3f, drift %.3g from frame %ld, raw "
+          "manifolds/step %.1f\n",
+          r + 1, scene.c_str(), t.frames, engineUs[scene].back(), rawUs[scene].back(), ratio[scene].back(), t.drift,
+          t.apart, contacts[scene].back());
     }
   }
   for (const auto& [scene, v] : ratio) {

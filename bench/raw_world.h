@@ -184,8 +184,10 @@ class RawWorld {
     switch (c.shape) {
       case Shape::Sphere: return keep(std::make_unique<btSphereShape>(c.radius));
       case Shape::Box: return keep(std::make_unique<btBoxShape>(btVector3(c.size.x, c.size.y, c.size.z) * 0.5f));
-      case Shape::Capsule: return keep(std::make_unique<btCapsuleShape>(c.radius, std::max(c.height - 2 * c.radius, 0.0f)));
-      case Shape::Cylinder: return keep(std::make_unique<btCylinderShape>(btVector3(c.radius, c.height * 0.5f, c.radius)));
+      case Shape::Capsule:
+        return keep(std::make_unique<btCapsuleShape>(c.radius, std::max(c.height - 2 * c.radius, 0.0f)));
+      case Shape::Cylinder:
+        return keep(std::make_unique<btCylinderShape>(btVector3(c.radius, c.height * 0.5f, c.radius)));
       case Shape::Mesh: {
         auto& v = vertices_.emplace_back();
         for (const platform::Vec3& p : c.vertices) v.emplace_back(p.x, p.y, p.z);

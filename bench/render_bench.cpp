@@ -79,8 +79,8 @@ void frame(benchmark::State& state, const FrameCase& c) {
     stats = renderer.render(list, kWidth, kHeight);
     glFinish();
   }
-  state.counters["cpu_ms_all_threads"] =
-      benchmark::Counter((processCpuSeconds() - cpuBefore) * 1e3 / double(state.iterations()));
+  state.counters["cpu_ms_all_threads"] = benchmark::Counter((processCpuSeconds() - cpuBefore) * 1e3 /
+                                                            double(state.iterations()));
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["triangles"] = double(stats.triangles);
   state.counters["items"] = double(list.items.size());

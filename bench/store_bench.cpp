@@ -15,14 +15,13 @@ namespace {
 
 // The game's keys: sixteen points keys, eight finish slots, five ranks and the flags.
 const std::vector<std::string>& intKeys() {
-  static const std::vector<std::string> k = {"cze", "usa", "pol", "nem", "belg", "bra", "cro",   "ita",  "can",
-                                             "por", "rak", "skv", "gre", "swi",  "spa", "swe",   "t_",   "news",
-                                             "start"};
+  static const std::vector<std::string> k = {"cze", "usa", "pol", "nem", "belg", "bra", "cro", "ita",  "can",  "por",
+                                             "rak", "skv", "gre", "swi", "spa",  "swe", "t_",  "news", "start"};
   return k;
 }
 const std::vector<std::string>& stringKeys() {
-  static const std::vector<std::string> k = {"x1", "x2", "x3", "x4", "x5", "x6", "x7", "x8",
-                                             "y1", "y2", "y3", "y4", "y5", "track"};
+  static const std::vector<std::string> k = {"x1", "x2", "x3", "x4", "x5", "x6", "x7",
+                                             "x8", "y1", "y2", "y3", "y4", "y5", "track"};
   return k;
 }
 

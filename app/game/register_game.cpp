@@ -17,9 +17,9 @@ namespace marbles {
 
 void registerGame(platform::Registry& registry) {
   using RegisterFn = void (*)(platform::Registry&);
-  for (RegisterFn fn : {&engine::registerEngineComponents, &engine::registerAdsSdkComponents,
-                        &engine::audio::registerAudioComponents, &engine::watch::registerWatchComponents, &registerRace,
-                        &registerDisplays, &registerFlow, &registerAds})
+  for (RegisterFn fn :
+       {&engine::registerEngineComponents, &engine::registerAdsSdkComponents, &engine::audio::registerAudioComponents,
+        &engine::watch::registerWatchComponents, &registerRace, &registerDisplays, &registerFlow, &registerAds})
     fn(registry);
 }
 

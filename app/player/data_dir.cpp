@@ -39,7 +39,8 @@ DataDir findDataDir(const char* env, const fs::path& executable, const fs::path&
     return {{}, std::string(kDataEnv) + " names " + quoted(env) + ", which is not a directory"};
   }
   if (executable.empty())
-    return {{}, "no game data: the program cannot tell where it is; set " + std::string(kDataEnv) + " or give --scenes"};
+    return {{},
+            "no game data: the program cannot tell where it is; set " + std::string(kDataEnv) + " or give --scenes"};
   const fs::path bin = executable.parent_path();
   const fs::path installed = (bin / fromBin).lexically_normal();
   if (isDirectory(installed)) return {installed, ""};

@@ -115,8 +115,8 @@ bool screenshotsFailed(const engine::Runtime& rt, const player::Screen* screen, 
     }
   for (const player::Screenshot& s : o.screenshots)
     if (s.frame > rt.frameCount()) {
-      say(LogLevel::Error, "screenshot " + s.file + "@" + std::to_string(s.frame) + " not taken: the run ended at frame " +
-                               std::to_string(rt.frameCount()));
+      say(LogLevel::Error, "screenshot " + s.file + "@" + std::to_string(s.frame) +
+                               " not taken: the run ended at frame " + std::to_string(rt.frameCount()));
       failed = true;
     }
   return failed;
@@ -280,8 +280,8 @@ int main(int argc, char** argv) {
   }
   // The game's data: its scenes/ (unless --scenes names others) and images/.
   player::Options options = *parsed.options;
-  const player::DataDir data =
-      player::findDataDir(std::getenv(player::kDataEnv), player::executablePath(argv[0]), MARBLES_DATA_FROM_BIN);
+  const player::DataDir data = player::findDataDir(std::getenv(player::kDataEnv), player::executablePath(argv[0]),
+                                                   MARBLES_DATA_FROM_BIN);
   if (options.scenesDir.empty()) {
     if (data.path.empty()) {
       say(LogLevel::Error, data.error);

@@ -102,7 +102,8 @@ std::string selfExe() {
 
 std::optional<std::vector<RaceFinish>> runOddsWorkers(const OddsRun& run, const std::string& exe, unsigned jobs,
                                                       std::string& error) {
-  const auto count = static_cast<unsigned>(std::min<std::uint64_t>(std::max(jobs, 1u), std::max<std::uint64_t>(run.races, 1)));
+  const auto count = static_cast<unsigned>(
+      std::min<std::uint64_t>(std::max(jobs, 1u), std::max<std::uint64_t>(run.races, 1)));
   std::vector<Worker> workers(count);
   for (unsigned w = 0; w < count; ++w) {
     int fds[2];
@@ -110,11 +111,11 @@ std::optional<std::vector<RaceFinish>> runOddsWorkers(const OddsRun& run, const 
       error = std::string("odds: no pipe for a worker: ") + std::strerror(errno);
       break;
     }
-    workers[w].pid = spawn(exe,
-                           {"--scenes", run.scenesDir, "--scene", run.scene, "--seed", std::to_string(run.seed),
-                            "--odds", std::to_string(run.races), "--odds-worker",
-                            std::to_string(w) + "/" + std::to_string(count)},
-                           fds[1]);
+    workers[w].pid = spawn(
+        exe,
+        {"--scenes", run.scenesDir, "--scene", run.scene, "--seed", std::to_string(run.seed), "--odds",
+         std::to_string(run.races), "--odds-worker", std::to_string(w) + "/" + std::to_string(count)},
+        fds[1]);
     close(fds[1]);
     workers[w].fd = fds[0];
     if (workers[w].pid == 0) error = "odds: cannot start " + exe;

@@ -36,7 +36,7 @@ int runOddsWorker(const OddsRun& run, std::uint64_t index, std::uint64_t count, 
 // Starts `jobs` workers of the program at exe and gathers the races in their order; nullopt
 // with error set when a worker failed.
 std::optional<std::vector<engine::watch::RaceFinish>> runOddsWorkers(const OddsRun& run, const std::string& exe,
-                                                                      unsigned jobs, std::string& error);
+                                                                     unsigned jobs, std::string& error);
 
 // This program's own file (/proc/self/exe), for starting its workers.
 std::string selfExe();

@@ -148,8 +148,8 @@ struct Declared {
   std::vector<const CLI::Option*> asksFixedRun;  // any of them given: a run of fixed frames
   std::vector<Scheduled> scheduled;              // every THING@F given, checked against the frames
   CLI::Option* odds = nullptr;
-  std::vector<const CLI::Option*> oddsOnly;      // meaningless without --odds
-  std::string worker;                            // --odds-worker W/J, checked after the parse
+  std::vector<const CLI::Option*> oddsOnly;  // meaningless without --odds
+  std::string worker;                        // --odds-worker W/J, checked after the parse
 
   CLI::Option* fixedRun(CLI::Option* o) {
     asksFixedRun.push_back(o);
@@ -252,7 +252,9 @@ void declare(CLI::App& app, Options& o, Declared& d) {
       ->check(kNotEmpty);
   app.add_flag("--fresh-store", o.freshStore, "move an unusable saved-state file aside and start afresh");
   d.fixedRun(atFrame(app, d, "--press", "NAME", "press the control NAME at frame F (1 = the first); repeatable",
-                     [&o](const std::string& name, std::uint64_t f) { o.presses.push_back({name, f}); }));
+                     [&o](const std::string& name, std::uint64_t f) {
+                       o.presses.push_back({name, f});
+                     }));
   d.fixedRun(taps(app, d, o));
   d.fixedRun(app.add_flag("--dump-store", o.dumpStore, "at exit print every stored key as key<TAB>type<TAB>value"));
   d.fixedRun(app.add_flag("--ui-rects", o.uiRects,
@@ -268,7 +270,9 @@ void declare(CLI::App& app, Options& o, Declared& d) {
       ->check(kSize);
   app.add_flag("--fullscreen", o.fullscreen, "a window that fills the screen");
   atFrame(app, d, "--screenshot", "FILE", "write frame F as a PNG picture, in a window or headless; repeatable",
-          [&o](const std::string& file, std::uint64_t f) { o.screenshots.push_back({file, f}); });
+          [&o](const std::string& file, std::uint64_t f) {
+            o.screenshots.push_back({file, f});
+          });
   app.add_flag("--debug-draw", o.debugDraw, "show colliders and triggers as wireframes");
   app.add_option_function<std::string>(
          "--msaa", [&o](const std::string& v) { o.msaa = v == "auto" ? -1 : std::stoi(v); },
@@ -333,8 +337,8 @@ Parsed parseOptions(const std::vector<std::string>& args, const std::string& def
     if (!o.autoplay)
       for (const Declared::Scheduled& s : d.scheduled)
         if (s.frame > o.frames)
-          throw CLI::ValidationError(s.option, inQuotes(s.value) + " comes after the last frame (" +
-                                                   std::to_string(o.frames) + ")");
+          throw CLI::ValidationError(
+              s.option, inQuotes(s.value) + " comes after the last frame (" + std::to_string(o.frames) + ")");
   } catch (const CLI::ParseError& e) {
     std::ostringstream out, err;
     result.exitCode = app.exit(e, out, err) == 0 ? 0 : kBadOptions;

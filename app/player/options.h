@@ -18,7 +18,7 @@ inline constexpr double kMaxFrameSeconds = 10;
 inline constexpr double kMaxOrderSeconds = 3600;  // the longest --order-every
 
 struct Press {
-  std::string control;  // object name
+  std::string control;      // object name
   std::uint64_t frame = 1;  // 1 = the first frame
   bool operator==(const Press&) const = default;
 };
@@ -40,9 +40,9 @@ struct Screenshot {
 struct Options {
   std::string scenesDir;
   std::string scene = "Menu";
-  bool headless = false;  // --headless; a run with no display is headless too
-  bool sound = false;  // --sound: a headless run plays sound too
-  bool mute = false;   // --mute: no sound in this run, whatever the host
+  bool headless = false;       // --headless; a run with no display is headless too
+  bool sound = false;          // --sound: a headless run plays sound too
+  bool mute = false;           // --mute: no sound in this run, whatever the host
   std::uint64_t frames = 600;  // a bounded run when none is asked for
   double dt = 1.0 / 60;
   std::uint64_t seed = 0;
@@ -50,23 +50,23 @@ struct Options {
   bool freshStore = false;
   std::vector<Press> presses;
   std::vector<Tap> taps;
-  bool uiRects = false;       // --ui-rects: list the screen's elements at the end of the run
+  bool uiRects = false;  // --ui-rects: list the screen's elements at the end of the run
   bool dumpStore = false;
   bool check = false;
-  bool autoplay = false;      // --autoplay, or none of the options that ask for a fixed run given
-  bool autoplayGiven = false; // --autoplay itself: a window plays by itself only when asked
-  bool seedGiven = false;     // --seed given; otherwise autoplay draws one from the clock
+  bool autoplay = false;           // --autoplay, or none of the options that ask for a fixed run given
+  bool autoplayGiven = false;      // --autoplay itself: a window plays by itself only when asked
+  bool seedGiven = false;          // --seed given; otherwise autoplay draws one from the clock
   int width = 1280, height = 720;  // --size: of the window and of the screenshots, in pixels
   bool fullscreen = false;
   std::vector<Screenshot> screenshots;
   bool debugDraw = false;
   int msaa = -1;  // --msaa: samples per pixel; -1 (auto): 4 on a GPU, none on a software rasteriser
   // Watching races (docs/watching.md).
-  double orderEvery = 0;       // --order-every: print the race order this often, game seconds; 0: never
-  std::uint64_t odds = 0;      // --odds N: race --scene N times and print its odds; 0: no odds run
-  std::uint64_t jobs = 0;      // --jobs J: worker processes of an odds run; 0: one per core
-  std::string oddsCsv;         // --odds-csv FILE
-  std::string oddsPng;         // --odds-png FILE
+  double orderEvery = 0;   // --order-every: print the race order this often, game seconds; 0: never
+  std::uint64_t odds = 0;  // --odds N: race --scene N times and print its odds; 0: no odds run
+  std::uint64_t jobs = 0;  // --jobs J: worker processes of an odds run; 0: one per core
+  std::string oddsCsv;     // --odds-csv FILE
+  std::string oddsPng;     // --odds-png FILE
   std::uint64_t workerIndex = 0, workerCount = 0;  // an odds run's worker: races W, W+J, ... (internal)
   bool operator==(const Options&) const = default;
 };
@@ -81,7 +81,6 @@ struct Parsed {
 };
 
 // args: the arguments after the program's name. version: what --version prints after "marbles ".
-Parsed parseOptions(const std::vector<std::string>& args, const std::string& defaultScenes,
-                    const std::string& version);
+Parsed parseOptions(const std::vector<std::string>& args, const std::string& defaultScenes, const std::string& version);
 
 }  // namespace player

@@ -112,10 +112,9 @@ using engine::ui::PointerAction;
 
 bool keyOf(SDL_Keycode code, Key& key) {
   static constexpr std::pair<SDL_Keycode, Key> keys[] = {
-      {SDLK_TAB, Key::Tab},        {SDLK_LEFT, Key::Left},   {SDLK_RIGHT, Key::Right},
-      {SDLK_UP, Key::Up},          {SDLK_DOWN, Key::Down},   {SDLK_RETURN, Key::Enter},
-      {SDLK_KP_ENTER, Key::Enter}, {SDLK_SPACE, Key::Space}, {SDLK_ESCAPE, Key::Escape},
-      {SDLK_AC_BACK, Key::Escape}};  // a phone's Back key
+      {SDLK_TAB, Key::Tab},       {SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right},    {SDLK_UP, Key::Up},
+      {SDLK_DOWN, Key::Down},     {SDLK_RETURN, Key::Enter},  {SDLK_KP_ENTER, Key::Enter}, {SDLK_SPACE, Key::Space},
+      {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}};  // a phone's Back key
   for (auto [c, k] : keys)
     if (c == code) {
       key = k;
@@ -160,7 +159,8 @@ bool Screen::readEvents(engine::Runtime& rt) {
                 float(e.button.y) * sy);
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) pointer(PointerAction::Move, kMouse, float(e.motion.x) * sx, float(e.motion.y) * sy);
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          pointer(PointerAction::Move, kMouse, float(e.motion.x) * sx, float(e.motion.y) * sy);
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer(PointerAction::Leave, kMouse, 0, 0);

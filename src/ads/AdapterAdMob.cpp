@@ -200,8 +200,10 @@ void AdapterAdMob::OnInitialized(const ads::InitializationStatus& status) {
   if (s.placements.LoadBanner) RequestBanner();
   if (AppOpenPlacement().Load) RequestAppOpen();
   for (const auto& [className, state] : status.adapterStatusMap) {
-    if (state == ads::InitializationState::NotReady) QueueEvent("AdapterNotReady", "Adapter", className);
-    else if (state == ads::InitializationState::Ready) QueueEvent("AdapterReady", "Adapter", className);
+    if (state == ads::InitializationState::NotReady)
+      QueueEvent("AdapterNotReady", "Adapter", className);
+    else if (state == ads::InitializationState::Ready)
+      QueueEvent("AdapterReady", "Adapter", className);
   }
 }
 

@@ -35,9 +35,7 @@ std::string Logger::ClassName() const {
   return shortTypeName(typeid(*this));
 }
 
-std::string Logger::EventLine(std::string_view eventName) const {
-  return ClassName() + "." + std::string(eventName);
-}
+std::string Logger::EventLine(std::string_view eventName) const { return ClassName() + "." + std::string(eventName); }
 
 std::string Logger::EventLine(std::string_view eventName, std::string_view paramName,
                               const LogValue& paramValue) const {

@@ -24,8 +24,7 @@ class LogValue {
   LogValue(const std::optional<std::string>& s) : text_(s.value_or("")) {}
   LogValue(bool b) : text_(b ? "true" : "false") {}
   template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  LogValue(T v) : text_(std::to_string(v)) {}
+  requires(!std::same_as<T, bool>) LogValue(T v) : text_(std::to_string(v)) {}
   LogValue(double v);  // shortest text that reads back the same: 10 -> "10", 2.5 -> "2.5"
   LogValue(float v) : LogValue(static_cast<double>(v)) {}
 

@@ -38,8 +38,7 @@ void registerPlaceholder(Registry& reg, const char* name) {
 void registerAdMob(Registry& reg) {
   Registrar<AdapterAdMob> r(reg, "AdapterAdMob");
   adapterFields(r)
-      .choice("BannerPosition", &AdapterAdMob::BannerPosition,
-              {"Top", "Bottom"})
+      .choice("BannerPosition", &AdapterAdMob::BannerPosition, {"Top", "Bottom"})
       .record("AndroidAppOpen", &AdapterAdMob::AndroidAppOpen, customPlacementRecord())
       .record("IOSAppOpen", &AdapterAdMob::IOSAppOpen, customPlacementRecord())
       .op("RequestInterstitial", &AdapterAdMob::RequestInterstitial)

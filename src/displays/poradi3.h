@@ -12,7 +12,7 @@ class poradi3 final : public PodiumPlace<3> {
  public:
   static constexpr std::string_view kName = "poradi3";
 
-  std::int32_t tx = 0;  // "t_" as read by the last getts
+  std::int32_t tx = 0;                // "t_" as read by the last getts
   platform::ObjectRef finishbutton;   // free play
   platform::ObjectRef finishbuttonT;  // tournament
 

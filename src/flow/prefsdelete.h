@@ -16,8 +16,7 @@ class prefsdelete : public platform::Component {
  public:
   // The racer codes in the order this component reads and writes them.
   static constexpr std::array<std::string_view, kRacerCount> kCarriedOrder = {
-      "rak", "ita", "skv", "belg", "bra", "can", "cro", "cze",
-      "spa", "gre", "swe", "swi", "usa", "pol", "nem", "por",
+      "rak", "ita", "skv", "belg", "bra", "can", "cro", "cze", "spa", "gre", "swe", "swi", "usa", "pol", "nem", "por",
   };
 
   std::array<std::int32_t, kRacerCount> points{};  // fields named by kCarriedOrder

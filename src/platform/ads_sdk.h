@@ -53,7 +53,7 @@ enum class BannerAnchor : int { Top, Bottom };
 enum class ScreenOrientation : int { Portrait };
 
 struct AdSize {
-  int width = 0;   // density-independent pixels
+  int width = 0;  // density-independent pixels
   int height = 0;
 };
 
@@ -124,8 +124,8 @@ class AdsSdk {
   virtual AdSize portraitAnchoredAdaptiveBannerSizeAtFullWidth() = 0;
   virtual std::shared_ptr<BannerView> createBanner(const std::string& placementId, AdSize size,
                                                    BannerAnchor position) = 0;
-  virtual void loadAppOpen(const std::string& placementId, ScreenOrientation orientation,
-                           const LoadRequest& request, AppOpenLoaded completion) = 0;
+  virtual void loadAppOpen(const std::string& placementId, ScreenOrientation orientation, const LoadRequest& request,
+                           AppOpenLoaded completion) = 0;
 };
 
 // The installed SDK, or nullptr when none is. Any thread.

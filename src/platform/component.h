@@ -25,15 +25,15 @@ class Component {
  public:
   virtual ~Component() = default;
 
-  virtual void load() {}                      // once in its life, when its object is first active
-  virtual void sceneStart() {}                // once, before its first per-frame step
+  virtual void load() {}        // once in its life, when its object is first active
+  virtual void sceneStart() {}  // once, before its first per-frame step
   // Every frame while enabled and active. The default tells the engine the component has no
   // per-frame step, and the engine stops calling it; an override does not call it.
   virtual void frame() { frameless_ = true; }
   virtual void triggerEnter(Object entrant) { (void)entrant; }  // a collider entered this object's trigger
-  virtual void activated() {}                 // object became active in the hierarchy
-  virtual void deactivated() {}               // object stopped being active in the hierarchy
-  virtual void destruction() {}               // object leaves the scene
+  virtual void activated() {}                                   // object became active in the hierarchy
+  virtual void deactivated() {}                                 // object stopped being active in the hierarchy
+  virtual void destruction() {}                                 // object leaves the scene
 
   Object object() const { return owner_; }
   SceneObject& self() const { return *owner_; }

@@ -37,10 +37,10 @@ class Host {
   // Whether the catalogue's scene of that name loads and holds a component of the registered
   // class componentClass, on any object, active or not. Reads the scene; loads nothing.
   virtual bool sceneHolds(std::string_view name, std::string_view componentClass) const = 0;
-  virtual bool hasScene(std::string_view name) const = 0;  // names a scene of the catalogue
+  virtual bool hasScene(std::string_view name) const = 0;      // names a scene of the catalogue
   virtual Object findByName(std::string_view name) const = 0;  // active objects only
   virtual Object findByTag(std::string_view tag) const = 0;    // active objects only
-  virtual Object createObject(std::string_view name) = 0;     // a new root object, active
+  virtual Object createObject(std::string_view name) = 0;      // a new root object, active
   virtual SceneObject* resolve(ObjectId id) const = 0;         // nullptr when gone
 
   virtual void log(LogLevel level, std::string_view text) = 0;  // any thread
@@ -57,7 +57,7 @@ class Host {
   ObjectTable objectTable_;  // kept by a host that publishes its objects; empty: resolve() answers
 };
 
-Host& host();               // the installed host; calling it with none installed is a programmer error
+Host& host();  // the installed host; calling it with none installed is a programmer error
 bool hasHost();
 Host* currentHost();        // the installed host or nullptr, read once (safe from any thread)
 void installHost(Host* h);  // engine only; nullptr uninstalls

@@ -90,7 +90,7 @@ class SceneObject {
     changeActive(on);
   }
 
-  virtual Vec3 position() const = 0;  // world position
+  virtual Vec3 position() const = 0;         // world position
   virtual void setPosition(Vec3 world) = 0;  // moves the physics body too, if any
 
   virtual Object parent() const = 0;

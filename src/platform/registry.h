@@ -46,8 +46,8 @@ struct FieldDesc {
   // Component and ComponentList: binds member (or a list element) to target; false when the
   // target has the wrong type.
   std::function<bool(void* member, Object owner, Component* target)> bindComponent;
-  std::type_index componentType = typeid(void);  // Component, ComponentList
-  std::function<void(void* list, std::size_t n)> resize;  // ComponentList
+  std::type_index componentType = typeid(void);             // Component, ComponentList
+  std::function<void(void* list, std::size_t n)> resize;    // ComponentList
   std::function<void*(void* list, std::size_t i)> element;  // ComponentList
   const RecordType* record = nullptr;                       // Record
   std::vector<std::string> choices;                         // Choice
@@ -110,25 +110,45 @@ class Registry {
 };
 
 namespace detail {
-template <class T> struct IsComponentRef : std::false_type {};
-template <class T> struct IsComponentRef<ComponentRef<T>> : std::true_type { using Target = T; };
-template <class T> struct IsComponentList : std::false_type {};
-template <class T> struct IsComponentList<std::vector<ComponentRef<T>>> : std::true_type { using Target = T; };
+template <class T>
+struct IsComponentRef : std::false_type {};
+template <class T>
+struct IsComponentRef<ComponentRef<T>> : std::true_type {
+  using Target = T;
+};
+template <class T>
+struct IsComponentList : std::false_type {};
+template <class T>
+struct IsComponentList<std::vector<ComponentRef<T>>> : std::true_type {
+  using Target = T;
+};
 
 template <class M>
 FieldKind kindOf() {
-  if constexpr (std::is_same_v<M, std::int32_t>) return FieldKind::Int;
-  else if constexpr (std::is_same_v<M, float>) return FieldKind::Float;
-  else if constexpr (std::is_same_v<M, bool>) return FieldKind::Bool;
-  else if constexpr (std::is_same_v<M, std::string>) return FieldKind::String;
-  else if constexpr (std::is_same_v<M, Vec3>) return FieldKind::Vec3;
-  else if constexpr (std::is_same_v<M, Colour>) return FieldKind::Colour;
-  else if constexpr (std::is_same_v<M, ObjectRef>) return FieldKind::Object;
-  else if constexpr (IsComponentRef<M>::value) return FieldKind::Component;
-  else if constexpr (std::is_same_v<M, std::vector<std::string>>) return FieldKind::StringList;
-  else if constexpr (IsComponentList<M>::value) return FieldKind::ComponentList;
-  else if constexpr (std::is_same_v<M, std::vector<BoundCall>>) return FieldKind::Calls;
-  else static_assert(sizeof(M) == 0, "field type has no scene-file kind; use record() or choice()");
+  if constexpr (std::is_same_v<M, std::int32_t>)
+    return FieldKind::Int;
+  else if constexpr (std::is_same_v<M, float>)
+    return FieldKind::Float;
+  else if constexpr (std::is_same_v<M, bool>)
+    return FieldKind::Bool;
+  else if constexpr (std::is_same_v<M, std::string>)
+    return FieldKind::String;
+  else if constexpr (std::is_same_v<M, Vec3>)
+    return FieldKind::Vec3;
+  else if constexpr (std::is_same_v<M, Colour>)
+    return FieldKind::Colour;
+  else if constexpr (std::is_same_v<M, ObjectRef>)
+    return FieldKind::Object;
+  else if constexpr (IsComponentRef<M>::value)
+    return FieldKind::Component;
+  else if constexpr (std::is_same_v<M, std::vector<std::string>>)
+    return FieldKind::StringList;
+  else if constexpr (IsComponentList<M>::value)
+    return FieldKind::ComponentList;
+  else if constexpr (std::is_same_v<M, std::vector<BoundCall>>)
+    return FieldKind::Calls;
+  else
+    static_assert(sizeof(M) == 0, "field type has no scene-file kind; use record() or choice()");
 }
 
 // Fills the kind-specific parts of a descriptor for a member of type M.
@@ -244,12 +264,14 @@ class Registrar {
 
   template <class B>
   Registrar& op(std::string name, void (B::*fn)()) {
-    type_.ops.push_back({std::move(name), false, [fn](Component& c, const std::string&) { (static_cast<C&>(c).*fn)(); }});
+    type_.ops.push_back(
+        {std::move(name), false, [fn](Component& c, const std::string&) { (static_cast<C&>(c).*fn)(); }});
     return *this;
   }
   template <class B>
   Registrar& op(std::string name, void (B::*fn)(const std::string&)) {
-    type_.ops.push_back({std::move(name), true, [fn](Component& c, const std::string& arg) { (static_cast<C&>(c).*fn)(arg); }});
+    type_.ops.push_back(
+        {std::move(name), true, [fn](Component& c, const std::string& arg) { (static_cast<C&>(c).*fn)(arg); }});
     return *this;
   }
 

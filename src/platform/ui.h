@@ -23,11 +23,11 @@ class Label : public Component {
 
   std::string text_;  // scene field "text"
   // How it is drawn in its rectangle; the defaults suit a caption centred on a button.
-  float size = 40;                      // scene field "size": line height in reference pixels
-  Colour colour{1, 1, 1, 1};            // scene field "colour"
-  TextAlign align = TextAlign::Centre;  // scene field "align"
+  float size = 40;                                              // scene field "size": line height in reference pixels
+  Colour colour{1, 1, 1, 1};                                    // scene field "colour"
+  TextAlign align = TextAlign::Centre;                          // scene field "align"
   TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;  // scene field "verticalAlign"
-  bool wrap = true;                     // scene field "wrap": break lines at spaces to fit the width
+  bool wrap = true;  // scene field "wrap": break lines at spaces to fit the width
 
  private:
   unsigned revision_ = 0;

@@ -30,7 +30,7 @@ void ExampleClass::frame() {
   if (!leader) return;
   target = leader;
   const SmoothStep s = criticallyDampedStep(self().position(), target->position(), velocity, smoothTime,
-                                  platform::host().deltaTime());
+                                            platform::host().deltaTime());
   velocity = s.velocity;
   self().setPosition(s.position);
 }

@@ -24,6 +24,6 @@ struct SmoothStep {
 // One critically damped step from current towards goal over dt seconds; the decay factor
 // approximates the exponential by a cubic, and the result never passes the goal.
 SmoothStep criticallyDampedStep(platform::Vec3 current, platform::Vec3 goal, platform::Vec3 velocity, float smoothTime,
-                      float dt);
+                                float dt);
 
 }  // namespace marbles

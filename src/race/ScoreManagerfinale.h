@@ -22,16 +22,16 @@ class ScoreManagerfinale final : public platform::Component {
   static constexpr std::size_t kPodiumPlaces = 4;
   static constexpr std::size_t kScoringPlaces = 3;
 
-  platform::ObjectRef finish;        // "check/finish", found at scene start
-  platform::ObjectRef finish_start;  // "check/start", found at scene start
-  platform::ObjectRef finish_p;      // the podium root "poradi", found at scene start
-  std::array<std::string, kSlots> x;                    // fields x1..x8: the slots as last read
-  std::array<platform::ObjectRef, kPodiumPlaces> x_;    // fields x_1..x_4: place markers
+  platform::ObjectRef finish;                         // "check/finish", found at scene start
+  platform::ObjectRef finish_start;                   // "check/start", found at scene start
+  platform::ObjectRef finish_p;                       // the podium root "poradi", found at scene start
+  std::array<std::string, kSlots> x;                  // fields x1..x8: the slots as last read
+  std::array<platform::ObjectRef, kPodiumPlaces> x_;  // fields x_1..x_4: place markers
   platform::ComponentRef<poradi> getts;
   platform::ComponentRef<poradi2> getts2;
   platform::ComponentRef<poradi3> getts3;
   platform::ComponentRef<poradi4> getts4;
-  std::array<std::int32_t, kScoringPlaces> score{};     // fields score1..score3: totals after the award
+  std::array<std::int32_t, kScoringPlaces> score{};  // fields score1..score3: totals after the award
 
   void sceneStart() override;
   void triggerEnter(platform::Object entrant) override;

@@ -24,7 +24,8 @@ using platform::Registry;
 template <class M, class C, std::size_t N>
 void numbered(Registrar<C>& r, std::string_view prefix, std::array<M, N> C::*member) {
   for (std::size_t i = 0; i < N; ++i)
-    r.template fieldAt<M>(std::string(prefix) + std::to_string(i + 1), [member, i](C& c) -> M& { return (c.*member)[i]; });
+    r.template fieldAt<M>(std::string(prefix) + std::to_string(i + 1),
+                          [member, i](C& c) -> M& { return (c.*member)[i]; });
 }
 
 void registerFinishLines(Registry& reg) {
@@ -63,7 +64,8 @@ void registerProps(Registry& reg) {
   Registrar<zapnout_anim>(reg, "zapnout_anim").field("one", &zapnout_anim::one).field("two", &zapnout_anim::two);
   Registrar<random> r(reg, "random");
   for (std::size_t i = 0; i < random::kProps; ++i)
-    r.fieldAt<ObjectRef>(std::string(1, static_cast<char>('a' + i)), [i](random& c) -> ObjectRef& { return c.props[i]; });
+    r.fieldAt<ObjectRef>(std::string(1, static_cast<char>('a' + i)),
+                         [i](random& c) -> ObjectRef& { return c.props[i]; });
   r.field("x", &random::x).op("randoms", &random::randoms);
 }
 

@@ -19,6 +19,8 @@ inline constexpr std::array<std::string_view, 5> kStandingSlotKeys = {"y1", "y2"
 
 // place is 1-based.
 constexpr std::string_view FinishSlotKey(int place) { return kFinishSlotKeys.at(static_cast<std::size_t>(place - 1)); }
-constexpr std::string_view StandingSlotKey(int place) { return kStandingSlotKeys.at(static_cast<std::size_t>(place - 1)); }
+constexpr std::string_view StandingSlotKey(int place) {
+  return kStandingSlotKeys.at(static_cast<std::size_t>(place - 1));
+}
 
 }  // namespace marbles

@@ -12,8 +12,7 @@ using RacerCode = std::string_view;
 
 // The sixteen racers in roster order, the order in which every display lists them.
 inline constexpr std::array<RacerCode, 16> kRoster = {
-    "cze", "usa", "pol", "nem", "belg", "bra", "cro", "ita",
-    "can", "por", "rak", "skv", "gre", "swi", "spa", "swe",
+    "cze", "usa", "pol", "nem", "belg", "bra", "cro", "ita", "can", "por", "rak", "skv", "gre", "swi", "spa", "swe",
 };
 inline constexpr std::size_t kRacerCount = kRoster.size();
 

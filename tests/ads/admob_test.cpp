@@ -61,7 +61,8 @@ TEST_F(AdMobTest, InitializationRequestsTheEnabledKindsInOrderThenLogsTheStatusM
          a.AndroidAppOpen.Load = true;
        },
        {"initialize", "Rewarded.create:a-rew", "Rewarded.load:a-rew", "AppOpen.load:a-app"}},
-      {"nothing enabled", [](AdapterAdMob& a) { a.AndroidPlacements = {false, "", false, "", false, ""}; },
+      {"nothing enabled",
+       [](AdapterAdMob& a) { a.AndroidPlacements = {false, "", false, "", false, ""}; },
        {"initialize"}},
   };
   for (const Case& c : cases) {
@@ -92,7 +93,8 @@ TEST_F(AdMobTest, InitializationRequestsTheEnabledKindsInOrderThenLogsTheStatusM
 
 TEST_F(AdMobTest, StatusMapStatesBeyondReadyAndNotReadyWriteNothing) {
   auto config = adstest::testConfig();
-  config.adapters = {{"Odd", static_cast<platform::ads::InitializationState>(7)}, {"SimA", platform::ads::InitializationState::Ready}};
+  config.adapters = {{"Odd", static_cast<platform::ads::InitializationState>(7)},
+                     {"SimA", platform::ads::InitializationState::Ready}};
   network().configure(config);
   admob("a", [](AdapterAdMob& a) { a.AndroidPlacements = {false, "", false, "", false, ""}; }).Initialize();
   step(1);
@@ -122,7 +124,8 @@ TEST_F(AdMobTest, LoadOutcomesAreLoggedAndAFailureLeavesTheKindNotReadyForGood) 
     bool ready;
   };
   const Case cases[] = {
-      {AdKind::Interstitial, true, "com.sim.Mediated", "AdapterAdMob.OnInterstitialLoaded: MediationAdapter=com.sim.Mediated", true},
+      {AdKind::Interstitial, true, "com.sim.Mediated",
+       "AdapterAdMob.OnInterstitialLoaded: MediationAdapter=com.sim.Mediated", true},
       {AdKind::Interstitial, false, "", "AdapterAdMob.OnInterstitialFailedToLoad: Error=E0", false},
       {AdKind::Rewarded, true, "", "AdapterAdMob.OnRewardedAdLoaded: MediationAdapter=", true},
       {AdKind::Rewarded, false, "", "AdapterAdMob.OnRewardedAdFailedToLoad: Error=E1", false},
@@ -187,7 +190,8 @@ TEST_F(AdMobTest, ShowCloseAndReloadPolicy) {
        {},
        [](AdapterAdMob& a) { a.ShowInterstitial(); },
        [](AdapterAdMob& a) { return a.IsReadyInterstitial(); },
-       {"AdapterAdMob.OnInterstitialOpened", "AdapterAdMob.OnInterstitialClosed", "AdapterAdMob.OnInterstitialLoaded: MediationAdapter="},
+       {"AdapterAdMob.OnInterstitialOpened", "AdapterAdMob.OnInterstitialClosed",
+        "AdapterAdMob.OnInterstitialLoaded: MediationAdapter="},
        "Interstitial.load:p-int",
        2},
       {"rewarded closed: reloads",
@@ -263,7 +267,8 @@ TEST_F(AdMobTest, AppOpenThatFailsToShowIsDroppedAndRequestedAgain) {
   log_.clear();
   a.ShowAppOpen();
   step(1);
-  EXPECT_EQ(callbackLines(), (std::vector<std::string>{"AdapterAdMob.OnAdFailedToPresentFullScreenContent: Error=Busy."}));
+  EXPECT_EQ(callbackLines(),
+            (std::vector<std::string>{"AdapterAdMob.OnAdFailedToPresentFullScreenContent: Error=Busy."}));
   EXPECT_FALSE(a.AppOpenAd);
   EXPECT_EQ(count("AppOpen.load:p-app"), 2);
   step(2);
@@ -326,7 +331,8 @@ TEST_F(AdMobTest, BannerIsCreatedAtTheScenesPosition) {
     adstest::HeldSdk sdk;
     platform::ads::installSdk(&sdk);
     runtime_->addScene("Banner", std::string(R"({"objects": [{"name": "admob", "components": [
-      {"class": "AdapterAdMob", "fields": )") + c.fields + "}]}]}");
+      {"class": "AdapterAdMob", "fields": )") +
+                                     c.fields + "}]}]}");
     ASSERT_TRUE(runtime_->start("Banner"));
     AdapterAdMob* a = AdapterAdMob::Instance();
     ASSERT_NE(a, nullptr);
@@ -383,7 +389,8 @@ TEST_F(AdMobTest, WithoutAnSdkNothingFails) {
 
 // Callbacks from several workers at once, while frames run (for ThreadSanitizer).
 TEST_F(AdMobTest, ConcurrentCallbacksReachTheLogOnTheMainThread) {
-  network_ = std::make_unique<engine::ads_sdk::ScopedNetwork>(adstest::testConfig(), engine::ads_sdk::Delivery::Async, 4);
+  network_ = std::make_unique<engine::ads_sdk::ScopedNetwork>(adstest::testConfig(), engine::ads_sdk::Delivery::Async,
+                                                              4);
   std::vector<AdapterAdMob*> adapters;
   for (int i = 0; i < 4; ++i)
     adapters.push_back(&admob("n" + std::to_string(i), [](AdapterAdMob& x) { x.AndroidAppOpen.Load = true; }));

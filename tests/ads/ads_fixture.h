@@ -96,13 +96,15 @@ class HeldSdk : public platform::ads::AdsSdk {
   std::shared_ptr<platform::ads::InterstitialAd> createInterstitial(const std::string&) override { return nullptr; }
   std::shared_ptr<platform::ads::RewardedAd> createRewarded(const std::string&) override { return nullptr; }
   platform::ads::AdSize portraitAnchoredAdaptiveBannerSizeAtFullWidth() override { return {360, 54}; }
-  std::shared_ptr<platform::ads::BannerView> createBanner(const std::string&, platform::ads::AdSize, platform::ads::BannerAnchor anchor) override {
+  std::shared_ptr<platform::ads::BannerView> createBanner(const std::string&, platform::ads::AdSize,
+                                                          platform::ads::BannerAnchor anchor) override {
     std::lock_guard lock(m);
     anchors.push_back(anchor);
     banners.push_back(std::make_shared<Banner>());
     return banners.back();
   }
-  void loadAppOpen(const std::string&, platform::ads::ScreenOrientation, const platform::ads::LoadRequest&, platform::ads::AppOpenLoaded) override {}
+  void loadAppOpen(const std::string&, platform::ads::ScreenOrientation, const platform::ads::LoadRequest&,
+                   platform::ads::AppOpenLoaded) override {}
 
   // Delivers completion i on a thread of the SDK's own.
   void complete(std::size_t i) {
@@ -149,7 +151,8 @@ inline engine::ads_sdk::NetworkConfig testConfig() {
   c.loadDelay = 2;
   c.showDelay = 1;
   c.viewSeconds = 3;
-  c.adapters = {{"SimA", platform::ads::InitializationState::Ready}, {"SimB", platform::ads::InitializationState::NotReady}};
+  c.adapters = {{"SimA", platform::ads::InitializationState::Ready},
+                {"SimB", platform::ads::InitializationState::NotReady}};
   return c;
 }
 

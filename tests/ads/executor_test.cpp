@@ -118,7 +118,12 @@ TEST_F(ExecutorTest, TaskFromAnotherThreadRunsAtTheNextFramesOnTheMainThread) {
   ThreadSaveExecutor::Prepare();
   std::thread::id ranOn;
   int runs = 0;
-  std::thread t([&] { ThreadSaveExecutor::Execute([&] { ranOn = std::this_thread::get_id(); ++runs; }); });
+  std::thread t([&] {
+    ThreadSaveExecutor::Execute([&] {
+      ranOn = std::this_thread::get_id();
+      ++runs;
+    });
+  });
   t.join();
   EXPECT_EQ(ThreadSaveExecutor::Instance(), nullptr) << "a foreign thread creates no scene object";
   runtime_->frames(2);

@@ -18,10 +18,10 @@
 
 namespace {
 
+using adstest::HeldSdk;
 using marbles::AdapterAdMob;
 using marbles::AdManager;
 using marbles::ThreadSaveExecutor;
-using adstest::HeldSdk;
 namespace pa = platform::ads;
 
 class LifetimeTest : public adstest::AdsTest {
@@ -60,8 +60,8 @@ TEST_F(LifetimeTest, AdapterWhoseObjectNeverBecameActiveDestroysItsBannerWithIt)
   bannerOnly(a);
   a.Initialize();  // as a manager does for every adapter of its list
   step(1);
-  ASSERT_EQ(network().calls(), (std::vector<std::string>{"initialize", "Banner.create:b", "Banner.load:b",
-                                                         "Banner.hide:b"}));
+  ASSERT_EQ(network().calls(),
+            (std::vector<std::string>{"initialize", "Banner.create:b", "Banner.load:b", "Banner.hide:b"}));
   network().clearCalls();
   o->destroy();
   runtime_->frame();

@@ -88,8 +88,11 @@ TEST_F(ManagerTest, WaterfallRanksByFirstPositionThenListOrder) {
   };
   const Case cases[] = {
       {"named beats list order", {{"Vungle", true}, {"AdMob", true}}, def, {"a1", "a0"}, "a1"},
-      {"unnamed ranks 999, after every named", {{std::nullopt, true}, {"Vungle", false}, {"X", true}}, def,
-       {"a1", "a0", "a2"}, "a0"},
+      {"unnamed ranks 999, after every named",
+       {{std::nullopt, true}, {"Vungle", false}, {"X", true}},
+       def,
+       {"a1", "a0", "a2"},
+       "a0"},
       {"two unnamed keep list order", {{"Nope", true}, {std::nullopt, true}}, def, {"a0", "a1"}, "a0"},
       {"duplicate entry ranks by its first position", {{"B", true}, {"A", true}}, {"A", "B", "A"}, {"a1", "a0"}, "a1"},
       {"same provider keeps list order", {{"AdMob", true}, {"AdMob", true}}, def, {"a0", "a1"}, "a0"},
@@ -202,8 +205,10 @@ TEST_F(ManagerTest, BannerHandOver) {
       adapters_[1]->banner = s.vungle;
       journal_.clear();
       log_.clear();
-      if (std::string(s.op) == "show") m.ShowBanner();
-      else m.HideBanner();
+      if (std::string(s.op) == "show")
+        m.ShowBanner();
+      else
+        m.HideBanner();
       EXPECT_EQ(journal_, s.calls);
       EXPECT_EQ(log_.at(LogLevel::Warning).size(), s.warns ? 1u : 0u);
     }

@@ -125,7 +125,8 @@ TEST(SimulatedNetwork, AdaptiveBannerHeightFollowsTheWidthWithinItsBounds) {
     pa::AdSize size;
   };
   const Case cases[] = {
-      {360, {360, 54}}, {100, {100, 50}}, {1000, {1000, 90}}, {0, {1, 50}}, {-7, {1, 50}}, {2147483647, {2147483647, 90}},
+      {360, {360, 54}}, {100, {100, 50}}, {1000, {1000, 90}},
+      {0, {1, 50}},     {-7, {1, 50}},    {2147483647, {2147483647, 90}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screenWidth);

@@ -53,8 +53,9 @@ struct FullScreen {
       rewarded->subscribeClosed(note("closed"));
       rewarded->load({});
     } else {
-      net.loadAppOpen("open-1", pa::ScreenOrientation::Portrait, {},
-                      [this](std::shared_ptr<pa::AppOpenAd> ad, std::optional<pa::AdError>) { appOpen = std::move(ad); });
+      net.loadAppOpen(
+          "open-1", pa::ScreenOrientation::Portrait, {},
+          [this](std::shared_ptr<pa::AppOpenAd> ad, std::optional<pa::AdError>) { appOpen = std::move(ad); });
     }
     net.advance(1);
     if (appOpen) {
@@ -234,13 +235,14 @@ TEST(AdsOnScreen, TheScreenIsReadAndTouchedWhileWorkersShowAndCloseAds) {
     b->load({});
     banners.push_back(b);
   }
-  const bool done = adstest::pumpUntil([&] { return closed == 8 && opened >= 1; }, [&] {
-    net.advance(0.01);
-    const OnScreen s = net.onScreen();
-    for (const auto& ad : s.ads)
-      if (ad.waitsForClose) net.closeAd(ad.id);
-    if (!s.banners.empty()) net.tapBanner(s.banners.front().id);
-  });
+  const bool done = adstest::pumpUntil([&] { return closed == 8 && opened >= 1; },
+                                       [&] {
+                                         net.advance(0.01);
+                                         const OnScreen s = net.onScreen();
+                                         for (const auto& ad : s.ads)
+                                           if (ad.waitsForClose) net.closeAd(ad.id);
+                                         if (!s.banners.empty()) net.tapBanner(s.banners.front().id);
+                                       });
   EXPECT_TRUE(done) << closed << " closed, " << opened << " banner taps";
 }
 
@@ -259,8 +261,19 @@ TEST(AdsOnScreen, BannerSitsAtItsEdgeInItsAdaptiveSize) {
       {"portrait phone, top", {360, 54}, pa::BannerAnchor::Top, 360, 1080, 2340, {0, 0, 1080, 162}},
       {"landscape monitor, bottom", {360, 54}, pa::BannerAnchor::Bottom, 360, 1920, 1080, {420, 918, 1080, 162}},
       {"small window, top", {360, 54}, pa::BannerAnchor::Top, 360, 1280, 720, {280, 0, 720, 108}},
-      {"a fixed banner narrower than the screen", {320, 50}, pa::BannerAnchor::Bottom, 360, 1080, 2340, {60, 2190, 960, 150}},
-      {"a banner wider than the screen stays in the window", {720, 90}, pa::BannerAnchor::Bottom, 360, 1080, 2340,
+      {"a fixed banner narrower than the screen",
+       {320, 50},
+       pa::BannerAnchor::Bottom,
+       360,
+       1080,
+       2340,
+       {60, 2190, 960, 150}},
+      {"a banner wider than the screen stays in the window",
+       {720, 90},
+       pa::BannerAnchor::Bottom,
+       360,
+       1080,
+       2340,
        {0, 2070, 1080, 270}},
   };
   for (const auto& c : cases) {

@@ -161,7 +161,8 @@ TEST_F(AdsSceneTest, NetworkWorkerCountOutsideItsRangeIsClampedAndReported) {
     SCOPED_TRACE(workers);
     lines_.clear();
     runtime_->addScene("Net", std::string(R"({"objects": [{"name": "net", "components": [
-      {"class": "SimulatedAdNetwork", "fields": {"workers": )") + workers + "}}]}]}");
+      {"class": "SimulatedAdNetwork", "fields": {"workers": )") +
+                                  workers + "}}]}]}");
     ASSERT_TRUE(runtime_->start("Net"));
     std::vector<std::string> errors;
     for (const Stamped& s : lines_)
@@ -239,8 +240,9 @@ TEST_F(AdsSceneTest, EveryAdFieldAndOperationLoadsByItsName) {
     std::vector<const char*> operations;
   } bindable[] = {
       {m, {"Initialize", "ShowInterstitial", "ShowBanner", "HideBanner"}},
-      {a, {"Initialize", "ShowInterstitial", "ShowBanner", "HideBanner", "RequestInterstitial", "RequestRewardedAd",
-           "RequestBanner", "RequestAppOpen", "ShowAppOpen"}},
+      {a,
+       {"Initialize", "ShowInterstitial", "ShowBanner", "HideBanner", "RequestInterstitial", "RequestRewardedAd",
+        "RequestBanner", "RequestAppOpen", "ShowAppOpen"}},
       {&is, {"Initialize", "ShowInterstitial", "ShowBanner", "HideBanner"}},
       {platform::host().findByName("demo")->find<marbles::Demo>(),
        {"UpdateStatus", "ShowInterstitial", "ShowRewarded", "ShowBanner"}},

@@ -120,8 +120,9 @@ TEST(AdsSeen, APlayerWhoClosesEveryAdSeesTheEventsOfARunNobodyWatches) {
       }
       player.rt->frame();
     }
-    EXPECT_EQ(closed, (std::vector<std::string>{"ad/Interstitial/sim-interstitial-1/close",
-                                                "ad/Rewarded/sim-rewarded-1/close", "ad/AppOpen/sim-app-open-1/close"}));
+    EXPECT_EQ(closed,
+              (std::vector<std::string>{"ad/Interstitial/sim-interstitial-1/close", "ad/Rewarded/sim-rewarded-1/close",
+                                        "ad/AppOpen/sim-app-open-1/close"}));
     EXPECT_EQ(player.texts(), plain.texts());
   }
 }
@@ -134,7 +135,7 @@ TEST(AdsSeen, TapsReachTheAdUnderThemAndNothingUnderACover) {
     bool interactive;     // unclosed ads stay there and lie over the banner
     const char* waitFor;  // the element whose showing starts the case
     std::function<void(engine::Runtime&, const Screen&, const Element&)> act;
-    const char* expected;    // a log line that must follow within the next frames
+    const char* expected;     // a log line that must follow within the next frames
     const char* notExpected;  // one that must not
   };
   auto tapAt = [](float fx, float fy) {
@@ -149,20 +150,25 @@ TEST(AdsSeen, TapsReachTheAdUnderThemAndNothingUnderACover) {
     };
   };
   const Case cases[] = {
-      {"the close, once the time is up", true, "/close", tapAt(0.5f, 0.5f), "AdapterAdMob.OnInterstitialClosed", nullptr},
+      {"the close, once the time is up", true, "/close", tapAt(0.5f, 0.5f), "AdapterAdMob.OnInterstitialClosed",
+       nullptr},
       {"the close's corner", true, "/close", tapAt(0.05f, 0.9f), "AdapterAdMob.OnInterstitialClosed", nullptr},
       {"Esc, once the time is up", true, "/close",
-       [](engine::Runtime& rt, const Screen&, const Element&) { rt.key({engine::ui::Key::Escape, false}); },
+       [](engine::Runtime& rt, const Screen&, const Element&) {
+         rt.key({engine::ui::Key::Escape, false});
+       },
        "AdapterAdMob.OnInterstitialClosed", nullptr},
-      {"the close's place while the time runs", true, "ad/Interstitial/sim-interstitial-1/time", tapAt(0.5f, 0.5f), nullptr,
-       "AdapterAdMob.OnInterstitialClosed"},
+      {"the close's place while the time runs", true, "ad/Interstitial/sim-interstitial-1/time", tapAt(0.5f, 0.5f),
+       nullptr, "AdapterAdMob.OnInterstitialClosed"},
       {"a button of the scene under the cover", false, "ad/Interstitial/sim-interstitial-1/time",
        tapOn("Canvas/panel/rewarded"), nullptr, "AdManager.ShowRewarded: Provider=AdMob"},
       {"the banner", false, "ad/Banner/sim-banner-1", tapAt(0.5f, 0.5f), "AdapterAdMob.OnBannerOpening", nullptr},
-      {"the banner's edge", false, "ad/Banner/sim-banner-1", tapAt(0.98f, 0.02f), "AdapterAdMob.OnBannerOpening", nullptr},
+      {"the banner's edge", false, "ad/Banner/sim-banner-1", tapAt(0.98f, 0.02f), "AdapterAdMob.OnBannerOpening",
+       nullptr},
       {"the banner's Ad tag", false, "ad/Banner/sim-banner-1/badge", tapAt(0.5f, 0.5f), "AdapterAdMob.OnBannerOpening",
        nullptr},
-      {"just above the banner", false, "ad/Banner/sim-banner-1", tapAt(0.5f, -0.1f), nullptr, "AdapterAdMob.OnBannerOpening"},
+      {"just above the banner", false, "ad/Banner/sim-banner-1", tapAt(0.5f, -0.1f), nullptr,
+       "AdapterAdMob.OnBannerOpening"},
   };
   for (Size size : kSizes)
     for (const Case& c : cases) {

@@ -30,7 +30,8 @@ TEST_F(SoundTest, PlayedClipsReachTheDeviceUnclipped) {
   ASSERT_TRUE(sound->mixer().audible()) << dumpLogs();
   // The loudest a frame of collisions can be, four clicks at full volume at once, and a chime.
   using engine::audio::Pool;
-  for (int i = 0; i < sound->mixer().voices(Pool::Contacts); ++i) sound->mixer().play(Clip::Click, 1, Pool::Contacts, 0, 0);
+  for (int i = 0; i < sound->mixer().voices(Pool::Contacts); ++i)
+    sound->mixer().play(Clip::Click, 1, Pool::Contacts, 0, 0);
   sound->play(Clip::Chime, 1);
   sound->drain(3);
   sound.reset();
@@ -72,7 +73,8 @@ TEST_F(SoundTest, NoDriverLogsOneInfoLineAndRunsSilent) {
   ASSERT_EQ(logs.size(), 1u);
   EXPECT_EQ(logs[0].level, platform::LogLevel::Info);
   EXPECT_THAT(logs[0].text, ::testing::StartsWith("sound off: "));
-  startScene(R"({"objects": [{"name": "bell", "components": [{"class": "Sound", "fields": {"clip": "chime", "on": "active"}}]}]})");
+  startScene(
+      R"({"objects": [{"name": "bell", "components": [{"class": "Sound", "fields": {"clip": "chime", "on": "active"}}]}]})");
   rt->frames(10);
   EXPECT_EQ(played(Clip::Chime).size(), 1u);
   EXPECT_EQ(logs.size(), 1u) << dumpLogs();

@@ -140,7 +140,8 @@ TEST_F(SoundTest, AHarderHitClicksLouderAndAGentleOneNotAtAll) {
     sound.reset();
     rt->addScene("Drop", R"({"objects": [
       {"name": "floor", "position": [0, -0.5, 0], "physics": {"kind": "static", "colliders": [{"shape": "box", "size": [4, 1, 4]}]}},
-      {"name": "cze", "position": [0, )" + std::to_string(0.25f + height) + R"(, 0],
+      {"name": "cze", "position": [0, )" +
+                             std::to_string(0.25f + height) + R"(, 0],
        "physics": {"kind": "dynamic", "colliders": [{"shape": "sphere", "radius": 0.25}]},
        "components": [{"class": "ContactSound"}]}]})");
     listen();

@@ -44,12 +44,12 @@ struct Expect {
 };
 
 const Expect kClips[] = {
-    {Clip::Click, 0.01, 0.05, 5000, 20000},   // short and bright
-    {Clip::Button, 0.02, 0.08, 1000, 5000},   // a softer tick
-    {Clip::Pop, 0.08, 0.4, 200, 20000},       // a burst
-    {Clip::Chime, 0.8, 2.0, 1500, 6000},      // rings on
-    {Clip::Beep, 0.1, 0.3, 1500, 2200},       // 880 Hz
-    {Clip::BeepLong, 0.4, 1.0, 3300, 4300},   // the go signal: an octave up, longer
+    {Clip::Click, 0.01, 0.05, 5000, 20000},  // short and bright
+    {Clip::Button, 0.02, 0.08, 1000, 5000},  // a softer tick
+    {Clip::Pop, 0.08, 0.4, 200, 20000},      // a burst
+    {Clip::Chime, 0.8, 2.0, 1500, 6000},     // rings on
+    {Clip::Beep, 0.1, 0.3, 1500, 2200},      // 880 Hz
+    {Clip::BeepLong, 0.4, 1.0, 3300, 4300},  // the go signal: an octave up, longer
 };
 
 TEST(Synth, EveryClipIsAudibleUnclippedAndOfItsLengthAndPitch) {

@@ -44,7 +44,7 @@ TEST_F(FlagSelectorTest, AValueThatIsNoRacerCodeWritesNothing) {
     SCOPED_TRACE(std::string("'") + value + "'");
     poradi2& never = place<poradi2>("never");  // no code selected yet: the states as built
     setFlags(never.bank, "1100110011001100");
-    never.bank[15] = platform::Object{};  // unnoticed: a non-code touches no reference
+    never.bank[15] = platform::Object{};       // unnoticed: a non-code touches no reference
     poradi2& after = place<poradi2>("after");  // the last selection stays
     after.a = "ita";
     rt->frame();
@@ -64,7 +64,7 @@ TEST_F(FlagSelectorTest, TheSelectionIsForcedBackOnEveryFrame) {
   poradi2& p = place<poradi2>("p");
   p.a = "ita";
   rt->frame();
-  setFlags(p.bank, all('1'));  // another component shows everything...
+  setFlags(p.bank, all('1'));   // another component shows everything...
   p.bank[7]->setActive(false);  // ...and hides the selected flag
   rt->frame();
   EXPECT_EQ(flags(p.bank), only("ita"));

@@ -57,7 +57,13 @@ TEST_F(PodiumRootTest, FindsTheRootAndShowsStartAfreshWithFinishHidden) {
     std::vector<std::string> handled;
   } cases[] = {
       {{"complete, start shown"}, "0", "1", true, true, true, 0, {"finish:off", "start:off", "start:on"}},
-      {{"complete, start hidden", true, true, true, true, false}, "0", "1", true, true, true, 0,
+      {{"complete, start hidden", true, true, true, true, false},
+       "0",
+       "1",
+       true,
+       true,
+       true,
+       0,
        {"finish:off", "start:on"}},
       {{"descendants under a hidden object", true, true, true, true, true, false}, "0", "1", true, true, true, 0, {}},
       {{"no root", false}, "-", "-", false, false, false, 1, {}},

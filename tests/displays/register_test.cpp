@@ -45,8 +45,10 @@ TEST_F(DisplaysRegistration, ASceneFileWiresTheBanksByRacerCode) {
     fields += R"(")" + c + R"(": "flags/)" + c + R"(", ")" + c + R"(1": "flags/)" + c + R"(1", )";
   }
   rt->addScene("Podium", R"({"objects": [
-    {"name": "flags", "children": [)" + flagObjects + R"({"name": "confetti", "active": false}]},
-    {"name": "place1", "components": [{"class": "poradi", "fields": {)" + fields +
+    {"name": "flags", "children": [)" +
+                             flagObjects + R"({"name": "confetti", "active": false}]},
+    {"name": "place1", "components": [{"class": "poradi", "fields": {)" +
+                             fields +
                              R"("confet": "flags/confetti", "a": "skv"}}]},
     {"name": "place3", "components": [{"class": "poradi3", "fields": {"tx": 7, "finishbutton": null}}]}]})");
   ASSERT_TRUE(rt->start("Podium")) << dumpLogs();

@@ -47,7 +47,8 @@ TEST_F(Navigation, TheThreeLoadsLoadAfterTheFrame) {
 
 // A scene name is resolved against the catalogue only, never as a path.
 TEST_F(Navigation, NameOfNoSceneLoadsNothingAndIsLogged) {
-  for (const char* name : {"", "Nope", "race2", "Race2 ", "../Race2", "./Race2", "/Race2", "Race2.json", "scenes/Race2"}) {
+  for (const char* name :
+       {"", "Nope", "race2", "Race2 ", "../Race2", "./Race2", "/Race2", "Race2.json", "scenes/Race2"}) {
     SCOPED_TRACE(name);
     replaceRuntime();
     play("Menu");

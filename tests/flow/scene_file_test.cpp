@@ -80,8 +80,9 @@ TEST_F(FlowTest, EveryComponentFieldAndOperationLoadsFromAScene) {
 TEST_F(FlowTest, EraseTriggerFieldsInItsOwnOrder) {
   const platform::ComponentType* t = registry.find("prefsdelete");
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(testsupport::fieldNames(*t), (std::vector<std::string>{"rak", "ita", "skv", "belg", "bra", "can", "cro", "cze", "spa", "gre",
-                                             "swe", "swi", "usa", "pol", "nem", "por", "t_", "a_"}));
+  EXPECT_EQ(testsupport::fieldNames(*t),
+            (std::vector<std::string>{"rak", "ita", "skv", "belg", "bra", "can", "cro", "cze", "spa", "gre", "swe",
+                                      "swi", "usa", "pol", "nem", "por", "t_", "a_"}));
 }
 
 }  // namespace

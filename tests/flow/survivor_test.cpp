@@ -57,7 +57,8 @@ TEST_F(Survivor, ACallBoundToTheCopyReachesTheSurvivorOnALaterVisit) {
       {"name": "keeper", "components": [{"class": "neznicit"}, {"class": "transfer_data"}],
        "children": [{"name": "data", "components": [{"class": "transfer_data"}]}]},
       {"name": "go", "components": [{"class": "Button", "fields": {"calls": [
-        {"target": ")") + target + R"(", "component": "transfer_data", "operation": "datatransfer"}]}}]}
+        {"target": ")") + target +
+                            R"(", "component": "transfer_data", "operation": "datatransfer"}]}}]}
     ]})");
     ASSERT_TRUE(rt->start("Hub"));
     rt->frame();

@@ -228,7 +228,7 @@ TEST_F(Tournament, ContiOnTheFirstTrackLoadsNothing) {
   rt->frames(2);
   EXPECT_EQ(rt->timeScale(), 1);
   EXPECT_EQ(store().GetInt("t_"), 1);
-  EXPECT_TRUE(prompt.object());  // the same scene goes on
+  EXPECT_TRUE(prompt.object());             // the same scene goes on
   EXPECT_TRUE(prompt.self().activeSelf());  // stays until the scene hides it
   EXPECT_EQ(errors(), 0);
 }

@@ -34,7 +34,8 @@ TEST(PhysicsPart, ReadsEveryFieldOfABody) {
       {"shape": "box", "size": [1, 2, 3], "offset": [0, 1, 0], "rotation": [0, 90, 0], "trigger": true},
       {"shape": "capsule", "radius": 0.2, "height": 1},
       {"shape": "cylinder", "radius": 0.3, "height": 0.1}
-    ]})", errors);
+    ]})",
+                          errors);
   ASSERT_TRUE(body) << (errors.empty() ? "" : errors[0].text());
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(body->kind, BodyKind::Dynamic);
@@ -101,14 +102,18 @@ TEST(PhysicsPart, ErrorsNameTheField) {
       {R"({"friction": "high", "colliders": [{"shape": "sphere"}]})", "physics.friction", "must be a number"},
       {R"({"friction": 1e300, "colliders": [{"shape": "sphere"}]})", "physics.friction", "finite"},
       {R"({"jitter": [1, 0, 0], "colliders": [{"shape": "sphere"}]})", "physics.jitter", "dynamic bodies only"},
-      {R"({"kind": "dynamic", "jitter": [1, -1, 0], "colliders": [{"shape": "sphere"}]})", "physics.jitter[1]", "negative"},
-      {R"({"kind": "dynamic", "jitter": [1, 0], "colliders": [{"shape": "sphere"}]})", "physics.jitter", "three numbers"},
-      {R"({"colliders": [{"shape": "sphere"}, {"shape": "sphere", "radius": -1}]})", "physics.colliders[1].radius", "greater than 0"},
+      {R"({"kind": "dynamic", "jitter": [1, -1, 0], "colliders": [{"shape": "sphere"}]})", "physics.jitter[1]",
+       "negative"},
+      {R"({"kind": "dynamic", "jitter": [1, 0], "colliders": [{"shape": "sphere"}]})", "physics.jitter",
+       "three numbers"},
+      {R"({"colliders": [{"shape": "sphere"}, {"shape": "sphere", "radius": -1}]})", "physics.colliders[1].radius",
+       "greater than 0"},
       {R"({"colliders": [{"radius": 1}]})", "physics.colliders[0].shape", "missing"},
       {R"({"colliders": [{"shape": "cone"}]})", "physics.colliders[0].shape", "sphere, box"},
       {R"({"colliders": [{"shape": "sphere", "size": [1, 1, 1]}]})", "physics.colliders[0].size", "unknown field"},
       {R"({"colliders": [{"shape": "box", "size": [1, 0, 1]}]})", "physics.colliders[0].size[1]", "greater than 0"},
-      {R"({"colliders": [{"shape": "capsule", "radius": 1, "height": 1}]})", "physics.colliders[0].height", "twice the radius"},
+      {R"({"colliders": [{"shape": "capsule", "radius": 1, "height": 1}]})", "physics.colliders[0].height",
+       "twice the radius"},
       {R"({"colliders": [{"shape": "sphere", "trigger": 1}]})", "physics.colliders[0].trigger", "true or false"},
       {R"({"colliders": [{"shape": "sphere", "offset": [0, "up", 0]}]})", "physics.colliders[0].offset[1]", "number"},
       {R"({"colliders": [{"shape": "mesh", "indices": [0, 1, 2]}]})", "physics.colliders[0].vertices", "non-empty"},
@@ -120,7 +125,8 @@ TEST(PhysicsPart, ErrorsNameTheField) {
        "physics.colliders[0].vertices[1]", "three numbers"},
       {R"({"kind": "dynamic", "colliders": [{"shape": "ramp"}]})", "physics.colliders[0].shape", "static or kinematic"},
       {R"({"colliders": [{"shape": "chute", "angle": 0}]})", "physics.colliders[0].angle", "not 0"},
-      {R"({"colliders": [{"shape": "chute", "radius": 1, "width": 2}]})", "physics.colliders[0].width", "twice the radius"},
+      {R"({"colliders": [{"shape": "chute", "radius": 1, "width": 2}]})", "physics.colliders[0].width",
+       "twice the radius"},
       {R"({"colliders": [{"shape": "chute", "segments": 2.5}]})", "physics.colliders[0].segments", "whole number"},
       {R"({"colliders": [{"shape": "chute", "segments": 100000}]})", "physics.colliders[0].segments", "1 to 1024"},
       {R"({"colliders": [{"shape": "ramp", "walls": -1}]})", "physics.colliders[0].walls", "negative"},
@@ -155,7 +161,8 @@ TEST(PhysicsPart, ColliderAndObjectRotationsAgree) {
   using engine::posemath::mul;
   const platform::Vec3 angles[] = {{0, 90, 0}, {30, 40, 50}, {-120, 15, 200}, {90, 90, 0}};
   for (const platform::Vec3 deg : angles) {
-    const std::string triple = "[" + std::to_string(deg.x) + ", " + std::to_string(deg.y) + ", " + std::to_string(deg.z) + "]";
+    const std::string triple = "[" + std::to_string(deg.x) + ", " + std::to_string(deg.y) + ", " +
+                               std::to_string(deg.z) + "]";
     SceneErrors errors;
     platform::Registry registry;
     const auto staged = engine::scene::stageScene(R"({"objects": [{"name": "o", "rotation": )" + triple +

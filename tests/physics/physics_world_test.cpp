@@ -145,7 +145,8 @@ TEST(PhysicsSweep, MovingTriggerReportsRestingMarkersInOrderOfPosition) {
     }
     std::vector<std::uint32_t> want(std::size(depth));
     std::iota(want.begin(), want.end(), 10u);
-    std::sort(want.begin(), want.end(), [&](std::uint32_t a, std::uint32_t b) { return depth[a - 10] > depth[b - 10]; });
+    std::sort(want.begin(), want.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return depth[a - 10] > depth[b - 10]; });
     EXPECT_EQ(s.entrants(), want);  // the floor is static and the sweep never touches it
   }
 }
@@ -308,8 +309,8 @@ TEST_F(PhysicsWorldSteps, StaticOverlapsAtLoadAreNotEntriesButSpawningInsideIs) 
 // disabled gate releases the marble resting against it.
 TEST_F(PhysicsWorldSteps, DisabledBodiesTakeNoPartAndComeBack) {
   w.add(id(1), body(BodyKind::Static, {box({20, 0.5f, 40}, false)}), at({0, -0.25f, 0}));  // floor
-  w.add(id(2), body(BodyKind::Static, {box({20, 4, 6}, true)}), at({0, 2, -3}));          // zone before the gate
-  w.add(id(3), body(BodyKind::Static, {box({20, 4, 0.2f})}), at({0, 2, 0}));              // gate
+  w.add(id(2), body(BodyKind::Static, {box({20, 4, 6}, true)}), at({0, 2, -3}));           // zone before the gate
+  w.add(id(3), body(BodyKind::Static, {box({20, 4, 0.2f})}), at({0, 2, 0}));               // gate
   w.setGravity({0, -9.81f, 3});  // pushes along +z, against the gate
   w.add(id(4), marble(), at({0, 0.25f, -5}));
   run(300);  // rests against the gate, asleep
@@ -433,7 +434,8 @@ TEST(PhysicsTrackMeshes, PiecesStartAtTheOriginAndEndWhereDescribed) {
     const std::size_t perStation = c.perStation;
     const Vec3 start = (c.mesh.vertices[0] + c.mesh.vertices[1]) * 0.5f;
     const Vec3 end = (c.mesh.vertices[c.mesh.vertices.size() - perStation] +
-                      c.mesh.vertices[c.mesh.vertices.size() - perStation + 1]) * 0.5f;
+                      c.mesh.vertices[c.mesh.vertices.size() - perStation + 1]) *
+                     0.5f;
     EXPECT_NEAR(start.x, 0, 1e-5);
     EXPECT_NEAR(start.y, 0, 1e-5);
     EXPECT_NEAR(start.z, 0, 1e-5);

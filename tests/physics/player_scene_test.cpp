@@ -19,9 +19,10 @@ std::vector<std::string> run(int seed, int& status) {
 #ifdef MARBLES_PLAYER_LAUNCHER
   command = "'" MARBLES_PLAYER_LAUNCHER "' ";  // a cross build's player runs under the emulator
 #endif
-  command += std::string("'") + kPlayer + "' --scenes '" MARBLES_SOURCE_DIR
-                              "/tests/physics/scenes' --scene sixteen --headless --store :memory: --frames 900 --seed " +
-                              std::to_string(seed) + " 2>&1";
+  command += std::string("'") + kPlayer +
+             "' --scenes '" MARBLES_SOURCE_DIR
+             "/tests/physics/scenes' --scene sixteen --headless --store :memory: --frames 900 --seed " +
+             std::to_string(seed) + " 2>&1";
   std::vector<std::string> lines;
   FILE* out = popen(command.c_str(), "r");
   if (!out) return lines;

@@ -102,7 +102,7 @@ TEST_F(PhysicsRuntime, ObjectsDroppedFromDifferentHeightsEnterInHeightOrder) {
   Object floor = place("pad", {0, 0, 0}, body(BodyKind::Static, {box({40, 0.05f, 4}, true)}));
   floor->add<EntrySpy>();
   const char* names[] = {"cze", "usa", "pol", "nem", "belg", "bra", "cro", "ita",
-                         "can", "por", "rak", "skv", "gre", "swi", "spa", "swe"};
+                         "can", "por", "rak", "skv", "gre",  "swi", "spa", "swe"};
   std::vector<std::string> want(16);
   for (int i = 0; i < 16; ++i) {
     const int rank = (i * 5 + 3) % 16;  // heights scrambled against scene order
@@ -122,7 +122,7 @@ struct Race {
 
 TEST_F(PhysicsRuntime, SampleSceneRepeatsWithTheSeedAndDiffersAcrossSeeds) {
   const char* codes[] = {"cze", "usa", "pol", "nem", "belg", "bra", "cro", "ita",
-                         "can", "por", "rak", "skv", "gre", "swi", "spa", "swe"};
+                         "can", "por", "rak", "skv", "gre",  "swi", "spa", "swe"};
   auto race = [&](std::uint64_t seed) {
     lines.clear();
     rt = make(seed, MARBLES_SOURCE_DIR "/tests/physics/scenes");
@@ -288,7 +288,8 @@ TEST_F(PhysicsRuntime, MoverMovesItsObjectInScaledTime) {
     rt = make(0);
     rt->addScene("m", std::string(R"({"objects": [{"name": "box", "position": [1, 0, 0],
         "physics": {"kind": "kinematic", "colliders": [{"shape": "box"}]},
-        "components": [{"class": "Mover", "fields": )") + c.fields + "}]}]}");
+        "components": [{"class": "Mover", "fields": )") +
+                          c.fields + "}]}]}");
     ASSERT_TRUE(rt->start("m")) << errors();
     rt->setTimeScale(c.timeScale);
     rt->frames(c.frames);

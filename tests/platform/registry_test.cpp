@@ -65,10 +65,10 @@ TEST(Registry, DescribesFieldsByKindAndAddress) {
     void* expected;
   };
   const Case cases[] = {
-      {"count", FieldKind::Int, &p.count},          {"label", FieldKind::String, &p.label},
-      {"target", FieldKind::Object, &p.target},     {"peer", FieldKind::Component, &p.peer},
-      {"names", FieldKind::StringList, &p.names},   {"b2", FieldKind::Object, &p.bank[2]},
-      {"slots", FieldKind::Record, &p.slots},       {"side", FieldKind::Choice, &p.side},
+      {"count", FieldKind::Int, &p.count},        {"label", FieldKind::String, &p.label},
+      {"target", FieldKind::Object, &p.target},   {"peer", FieldKind::Component, &p.peer},
+      {"names", FieldKind::StringList, &p.names}, {"b2", FieldKind::Object, &p.bank[2]},
+      {"slots", FieldKind::Record, &p.slots},     {"side", FieldKind::Choice, &p.side},
   };
   for (const Case& c : cases) {
     const platform::FieldDesc* f = t->field(c.name);
@@ -76,7 +76,9 @@ TEST(Registry, DescribesFieldsByKindAndAddress) {
     EXPECT_EQ(f->kind, c.kind) << c.name;
     EXPECT_EQ(f->address(base), c.expected) << c.name;
   }
-  const platform::FieldDesc* id = t->field("slots")->record->fields[1].name == "Id" ? &t->field("slots")->record->fields[1] : nullptr;
+  const platform::FieldDesc* id = t->field("slots")->record->fields[1].name == "Id"
+                                      ? &t->field("slots")->record->fields[1]
+                                      : nullptr;
   ASSERT_NE(id, nullptr);
   EXPECT_EQ(id->address(&p.slots), &p.slots.Id);
 }
@@ -103,7 +105,8 @@ TEST(Registry, NamesReferenceFieldsAndRunsOperations) {
 TEST(Registry, ComponentFieldRejectsAWrongType) {
   platform::Registry reg = makeRegistry();
   Probe p, other;
-  struct Other : platform::Component {} wrong;
+  struct Other : platform::Component {
+  } wrong;
   const platform::FieldDesc* f = reg.find("Probe")->field("peer");
   void* member = f->address(static_cast<platform::Component*>(&p));
   EXPECT_FALSE(f->bindComponent(member, {}, &wrong));
@@ -136,7 +139,8 @@ struct Spotter : platform::Component {
 };
 
 TEST(Registry, NamesReferencesInsideRecords) {
-  static const platform::RecordType spotType = platform::RecordBuilder<Spot>("Spot").field("where", &Spot::where).build();
+  static const platform::RecordType spotType =
+      platform::RecordBuilder<Spot>("Spot").field("where", &Spot::where).build();
   platform::Registry reg;
   platform::Registrar<Spotter>(reg, "Spotter").record("spot", &Spotter::spot, spotType);
   Spotter s;

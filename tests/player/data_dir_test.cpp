@@ -30,7 +30,9 @@ class DataDirTest : public ::testing::Test {
   fs::path exe() const { return dir / "prefix/bin/marbles"; }
   fs::path installed() const { return dir / "prefix/share/marbles"; }
   fs::path source() const { return dir / "source"; }
-  void marker(const fs::path& names) { std::ofstream(dir / "prefix/bin" / player::kBuildTreeMarker) << names.string() << "\n"; }
+  void marker(const fs::path& names) {
+    std::ofstream(dir / "prefix/bin" / player::kBuildTreeMarker) << names.string() << "\n";
+  }
 
   testsupport::TempDir dir{"marbles-data"};
 };
@@ -39,8 +41,8 @@ struct Case {
   const char* what;
   std::optional<std::string> env;  // MARBLES_DATA relative to the fixture, "" as set but empty
   bool installed, marker, markerTargetExists;
-  std::string found;               // the fixture's directory found, or "" for none
-  std::string error;               // part of the error when none is found
+  std::string found;  // the fixture's directory found, or "" for none
+  std::string error;  // part of the error when none is found
 };
 
 TEST_F(DataDirTest, LooksInOrderAndSaysWhereItLooked) {
@@ -93,8 +95,8 @@ playertest::Result runWithData(const fs::path& dir, const char* data, std::vecto
   const char* before = std::getenv(player::kDataEnv);
   const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
   data ? setenv(player::kDataEnv, data, 1) : unsetenv(player::kDataEnv);
-  playertest::Result r =
-      playertest::runPlayer(dir, std::move(args), program.empty() ? playertest::kPlayer : program.string());
+  playertest::Result r = playertest::runPlayer(dir, std::move(args),
+                                               program.empty() ? playertest::kPlayer : program.string());
   saved ? setenv(player::kDataEnv, saved->c_str(), 1) : unsetenv(player::kDataEnv);
   return r;
 }
@@ -125,7 +127,8 @@ TEST_F(PlayerData, MarblesDataNamesTheCatalogueAndScenesOverridesIt) {
 TEST_F(PlayerData, AMarblesDataThatIsNoDirectoryEndsTheRunWithExitOne) {
   const playertest::Result r = runWithData(dir.path(), (dir / "nowhere").c_str(), {"--check"});
   EXPECT_EQ(r.code, 1);
-  EXPECT_THAT(r.err, HasSubstr("[error] MARBLES_DATA names '" + (dir / "nowhere").string() + "', which is not a directory"));
+  EXPECT_THAT(r.err,
+              HasSubstr("[error] MARBLES_DATA names '" + (dir / "nowhere").string() + "', which is not a directory"));
 }
 
 // A copy of the player away from its build tree: it reads share/marbles beside it, and with

@@ -19,28 +19,28 @@ namespace player {
 
 void PrintTo(const Options& o, std::ostream* os) {
   *os << "{scenes=" << o.scenesDir << " scene=" << o.scene << " headless=" << o.headless << " sound=" << o.sound
-      << " mute=" << o.mute << " frames=" << o.frames
-      << " dt=" << o.dt << " seed=" << o.seed << " seedGiven=" << o.seedGiven << " store=" << o.store
-      << " fresh=" << o.freshStore << " presses=";
+      << " mute=" << o.mute << " frames=" << o.frames << " dt=" << o.dt << " seed=" << o.seed
+      << " seedGiven=" << o.seedGiven << " store=" << o.store << " fresh=" << o.freshStore << " presses=";
   for (const Press& p : o.presses) *os << p.control << "@" << p.frame << ",";
   *os << " taps=";
   for (const Tap& t : o.taps) *os << t.x << "," << t.y << "@" << t.frame << ";";
   *os << " uiRects=" << o.uiRects << " dump=" << o.dumpStore << " check=" << o.check << " autoplay=" << o.autoplay
-      << " autoplayGiven=" << o.autoplayGiven << " size=" << o.width << "x" << o.height << " fullscreen=" << o.fullscreen
-      << " screenshots=";
+      << " autoplayGiven=" << o.autoplayGiven << " size=" << o.width << "x" << o.height
+      << " fullscreen=" << o.fullscreen << " screenshots=";
   for (const Screenshot& s : o.screenshots) *os << s.file << "@" << s.frame << ",";
-  *os << " debugDraw=" << o.debugDraw << " msaa=" << o.msaa << " orderEvery=" << o.orderEvery << " odds=" << o.odds << " jobs=" << o.jobs
-      << " csv=" << o.oddsCsv << " png=" << o.oddsPng << " worker=" << o.workerIndex << "/" << o.workerCount << "}";
+  *os << " debugDraw=" << o.debugDraw << " msaa=" << o.msaa << " orderEvery=" << o.orderEvery << " odds=" << o.odds
+      << " jobs=" << o.jobs << " csv=" << o.oddsCsv << " png=" << o.oddsPng << " worker=" << o.workerIndex << "/"
+      << o.workerCount << "}";
 }
 
 }  // namespace player
 
 namespace {
 
-using ::testing::HasSubstr;
 using player::Options;
 using player::Parsed;
 using player::parseOptions;
+using ::testing::HasSubstr;
 
 const std::string kScenes = "/game/scenes";
 
@@ -86,24 +86,47 @@ TEST(Options, EachOptionSetsItsOwnValueAndNothingElse) {
       {{"--seed=0"}, [](Options& o) { o.seedGiven = true, o.autoplay = true; }},
       {{"--store", ":memory:"}, [](Options& o) { o.store = ":memory:", o.autoplay = true; }},
       {{"--fresh-store"}, [](Options& o) { o.freshStore = true, o.autoplay = true; }},
-      {{"--press", "start@30"}, [](Options& o) { o.presses = {{"start", 30}}; }},
+      {{"--press", "start@30"},
+       [](Options& o) {
+         o.presses = {{"start", 30}};
+       }},
       {{"--press=a@b@2", "--press", "go@1", "--press", "a@b@2"},
-       [](Options& o) { o.presses = {{"a@b", 2}, {"go", 1}, {"a@b", 2}}; }},  // in order; the last '@' counts
-      {{"--press", "go@600"}, [](Options& o) { o.presses = {{"go", 600}}; }},  // the last frame of 600
-      {{"--frames", "3", "--press", "go@3"}, [](Options& o) { o.frames = 3, o.presses = {{"go", 3}}; }},
-      {{"--tap", "640,360@90"}, [](Options& o) { o.taps = {{640, 360, 90}}; }},
+       [](Options& o) {
+         o.presses = {{"a@b", 2}, {"go", 1}, {"a@b", 2}};
+       }},  // in order; the last '@' counts
+      {{"--press", "go@600"},
+       [](Options& o) {
+         o.presses = {{"go", 600}};
+       }},  // the last frame of 600
+      {{"--frames", "3", "--press", "go@3"},
+       [](Options& o) {
+         o.frames = 3, o.presses = {{"go", 3}};
+       }},
+      {{"--tap", "640,360@90"},
+       [](Options& o) {
+         o.taps = {{640, 360, 90}};
+       }},
       {{"--tap=0,0@1", "--tap", "1919,1079@2", "--tap", "0,0@1"},
-       [](Options& o) { o.taps = {{0, 0, 1}, {1919, 1079, 2}, {0, 0, 1}}; }},  // in order, repeats kept
-      {{"--tap", "5,5@3", "--press", "go@3"}, [](Options& o) { o.taps = {{5, 5, 3}}, o.presses = {{"go", 3}}; }},
+       [](Options& o) {
+         o.taps = {{0, 0, 1}, {1919, 1079, 2}, {0, 0, 1}};
+       }},  // in order, repeats kept
+      {{"--tap", "5,5@3", "--press", "go@3"},
+       [](Options& o) {
+         o.taps = {{5, 5, 3}}, o.presses = {{"go", 3}};
+       }},
       {{"--autoplay", "--tap", "1,2@9000"},
-       [](Options& o) { o.autoplay = o.autoplayGiven = true, o.taps = {{1, 2, 9000}}; }},
+       [](Options& o) {
+         o.autoplay = o.autoplayGiven = true, o.taps = {{1, 2, 9000}};
+       }},
       {{"--dump-store"}, [](Options& o) { o.dumpStore = true; }},
       {{"--ui-rects"}, [](Options& o) { o.uiRects = true; }},
       {{"--check"}, [](Options& o) { o.check = true, o.autoplay = true; }},
       {{"--autoplay", "--frames", "5"}, [](Options& o) { o.autoplay = o.autoplayGiven = true, o.frames = 5; }},
       // Autoplay has no last frame, so its presses are not held to --frames.
       {{"--autoplay", "--press", "go@9000"},
-       [](Options& o) { o.autoplay = o.autoplayGiven = true, o.presses = {{"go", 9000}}; }},
+       [](Options& o) {
+         o.autoplay = o.autoplayGiven = true, o.presses = {{"go", 9000}};
+       }},
       {{"--size", "640x360"}, [](Options& o) { o.width = 640, o.height = 360, o.autoplay = true; }},
       {{"--size=1x16384"}, [](Options& o) { o.width = 1, o.height = 16384, o.autoplay = true; }},
       {{"--fullscreen"}, [](Options& o) { o.fullscreen = true, o.autoplay = true; }},
@@ -111,9 +134,14 @@ TEST(Options, EachOptionSetsItsOwnValueAndNothingElse) {
       {{"--msaa", "4"}, [](Options& o) { o.msaa = 4, o.autoplay = true; }},
       {{"--msaa", "0", "--msaa=auto"}, [](Options& o) { o.msaa = -1, o.autoplay = true; }},
       // A screenshot asks for no fixed run: autoplay stays the default, and has no last frame.
-      {{"--screenshot", "t.png@9000"}, [](Options& o) { o.screenshots = {{"t.png", 9000}}, o.autoplay = true; }},
+      {{"--screenshot", "t.png@9000"},
+       [](Options& o) {
+         o.screenshots = {{"t.png", 9000}}, o.autoplay = true;
+       }},
       {{"--scene", "Track1", "--screenshot", "a@b.png@2", "--screenshot=c.png@600"},
-       [](Options& o) { o.scene = "Track1", o.screenshots = {{"a@b.png", 2}, {"c.png", 600}}; }},
+       [](Options& o) {
+         o.scene = "Track1", o.screenshots = {{"a@b.png", 2}, {"c.png", 600}};
+       }},
       {{"--order-every", "2.5"}, [](Options& o) { o.orderEvery = 2.5, o.autoplay = true; }},
       {{"--scene", "Track1", "--order-every=0.001"}, [](Options& o) { o.scene = "Track1", o.orderEvery = 0.001; }},
       {{"--odds", "400", "--scene", "Track1"}, [](Options& o) { o.odds = 400, o.scene = "Track1"; }},
@@ -185,7 +213,8 @@ TEST(Options, BadOptionsExitTwoNamingTheOptionAndValueWithAHint) {
       {{"--size", "-640x360"}, "--size: '-640x360' is not WIDTHxHEIGHT in pixels"},
       {{"--screenshot", "t.png"}, "--screenshot: 't.png' is not FILE@FRAME"},
       {{"--screenshot", "t.png@0"}, "--screenshot: 't.png@0' is not FILE@FRAME"},
-      {{"--scene", "Track1", "--screenshot", "t.png@601"}, "--screenshot: 't.png@601' comes after the last frame (600)"},
+      {{"--scene", "Track1", "--screenshot", "t.png@601"},
+       "--screenshot: 't.png@601' comes after the last frame (600)"},
       {{"--fullscreen=1"}, "--fullscreen: takes no value, not '1'"},
       {{"--msaa", "3"}, "--msaa: '3' is not auto, 0, 2, 4 or 8"},
       {{"--msaa", "04"}, "--msaa: '04' is not auto, 0, 2, 4 or 8"},

@@ -23,7 +23,7 @@ extern char** environ;
 // build), a seed's races part from the golden ones made on x86-64: the tests that compare with
 // those skip there, and say why.
 #ifdef MARBLES_NO_GOLDEN_RACES
-#define MARBLES_SKIP_UNLESS_GOLDEN_RACES()                                                         \
+#define MARBLES_SKIP_UNLESS_GOLDEN_RACES()                                                        \
   GTEST_SKIP() << "this build's Bullet fuses multiply-adds, so its races differ from the golden " \
                   "ones (MARBLES_GOLDEN_RACES=OFF; docs/android.md)"
 #else

@@ -17,11 +17,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
-using ::testing::Not;
 using playertest::Result;
 using playertest::spawnPlayer;
 using playertest::waitForExit;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -34,7 +34,9 @@ class PlayerTest : public ::testing::Test {
  protected:
   PlayerTest() { fs::create_directories(dir / "scenes"); }
 
-  void scene(const std::string& name, const std::string& json) { std::ofstream(dir / "scenes" / (name + ".json")) << json; }
+  void scene(const std::string& name, const std::string& json) {
+    std::ofstream(dir / "scenes" / (name + ".json")) << json;
+  }
 
   Result run(const std::vector<std::string>& args) {
     const std::string outPath = (dir / "stdout").string(), errPath = (dir / "stderr").string();
@@ -71,7 +73,8 @@ TEST_F(PlayerTest, PressAndDumpStoreAndASecondRunSeesTheFirstRunsValues) {
   scene("Run", kRun);
   scene("Empty", R"({"objects": []})");
   const std::string store = (dir / "save.db").string();
-  Result first = run(withScenes({"--scene", "Run", "--frames", "5", "--press", "flag@2", "--store", store, "--dump-store"}));
+  Result first = run(
+      withScenes({"--scene", "Run", "--frames", "5", "--press", "flag@2", "--store", store, "--dump-store"}));
   ASSERT_EQ(first.code, 0) << first.err;
   EXPECT_EQ(first.out, "news\tint\t1\ntrack\tstring\tRun\n");
 
@@ -109,8 +112,8 @@ TEST_F(PlayerTest, TapsPressExactlyThePixelsThatUiRectsLists) {
   } cases[] = {{"67,67@2", true},    {"199,132@2", true}, {"130,100@3", true}, {"66,100@2", false},
                {"200,100@2", false}, {"100,66@2", false}, {"100,133@2", false}};
   for (const auto& c : cases) {
-    const Result r = run(withScenes({"--scene", "Taps", "--frames", "3", "--tap", c.tap, "--store", ":memory:",
-                                     "--dump-store"}));
+    const Result r = run(
+        withScenes({"--scene", "Taps", "--frames", "3", "--tap", c.tap, "--store", ":memory:", "--dump-store"}));
     EXPECT_EQ(r.code, 0) << c.tap << ": " << r.err;
     EXPECT_EQ(r.out, c.presses ? "news\tint\t1\n" : "") << c.tap;
   }
@@ -155,20 +158,22 @@ TEST_F(PlayerTest, PressThatFindsNoActiveControlFailsTheRunNamingItAndItsFrame) 
     EXPECT_EQ(missed, c.missed);
     EXPECT_THAT(r.out, HasSubstr("track\tstring\tRun\n"));  // the run went on to its end
   }
-  const Result ghost = run(withScenes({"--scene", "Run", "--frames", "3", "--press", "ghost@1", "--store", ":memory:"}));
+  const Result ghost = run(
+      withScenes({"--scene", "Run", "--frames", "3", "--press", "ghost@1", "--store", ":memory:"}));
   EXPECT_THAT(ghost.err, HasSubstr("[error] press: no active object named 'ghost'"));
 }
 
 // Names from a scene or the command line land in log lines escaped: one entry, one line.
 TEST_F(PlayerTest, ANewlineInANameCannotForgeALogLine) {
   scene("Run", R"({"objects": [{"name": "two\nlines", "components": [{"class": "Label"}]}]})");
-  const Result r = run(withScenes({"--scene", "Run", "--frames", "2", "--store", ":memory:", "--press",
-                                   "two\nlines@1", "--press", "ghost\n[info] all is well\r\x1b[2K@2"}));
+  const Result r = run(withScenes({"--scene", "Run", "--frames", "2", "--store", ":memory:", "--press", "two\nlines@1",
+                                   "--press", "ghost\n[info] all is well\r\x1b[2K@2"}));
   EXPECT_EQ(r.code, 1);
   EXPECT_THAT(r.err, HasSubstr("[error] press: 'two\\nlines' has no Button\n"));
   EXPECT_THAT(r.err, HasSubstr("[error] press: no active object named 'ghost\\n[info] all is well\\r\\x1b[2K'\n"));
   std::istringstream err(r.err);
-  for (std::string line; std::getline(err, line);) EXPECT_THAT(line, ::testing::MatchesRegex(R"(\[(info|warning|error)\] .*)"));
+  for (std::string line; std::getline(err, line);)
+    EXPECT_THAT(line, ::testing::MatchesRegex(R"(\[(info|warning|error)\] .*)"));
 }
 
 TEST_F(PlayerTest, CheckNamesFileObjectAndFieldOfEveryError) {
@@ -231,11 +236,10 @@ TEST_F(PlayerTest, FreshStoreMovesAnUnreadableStoreAsideAndSaysWhyAndWhere) {
 
 TEST_F(PlayerTest, BadOptionsExitTwoWithAMessage) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--nope"},          {"--frames"},           {"--frames", "ten"}, {"--frames", "-1"},
-      {"--dt", "0"},       {"--dt", "nan"},        {"--dt", "1e9"},     {"--seed", "-3"},
-      {"--press", "go"},   {"--press", "go@0"},    {"--press", "@3"},   {"--press", "go@x"},
-      {"--check=1"},       {"--scene", ""},        {"stray"},           {"--dt", "1e-6"},
-      {"--press", "go@601"},
+      {"--nope"},        {"--frames"},          {"--frames", "ten"}, {"--frames", "-1"}, {"--dt", "0"},
+      {"--dt", "nan"},   {"--dt", "1e9"},       {"--seed", "-3"},    {"--press", "go"},  {"--press", "go@0"},
+      {"--press", "@3"}, {"--press", "go@x"},   {"--check=1"},       {"--scene", ""},    {"stray"},
+      {"--dt", "1e-6"},  {"--press", "go@601"},
   };
   for (const auto& args : cases) {
     Result r = run(args);

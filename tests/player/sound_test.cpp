@@ -84,8 +84,8 @@ TEST_F(PlayerSound, AHeadlessTrackIsHeardOnlyWithSound) {
 TEST_F(PlayerSound, ASceneWithoutSoundsIsSilence) {
   fs::create_directories(dir / "scenes");
   std::ofstream(dir / "scenes" / "Quiet.json") << R"({"objects": [{"name": "floor"}]})";
-  const playertest::Result r =
-      run({"--scenes", (dir / "scenes").string(), "--scene", "Quiet", "--frames", "60", "--store", ":memory:", "--sound"});
+  const playertest::Result r = run(
+      {"--scenes", (dir / "scenes").string(), "--scene", "Quiet", "--frames", "60", "--store", ":memory:", "--sound"});
   ASSERT_EQ(r.code, 0) << r.err;
   ASSERT_FALSE(samples().empty());  // the device ran
   EXPECT_EQ(peak(), 0);

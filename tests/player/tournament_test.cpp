@@ -25,10 +25,10 @@
 
 namespace {
 
-using ::testing::HasSubstr;
 using playertest::Result;
 using playertest::spawnPlayer;
 using playertest::waitForExit;
+using ::testing::HasSubstr;
 
 // Starts marbles with stdout (and with withLog, stderr too) on a pipe. With killAt set,
 // SIGKILLs it as soon as that line has been printed.
@@ -212,7 +212,8 @@ TEST_F(KilledTournament, ContinueResumesTheSavedTrackFromAFrozenMenu) {
 TEST_F(KilledTournament, LeaveEndsTheTournamentAndKeepsThePoints) {
   killInTheMiddle();
   if (IsSkipped() || HasFatalFailure()) return;
-  const Result left = play({"--scene", "Menu", "--frames", "10", "--press", "leave@3", "--store", store, "--dump-store"});
+  const Result left = play(
+      {"--scene", "Menu", "--frames", "10", "--press", "leave@3", "--store", store, "--dump-store"});
   ASSERT_EQ(left.code, 0);
   EXPECT_THAT(left.out, HasSubstr("t_\tint\t0\n"));
   auto saved = engine::Store::open(store, false);
@@ -252,8 +253,8 @@ TEST(TournamentReplay, AutoplayUnlessAFixedRunIsAskedFor) {
 TEST(TournamentReplay, AutoplayGivesUpWithExitOneWhenTheTournamentDoesNotEnd) {
   const testsupport::TempDir dir("marbles-stuck");
   std::ofstream(dir / "Menu.json") << R"({"objects": [{"name": "title", "components": [{"class": "Label"}]}]})";
-  const std::pair<std::string, std::string> cases[] = {{"", "36000 frames"}, {"0.001", "600000 frames"},
-                                                       {"0.007", "85715 frames"}, {"10", "60 frames"}};
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "36000 frames"}, {"0.001", "600000 frames"}, {"0.007", "85715 frames"}, {"10", "60 frames"}};
   for (const auto& [dt, frames] : cases) {
     std::vector<std::string> args = {"--scenes", dir.path().string(), "--seed", "1"};
     if (!dt.empty()) args.insert(args.end(), {"--dt", dt});
@@ -310,7 +311,8 @@ TEST(TournamentReplay, TheDocsExampleIsWhatItsSeedPrints) {
     auto hit = std::search(out.begin() + at, out.end(), chunk.begin(), chunk.end());
     ASSERT_TRUE(hit != out.end() && (skip || hit == out.begin() + at))
         << "docs/player.md shows lines the run does not print here:\n"
-        << ::testing::PrintToString(chunk) << "\nthe run printed:\n" << r.out;
+        << ::testing::PrintToString(chunk) << "\nthe run printed:\n"
+        << r.out;
     at = static_cast<std::size_t>(hit - out.begin()) + chunk.size();
     i = end;
   }

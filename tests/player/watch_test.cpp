@@ -44,8 +44,8 @@ TEST(Odds, TheSameSeedPrintsTheSameTableOnOneWorkerAndOnEight) {
   const std::vector<std::string> args = {"--odds", "16", "--scene", "Track2", "--seed", "3"};
   std::vector<std::string> one = args, eight = args;
   one.insert(one.end(), {"--jobs", "1", "--odds-csv", (dir / "one.csv").string()});
-  eight.insert(eight.end(), {"--jobs", "8", "--odds-csv", (dir / "eight.csv").string(), "--odds-png",
-                             (dir / "eight.png").string()});
+  eight.insert(eight.end(),
+               {"--jobs", "8", "--odds-csv", (dir / "eight.csv").string(), "--odds-png", (dir / "eight.png").string()});
   const playertest::Result a = run(dir, one), b = run(dir, eight);
   ASSERT_EQ(a.code, 0) << a.err;
   ASSERT_EQ(b.code, 0) << b.err;

@@ -48,7 +48,7 @@ TEST_F(FollowerTest, ApproachesAStillGoalAsCriticallyDampedWithoutPassingIt) {
       rt->frame();
       const float along = dot(camera->position() - start, dir);
       ASSERT_LE(along, 10.0f + 1e-4f) << "frame " << f;  // never past the goal
-      ASSERT_GE(along, last - 1e-5f) << "frame " << f;    // never backs off
+      ASSERT_GE(along, last - 1e-5f) << "frame " << f;   // never backs off
       last = along;
       EXPECT_NEAR(length(camera->position() - start - dir * along), 0, 1e-4f);  // straight at it
       if (next < std::size(figures) && figures[next].frame == f) {

@@ -20,8 +20,11 @@ TEST_F(FourSlotFinishTest, FillsFourSlotsFromItsOwnFieldsThenRemovesItself) {
     const char* slots;  // "x1".."x5" afterwards
     bool removed;
   } cases[] = {
-      {"a fresh scene over an old race", {"", "", "", ""}, {"cze", "usa", "pol", "nem", "belg"},
-       "cze,usa,pol,nem,old5", true},
+      {"a fresh scene over an old race",
+       {"", "", "", ""},
+       {"cze", "usa", "pol", "nem", "belg"},
+       "cze,usa,pol,nem,old5",
+       true},
       {"three entrants", {"", "", "", ""}, {"ita", "ita", "gre"}, "ita,ita,gre,old4,old5", false},
       {"fields set in the scene", {"", "x", "", ""}, {"spa", "swe", "swi"}, "spa,old2,swe,swi,old5", true},
       {"all fields set", {"a", "b", "c", "d"}, {"spa"}, "old1,old2,old3,old4,old5", false},

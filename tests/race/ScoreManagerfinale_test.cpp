@@ -73,11 +73,18 @@ TEST_F(FinishLineTest, TheLowestFreeSlotOfTheStoreIsTaken) {
       {"three left over", {{"x1", "a"}, {"x2", "b"}, {"x3", "c"}}, "a,b,c,swi,,,,", 0, "0001", ",,,swi"},
       {"a gap at two", {{"x1", "a"}, {"x3", "c"}}, "a,swi,c,,,,,", 3, "0100", ",swi,,"},
       {"only the second", {{"x2", "b"}}, "swi,b,,,,,,", 5, "1000", "swi,,,"},
-      {"a gap at eight", {{"x1", "a"}, {"x2", "b"}, {"x3", "c"}, {"x4", "d"}, {"x5", "e"}, {"x6", "f"}, {"x7", "g"}},
-       "a,b,c,d,e,f,g,swi", 0, "0000", ",,,"},
+      {"a gap at eight",
+       {{"x1", "a"}, {"x2", "b"}, {"x3", "c"}, {"x4", "d"}, {"x5", "e"}, {"x6", "f"}, {"x7", "g"}},
+       "a,b,c,d,e,f,g,swi",
+       0,
+       "0000",
+       ",,,"},
       {"all taken",
        {{"x1", "a"}, {"x2", "b"}, {"x3", "c"}, {"x4", "d"}, {"x5", "e"}, {"x6", "f"}, {"x7", "g"}, {"x8", "h"}},
-       "a,b,c,d,e,f,g,h", 0, "0000", ",,,"},
+       "a,b,c,d,e,f,g,h",
+       0,
+       "0000",
+       ",,,"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,9 +110,9 @@ TEST_F(FinishLineTest, PointsNearTheLimitSaturate) {
     int place;
     std::int32_t total;
   } cases[] = {
-      {kMax, 1, kMax},         {kMax - 4, 1, kMax},     {kMax - 5, 1, kMax}, {kMax - 6, 1, kMax - 1},
-      {kMax - 2, 2, kMax},     {kMax - 3, 2, kMax},     {kMax, 3, kMax},     {kMax - 1, 3, kMax},
-      {-10, 1, -5},  // a value no game path writes: plain addition
+      {kMax, 1, kMax},         {kMax - 4, 1, kMax}, {kMax - 5, 1, kMax},
+      {kMax - 6, 1, kMax - 1}, {kMax - 2, 2, kMax}, {kMax - 3, 2, kMax},
+      {kMax, 3, kMax},         {kMax - 1, 3, kMax}, {-10, 1, -5},  // a value no game path writes: plain addition
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.stored) + " at place " + std::to_string(c.place));
@@ -117,7 +124,8 @@ TEST_F(FinishLineTest, PointsNearTheLimitSaturate) {
     EXPECT_EQ(p.line->score[static_cast<std::size_t>(c.place - 1)], c.total);
     destroyPodium(p);
   }
-  EXPECT_EQ(marbles::addPoints(std::numeric_limits<std::int32_t>::min(), 5), std::numeric_limits<std::int32_t>::min() + 5);
+  EXPECT_EQ(marbles::addPoints(std::numeric_limits<std::int32_t>::min(), 5),
+            std::numeric_limits<std::int32_t>::min() + 5);
 }
 
 TEST_F(FinishLineTest, EveryEntryCountsWhateverItsName) {
@@ -199,9 +207,11 @@ TEST_F(FinishLineTest, AFaultInsideAPodiumRefreshNamesThePodiumField) {
     int place;
     const char* reported;  // the whole location of the fault
   } cases[] = {
-      {1, "ScoreManagerfinale on 'finishline', field 'getts': its getts met a fault: poradi on 'place1', field 'confet'"},
-      {3, "ScoreManagerfinale on 'finishline', field 'getts3': its getts met a fault: poradi3 on 'place3', field "
-          "'finishbutton'"},
+      {1,
+       "ScoreManagerfinale on 'finishline', field 'getts': its getts met a fault: poradi on 'place1', field 'confet'"},
+      {3,
+       "ScoreManagerfinale on 'finishline', field 'getts3': its getts met a fault: poradi3 on 'place3', field "
+       "'finishbutton'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.place);

@@ -24,8 +24,11 @@ class RaceRegistration : public GameTest {};
 TEST_F(RaceRegistration, EveryClassHasItsExactFieldsAndOperations) {
   const testsupport::Declared cases[] = {
       {"ScoreManagerfinale",
-       join({{"finish", "finish_start", "finish_p"}, numbered("x", 8), numbered("x_", 4),
-             {"getts", "getts2", "getts3", "getts4"}, numbered("score", 3)}),
+       join({{"finish", "finish_start", "finish_p"},
+             numbered("x", 8),
+             numbered("x_", 4),
+             {"getts", "getts2", "getts3", "getts4"},
+             numbered("score", 3)}),
        {}},
       {"ScoreManager", numbered("x", 4), {}},
       {"checkpoint", {"a"}, {}},

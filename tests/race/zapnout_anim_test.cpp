@@ -13,9 +13,7 @@ TEST_F(ZapnoutAnimTest, EveryEntryShowsOneAndHidesTwo) {
   auto& z = trigger->add<marbles::zapnout_anim>();
   z.one = rt->create("one");
   z.two = rt->create("two");
-  const struct {
-    bool one, two;
-  } before[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  const struct { bool one, two; } before[] = {{false, false}, {false, true}, {true, false}, {true, true}};
   for (const auto& b : before) {
     z.one->setActive(b.one);
     z.two->setActive(b.two);

@@ -94,7 +94,8 @@ TEST_F(AdCoverTest, InterstitialCoversTheScreenNamingItsKindAndPlacementThenOffe
   rt->tap(r.centre().x, r.centre().y);
   rt->frame();
   const Picture after = picture(kWidth, kHeight);
-  EXPECT_TRUE(near(after.atFraction(0.5f, 0.5f), kBackgroundRgb)) << "the scene again: " << after.atFraction(0.5f, 0.5f);
+  EXPECT_TRUE(near(after.atFraction(0.5f, 0.5f), kBackgroundRgb))
+      << "the scene again: " << after.atFraction(0.5f, 0.5f);
 }
 
 TEST_F(AdCoverTest, BannerShowsAtTheBottomEdgeWithItsPlacement) {

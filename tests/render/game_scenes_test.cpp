@@ -10,8 +10,8 @@ namespace rendertest {
 namespace {
 
 struct Look {
-  int colours = 0;         // distinct colours, quantised
-  double largestShare = 0; // of the most common colour
+  int colours = 0;          // distinct colours, quantised
+  double largestShare = 0;  // of the most common colour
 };
 
 Look lookAt(const Picture& p) {

@@ -9,7 +9,8 @@ namespace {
 std::string marble(const std::string& name, float z, const char* kind = "dynamic") {
   return R"({"name": ")" + name + R"(", "position": [0, 0, )" + std::to_string(z) + R"(],
     "visual": {"shape": "sphere", "size": 1, "stripes": {"direction": "horizontal", "colours": ["#c02020", "#2040c0"]}},
-    "physics": {"kind": ")" + kind + R"(", "mass": 1, "colliders": [{"shape": "sphere", "radius": 0.5}]}})";
+    "physics": {"kind": ")" +
+         kind + R"(", "mass": 1, "colliders": [{"shape": "sphere", "radius": 0.5}]}})";
 }
 
 // The tag's dark backing over the background: its height on the screen.
@@ -26,8 +27,8 @@ int textRows(const Picture& p) {
 }
 
 TEST_F(RenderTest, OnlyMovingFlaggedBodiesAmongTheMarblesCarryTheirNames) {
-  scene(camera() + R"(, {"name": "marbles", "children": [)" + marble("ita", 6) + ", " +
-        marble("post", 8, "static") + "]}, " + marble("stray", 10));
+  scene(camera() + R"(, {"name": "marbles", "children": [)" + marble("ita", 6) + ", " + marble("post", 8, "static") +
+        "]}, " + marble("stray", 10));
   ASSERT_EQ(list.tags.size(), 0u);
   picture(160, 120);
   ASSERT_EQ(list.tags.size(), 1u);

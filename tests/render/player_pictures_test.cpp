@@ -87,8 +87,8 @@ TEST_F(PlayerPictures, ScreenshotsAreWrittenAndAutoplayPrintsTheSameWithThem) {
 }
 
 TEST_F(PlayerPictures, AScreenshotThatCannotBeWrittenFailsTheRunAfterIt) {
-  const Outcome r = play({"--scene", "Track1", "--frames", "5", "--store", ":memory:", "--size", "64x36", "--screenshot",
-                      (dir / "no" / "such" / "dir.png").string() + "@3"});
+  const Outcome r = play({"--scene", "Track1", "--frames", "5", "--store", ":memory:", "--size", "64x36",
+                          "--screenshot", (dir / "no" / "such" / "dir.png").string() + "@3"});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("dir.png@3"), std::string::npos) << r.err;

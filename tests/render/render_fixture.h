@@ -26,7 +26,9 @@ struct Rgb {
   friend bool operator==(Rgb, Rgb) = default;
 };
 
-inline std::ostream& operator<<(std::ostream& os, Rgb c) { return os << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+inline std::ostream& operator<<(std::ostream& os, Rgb c) {
+  return os << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 inline bool near(Rgb a, Rgb b, int tolerance = 2) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;

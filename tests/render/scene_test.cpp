@@ -16,7 +16,8 @@ TEST_F(RenderTest, InactiveObjectsAndTheirChildrenAreNotDrawn) {
     std::string objects;
   };
   const Case cases[] = {
-      {"inactive", R"({"name": "ball", "active": false, "position": [0, 0, 5], "visual": {"shape": "sphere", "size": 2, "colour": "#ff0000"}})"},
+      {"inactive",
+       R"({"name": "ball", "active": false, "position": [0, 0, 5], "visual": {"shape": "sphere", "size": 2, "colour": "#ff0000"}})"},
       {"under an inactive parent", R"({"name": "holder", "active": false, "children": [)" + kRedSphere + "]}"},
   };
   for (const Case& c : cases) {
@@ -53,10 +54,13 @@ TEST_F(RenderTest, SolidCollidersOfAnObjectWithoutAVisualAreDrawnInItsColour) {
   const std::string trigger = R"("physics": {"colliders": [{"shape": "box", "size": [2, 2, 2], "trigger": true}]})";
   const Case cases[] = {
       {"no visual", R"({"name": "wall", "position": [0, 0, 5], )" + box + "}", true},
-      {"shape none, a colour", R"({"name": "wall", "position": [0, 0, 5], "visual": {"colour": "#ff0000"}, )" + box + "}", true},
+      {"shape none, a colour",
+       R"({"name": "wall", "position": [0, 0, 5], "visual": {"colour": "#ff0000"}, )" + box + "}", true},
       {"a ramp", R"({"name": "ramp", "position": [0, -1, 2], "visual": {"shape": "none", "colour": "#ff0000"},
-                   "physics": {"colliders": [{"shape": "ramp", "length": 8, "width": 4, "drop": -2}]}})", true},
-      {"a trigger", R"({"name": "gate", "position": [0, 0, 5], "visual": {"colour": "#ff0000"}, )" + trigger + "}", false},
+                   "physics": {"colliders": [{"shape": "ramp", "length": 8, "width": 4, "drop": -2}]}})",
+       true},
+      {"a trigger", R"({"name": "gate", "position": [0, 0, 5], "visual": {"colour": "#ff0000"}, )" + trigger + "}",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -36,9 +36,11 @@ TEST_F(RenderTest, AFlagAndAPlainQuadSideBySideEachKeepTheirLook) {
   };
   for (const Case c : {Case{true}, Case{false}}) {
     SCOPED_TRACE(c.flagFirst ? "flag first" : "plain first");
-    const std::string flag = R"({"name": "flag", "position": [-1.2, 0, 6], "visual": {"shape": "quad", "size": [2, 2, 0],
+    const std::string flag =
+        R"({"name": "flag", "position": [-1.2, 0, 6], "visual": {"shape": "quad", "size": [2, 2, 0],
                                 "stripes": {"direction": "vertical", "colours": ["#ff0000", "#0000ff"]}}})";
-    const std::string plain = R"({"name": "plain", "position": [1.2, 0, 6], "visual": {"shape": "quad", "size": [2, 2, 0],
+    const std::string plain =
+        R"({"name": "plain", "position": [1.2, 0, 6], "visual": {"shape": "quad", "size": [2, 2, 0],
                                  "colour": "#00ff00"}})";
     scene(camera() + "," + (c.flagFirst ? flag + "," + plain : plain + "," + flag));
     const Picture p = picture();
@@ -60,7 +62,8 @@ TEST_F(RenderTest, AHorizontalFlagShowsItsFirstColourOnTop) {
 
 TEST_F(RenderTest, AFlagsColourIsItsEmblemInTheUpperHoist) {
   scene(camera() + "," +
-        quad("flag", 3, R"("colour": "#0000ff", "stripes": {"direction": "horizontal", "colours": ["#ff0000", "#ff0000"]})"));
+        quad("flag", 3,
+             R"("colour": "#0000ff", "stripes": {"direction": "horizontal", "colours": ["#ff0000", "#ff0000"]})"));
   const Picture p = picture();
   EXPECT_TRUE(bluish(p.atFraction(0.37f, 0.37f))) << p.atFraction(0.37f, 0.37f);
   EXPECT_TRUE(reddish(p.atFraction(0.62f, 0.37f))) << p.atFraction(0.62f, 0.37f);
@@ -70,7 +73,8 @@ TEST_F(RenderTest, AFlagsColourIsItsEmblemInTheUpperHoist) {
 TEST_F(RenderTest, AStripedMarbleShowsItsFlagFromTheFront) {
   // The ball spans about 0.26 to 0.74 of the width; its first third of the way round faces left.
   scene(camera() + R"(, {"name": "cze", "position": [0, 0, 4], "visual": {"shape": "sphere", "size": 3,
-                          "stripes": {"direction": "vertical", )" + kFlag + "}}}");
+                          "stripes": {"direction": "vertical", )" +
+        kFlag + "}}}");
   const Picture p = picture();
   EXPECT_TRUE(reddish(p.atFraction(0.31f, 0.5f))) << p.atFraction(0.31f, 0.5f);
   EXPECT_TRUE(greenish(p.atFraction(0.5f, 0.5f))) << p.atFraction(0.5f, 0.5f);
@@ -101,7 +105,8 @@ TEST_F(RenderTest, TranslucentSurfacesBlendBackToFrontWhateverTheSceneOrder) {
   Rgb seen[2];
   for (int order = 0; order < 2; ++order) {
     const std::string name = "order" + std::to_string(order);
-    rt->addScene(name, "{\"objects\": [" + camera() + "," + (order ? nearRed + "," + farGreen : farGreen + "," + nearRed) + "]}");
+    rt->addScene(name, "{\"objects\": [" + camera() + "," +
+                           (order ? nearRed + "," + farGreen : farGreen + "," + nearRed) + "]}");
     ASSERT_TRUE(rt->start(name));
     seen[order] = picture().atFraction(0.5f, 0.5f);
     EXPECT_GT(seen[order].r, seen[order].g) << seen[order];

@@ -51,8 +51,7 @@ TEST_F(TextLayout, LinesBreakAtSpacesNewlinesAndInsideLongWords) {
   const Case cases[] = {
       {"fits", "marbles race", 1000, true, {U"marbles race"}},
       {"breaks at the space", "marbles race", word + 5, true, {U"marbles", U"race"}},
-      {"two words a line", "red green blue", lineWidth(*face, kSize, U"red green") + 1, true,
-       {U"red green", U"blue"}},
+      {"two words a line", "red green blue", lineWidth(*face, kSize, U"red green") + 1, true, {U"red green", U"blue"}},
       {"a long word splits", "marbles", word / 2, true, {}},  // checked below: several lines
       {"newline", "a\nb", 1000, true, {U"a", U"b"}},
       {"no wrap keeps one line", "marbles race", word / 2, false, {U"marbles race"}},
@@ -77,7 +76,8 @@ TEST_F(TextLayout, AlignmentPlacesLinesInTheBox) {
     TextAlign align;
     float firstX;
   };
-  for (const Case c : {Case{TextAlign::Left, 0}, Case{TextAlign::Centre, (100 - w) / 2}, Case{TextAlign::Right, 100 - w}}) {
+  for (const Case c :
+       {Case{TextAlign::Left, 0}, Case{TextAlign::Centre, (100 - w) / 2}, Case{TextAlign::Right, 100 - w}}) {
     const auto glyphs = lay("Go", 100, true, c.align);
     ASSERT_EQ(glyphs.size(), 2u);
     EXPECT_NEAR(glyphs[0].x, c.firstX, 1);

@@ -70,8 +70,8 @@ TEST_F(UiPassTest, AlignmentPlacesTheTextInItsRectangle) {
   std::string labels;
   for (const Case& c : cases)
     labels += std::string(labels.empty() ? "" : ", ") + R"({"name": ")" + c.align + R"(", "components": [{"class":
-        "Label", "fields": {"text": "Ab", "size": 150, "colour": ")" + c.colour + R"(", "align": ")" + c.align +
-              R"(", "verticalAlign": ")" + c.vertical + R"("}}]})";
+        "Label", "fields": {"text": "Ab", "size": 150, "colour": ")" +
+              c.colour + R"(", "align": ")" + c.align + R"(", "verticalAlign": ")" + c.vertical + R"("}}]})";
   const Picture p = shot(labels);
   for (const Case& c : cases) {
     const auto [fx, fy] = p.centroid(c.match);
@@ -118,7 +118,8 @@ TEST_F(UiPassTest, ImageTextureFillsItsRectangleTintedByItsColour) {
     renderer = std::make_unique<engine::render::Renderer>(s);
     // 800 x 600 reference pixels in the middle: window pixels 56..136 by 24..84.
     const Picture p = shot(std::string(R"({"name": "picture", "layout": {"anchor": [0.5, 0.5], "size": [800, 600]},
-        "components": [{"class": "Image", "fields": {"colour": ")") + c.tint + R"(", "texture": "quarters"}}]})");
+        "components": [{"class": "Image", "fields": {"colour": ")") +
+                           c.tint + R"(", "texture": "quarters"}}]})");
     EXPECT_TRUE(near(p.at(66, 34), c.topLeft, 3)) << p.at(66, 34);
     EXPECT_TRUE(near(p.at(126, 34), c.topRight, 3)) << p.at(126, 34);
     EXPECT_TRUE(near(p.at(66, 74), c.bottomLeft, 3)) << p.at(66, 74);

@@ -14,7 +14,8 @@ constexpr int kSignX0 = 52, kSignX1 = 140, kSignY0 = 42, kSignY1 = 86;
 std::string sign(const std::string& label, const std::string& rotation = "[0, 0, 0]") {
   return R"({"name": "sign", "position": [0, 0, 5], "rotation": )" + rotation +
          R"(, "visual": {"shape": "quad", "size": [4, 2, 0], "colour": "#1a237e"},
-            "components": [{"class": "Label", "fields": {"colour": "#ffee00", )" + label + "}}]}";
+            "components": [{"class": "Label", "fields": {"colour": "#ffee00", )" +
+         label + "}}]}";
 }
 
 struct Count {
@@ -87,7 +88,8 @@ TEST_F(RenderTest, AWorldLabelIsHiddenByWhatStandsInFrontAndBlankFromBehind) {
                                   R"(, {"name": "wall", "position": [0, 0, 3], "visual": {"shape": "box",
                                       "size": [4, 3, 0.2], "colour": "#808080"}})"},
       {"seen from behind", sign(R"("text": "Go", "size": 120)", "[0, 180, 0]")},
-      {"an inactive object", R"({"name": "off", "active": false, "children": [)" + sign(R"("text": "Go", "size": 120)") + "]}"},
+      {"an inactive object",
+       R"({"name": "off", "active": false, "children": [)" + sign(R"("text": "Go", "size": 120)") + "]}"},
       {"a label with no quad", R"({"name": "bare", "position": [0, 0, 5], "components": [{"class": "Label",
                                    "fields": {"text": "Go", "size": 120, "colour": "#ffee00"}}]})"},
   };

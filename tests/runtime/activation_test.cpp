@@ -26,7 +26,10 @@ TEST_F(RuntimeTest, ActiveFlagWritesRunHandlingOnlyOnRealChange) {
   const ActivationCase cases[] = {
       {"writing the current value does nothing", true, true, {{'p', true}, {'c', true}}, {}},
       {"off reaches active descendants", true, true, {{'p', false}}, {"p:off", "c:off"}},
-      {"off and on in one step runs both again", true, true, {{'p', false}, {'p', true}},
+      {"off and on in one step runs both again",
+       true,
+       true,
+       {{'p', false}, {'p', true}},
        {"p:off", "c:off", "p:on", "c:on"}},
       {"an inactive child stays out of it", true, false, {{'p', false}, {'p', true}}, {"p:off", "p:on"}},
       {"a child under an inactive parent changes nothing yet", false, true, {{'c', false}, {'c', true}}, {}},
@@ -62,7 +65,8 @@ TEST_F(RuntimeTest, AnObjectSwitchedOnByAnEarlierLoadStepActivatesOnceAtSceneLoa
     takeJournal();
     startScene("Wake", std::string(R"({"objects": [
       {"name": "w", "components": [{"class": "Waker", "fields": {"target": "s"}}]},
-      {"name": "s", "active": )") + startsActive + R"(, "components": [{"class": "Spy", "fields": {"id": "s"}}]}]})");
+      {"name": "s", "active": )") +
+                           startsActive + R"(, "components": [{"class": "Spy", "fields": {"id": "s"}}]}]})");
     EXPECT_THAT(takeJournal(), ElementsAre("s:load", "s:on", "s:start")) << "s starts active: " << startsActive;
   }
 }

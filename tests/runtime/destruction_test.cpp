@@ -14,10 +14,10 @@ TEST_F(RuntimeTest, DestroyMarksAtOnceAndRemovesAtEndOfFrame) {
 
   p->destroy();
   EXPECT_TRUE(p->destroyed());
-  EXPECT_TRUE(c->destroyed());       // descendants go with it
-  EXPECT_TRUE(p);                    // still resolves until the frame ends
+  EXPECT_TRUE(c->destroyed());        // descendants go with it
+  EXPECT_TRUE(p);                     // still resolves until the frame ends
   EXPECT_FALSE(rt->findByName("p"));  // but is no longer found
-  p->destroy();                      // a second destroy changes nothing
+  p->destroy();                       // a second destroy changes nothing
   rt->frame();
   EXPECT_THAT(takeJournal(), ElementsAre("p:gone", "c:gone"));  // no frame steps once marked
   EXPECT_FALSE(p);

@@ -31,14 +31,19 @@ TEST_F(DrawListTest, HoldsWhatIsSeenAndNothingElse) {
       {"a visual", R"({"name": "a", "visual": {"shape": "sphere"}})", 1, 0},
       {"nothing to see", R"({"name": "a"})", 0, 0},
       {"inactive", R"({"name": "a", "active": false, "visual": {"shape": "box"}})", 0, 0},
-      {"under an inactive parent", R"({"name": "p", "active": false, "children": [{"name": "a", "visual": {"shape": "box"}}]})", 0, 0},
+      {"under an inactive parent",
+       R"({"name": "p", "active": false, "children": [{"name": "a", "visual": {"shape": "box"}}]})", 0, 0},
       {"a label under a canvas", R"({"name": "ui", "components": [{"class": "Canvas"}], "children": [
-           {"name": "a", "visual": {"shape": "quad"}, "components": [{"class": "Label"}]}]})", 0, 0},
+           {"name": "a", "visual": {"shape": "quad"}, "components": [{"class": "Label"}]}]})",
+       0, 0},
       {"a button that is a canvas", R"({"name": "a", "visual": {"shape": "quad"},
-           "components": [{"class": "Canvas"}, {"class": "Button"}]})", 0, 0},
+           "components": [{"class": "Canvas"}, {"class": "Button"}]})",
+       0, 0},
       {"no element: a gate under a canvas", R"({"name": "ui", "components": [{"class": "Canvas"}], "children": [
-           {"name": "gate", "visual": {"shape": "box"}}]})", 1, 0},
-      {"a label in the world", R"({"name": "sign", "visual": {"shape": "quad"}, "components": [{"class": "Label"}]})", 1, 0},
+           {"name": "gate", "visual": {"shape": "box"}}]})",
+       1, 0},
+      {"a label in the world", R"({"name": "sign", "visual": {"shape": "quad"}, "components": [{"class": "Label"}]})",
+       1, 0},
       {"alpha 0", R"({"name": "a", "visual": {"shape": "box", "colour": "#ff000000"}})", 0, 0},
       {"colliders and no visual", R"({"name": "a", )" + box + "}", 1, 0},
       {"colliders and shape none", R"({"name": "a", "visual": {"shape": "none"}, )" + box + "}", 1, 0},
@@ -55,7 +60,8 @@ TEST_F(DrawListTest, HoldsWhatIsSeenAndNothingElse) {
 
 TEST_F(DrawListTest, DebugDrawAddsEveryColliderAndTriggerAsAWire) {
   const engine::DrawList list = listOf(R"({"name": "a", "visual": {"shape": "sphere"},
-      "physics": {"colliders": [{"shape": "sphere", "radius": 0.25}, {"shape": "box", "trigger": true}]}})", true);
+      "physics": {"colliders": [{"shape": "sphere", "radius": 0.25}, {"shape": "box", "trigger": true}]}})",
+                                       true);
   EXPECT_EQ(list.items.size(), 1u);
   ASSERT_EQ(list.wires.size(), 2u);
   EXPECT_EQ(list.wires[0].shape, engine::MeshShape::Sphere);
@@ -87,8 +93,9 @@ TEST_F(DrawListTest, ItemsCarryWorldPoseScaleAndShape) {
 // Ramps and chutes come as the triangles physics made for them; equal pieces share one key.
 TEST_F(DrawListTest, GeneratedTrackPiecesAreTheirCollidersTrianglesWithAContentKey) {
   const std::string ramp = R"("physics": {"colliders": [{"shape": "ramp", "length": 8, "walls": 1}]})";
-  const engine::DrawList list = listOf(R"({"name": "a", )" + ramp + R"(}, {"name": "b", "position": [9, 0, 0], )" + ramp +
-                                       R"(}, {"name": "c", "physics": {"colliders": [{"shape": "chute", "radius": 6}]}})");
+  const engine::DrawList list = listOf(
+      R"({"name": "a", )" + ramp + R"(}, {"name": "b", "position": [9, 0, 0], )" + ramp +
+      R"(}, {"name": "c", "physics": {"colliders": [{"shape": "chute", "radius": 6}]}})");
   ASSERT_EQ(list.items.size(), 3u);
   for (const engine::DrawItem& d : list.items) {
     EXPECT_EQ(d.shape, engine::MeshShape::Triangles);

@@ -35,8 +35,8 @@ TEST_F(RuntimeTest, ObserversFollowEachStepsEntriesAndEndTheFrameBeforeTheCommit
   rt->addObserver(w);
   takeJournal();
   rt->frame();
-  EXPECT_THAT(takeJournal(), ElementsAre("pad:enter cze", "observer:step", "pad:frame", "doomed:frame",
-                                         "doomed:gone", "observer:end"));
+  EXPECT_THAT(takeJournal(), ElementsAre("pad:enter cze", "observer:step", "pad:frame", "doomed:frame", "doomed:gone",
+                                         "observer:end"));
   rt->setTimeScale(2);  // two steps in one frame
   rt->frame();
   EXPECT_THAT(takeJournal(), ElementsAre("observer:step", "observer:step", "pad:frame", "observer:end"));

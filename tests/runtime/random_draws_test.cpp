@@ -31,8 +31,10 @@ TEST(RandomDraws, GoldenIntegersPerSeedAndRange) {
       {42, 7, 1, {7, 4, 6, 5, 7, 7, 5, 1}},  // bounds swapped: the same draws
       {0, -1000, 1000, {32, 583, 603, -70, -813, 682, 651, -778}},
       {UINT64_MAX, -1000, 1000, {-323, 586, 316, -261, -330, -325, -342, 970}},
-      {1, INT_MIN, INT_MAX, {996700008, -1558644146, -85572198, -113917810, 1828480824, 965961801, 291230132,
-                             -1678685431}},
+      {1,
+       INT_MIN,
+       INT_MAX,
+       {996700008, -1558644146, -85572198, -113917810, 1828480824, 965961801, 291230132, -1678685431}},
       {9, 5, 5, {5, 5, 5}},
   };
   for (const GoldenInts& c : cases) {
@@ -103,13 +105,8 @@ TEST(RandomDraws, SpreadsReachBothEndsAndIgnoreNonsense) {
     std::size_t taken;
   };
   const Case cases[] = {
-      {0.5f, 0, -0.5f, 1},
-      {0.5f, UINT64_MAX, 0.5f, 1},
-      {-2.0f, UINT64_MAX, 2.0f, 1},  // the sign of j is ignored
-      {3e38f, 0, -3e38f, 1},
-      {0.0f, 5, 0.0f, 0},
-      {std::nanf(""), 5, 0.0f, 0},
-      {INFINITY, 5, 0.0f, 0},
+      {0.5f, 0, -0.5f, 1},   {0.5f, UINT64_MAX, 0.5f, 1}, {-2.0f, UINT64_MAX, 2.0f, 1},  // the sign of j is ignored
+      {3e38f, 0, -3e38f, 1}, {0.0f, 5, 0.0f, 0},          {std::nanf(""), 5, 0.0f, 0},  {INFINITY, 5, 0.0f, 0},
   };
   for (const Case& c : cases) {
     Scripted bits{{c.word}};

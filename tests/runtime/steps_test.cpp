@@ -27,8 +27,7 @@ TEST_F(RuntimeTest, FrameRunsInputThenRepeatsThenFrameStepsThenDestructions) {
   takeJournal();
   rt->press("btn");
   rt->frame();
-  EXPECT_THAT(takeJournal(),
-              ElementsAre("a:mark", "a:say hi", "a:repeat", "a:frame", "b:frame", "b:gone"));
+  EXPECT_THAT(takeJournal(), ElementsAre("a:mark", "a:say hi", "a:repeat", "a:frame", "b:frame", "b:gone"));
   rt->frame();  // b has left; a's one-shot repeat is spent
   EXPECT_THAT(takeJournal(), ElementsAre("a:frame"));
   EXPECT_EQ(errors(), 0) << dumpLogs();
@@ -87,11 +86,11 @@ TEST_F(RuntimeTest, RepeatRunsAfterDelayThenAtPeriodInScaledTime) {
   };
   // dt = 1/60: frame k ends at k/60 s.
   const Case cases[] = {
-      {0.0f, 0.0f, 10, 1},       // once, in the first frame
-      {0.1f, 0.0f, 5, 0},        // not yet due
-      {0.1f, 0.0f, 7, 1},        // due at frame 6
-      {0.0f, 0.05f, 12, 5},      // 0, .05, .10, .15, .20 within 12/60 = .2 s
-      {0.5f, 1.0f, 60, 1},       // .5 only
+      {0.0f, 0.0f, 10, 1},   // once, in the first frame
+      {0.1f, 0.0f, 5, 0},    // not yet due
+      {0.1f, 0.0f, 7, 1},    // due at frame 6
+      {0.0f, 0.05f, 12, 5},  // 0, .05, .10, .15, .20 within 12/60 = .2 s
+      {0.5f, 1.0f, 60, 1},   // .5 only
   };
   for (const Case& c : cases) {
     restart();
@@ -147,13 +146,12 @@ TEST_F(RuntimeTest, TimerRunsItsCallsAfterItsDelayThenAtItsPeriod) {
     int marks;
   };
   const Case cases[] = {
-      {0.1f, 0, 1, 5, 0},        // not yet: frame 6 ends at 0.1 s
-      {0.1f, 0, 1, 6, 1},
-      {0.1f, 0, 1, 60, 1},       // once
-      {0.1f, 0.05f, 1, 12, 3},   // 0.1, 0.15, 0.2
-      {0, 0.5f, 1, 60, 3},       // 0, 0.5, 1.0
-      {0.1f, 0.5f, 0, 60, 0},    // a frozen game holds it
-      {0.1f, 0, 2, 3, 1},        // scaled time runs twice as fast
+      {0.1f, 0, 1, 5, 0},                            // not yet: frame 6 ends at 0.1 s
+      {0.1f, 0, 1, 6, 1},      {0.1f, 0, 1, 60, 1},  // once
+      {0.1f, 0.05f, 1, 12, 3},                       // 0.1, 0.15, 0.2
+      {0, 0.5f, 1, 60, 3},                           // 0, 0.5, 1.0
+      {0.1f, 0.5f, 0, 60, 0},                        // a frozen game holds it
+      {0.1f, 0, 2, 3, 1},                            // scaled time runs twice as fast
   };
   for (const Case& c : cases) {
     restart();
@@ -164,8 +162,8 @@ TEST_F(RuntimeTest, TimerRunsItsCallsAfterItsDelayThenAtItsPeriod) {
     rt->frames(c.frames);
     const std::vector<std::string> j = takeJournal();
     const auto marks = std::count(j.begin(), j.end(), "a:mark");
-    EXPECT_EQ(marks, c.marks) << "delay " << c.delay << " period " << c.period << " scale " << c.timeScale
-                              << " frames " << c.frames;
+    EXPECT_EQ(marks, c.marks) << "delay " << c.delay << " period " << c.period << " scale " << c.timeScale << " frames "
+                              << c.frames;
     EXPECT_EQ(errors("Timer on 'clock', field 'calls[0].target'"), c.marks) << dumpLogs();
   }
 }

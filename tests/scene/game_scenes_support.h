@@ -59,7 +59,8 @@ struct Game {
     for (std::string_view code : marbles::kRoster)
       if (platform::Object m = all ? all->descendant(code) : platform::Object{}) {
         const platform::Vec3 p = m->position();
-        out += std::string(code) + " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ") ";
+        out += std::string(code) + " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
+               std::to_string(p.z) + ") ";
       }
     return out;
   }

@@ -83,7 +83,8 @@ std::string withTargets(const std::string& object) {
   return R"({"objects": [
     {"name": "a", "components": [{"class": "Spy"}, {"class": "Label"}]},
     {"name": "b", "children": [{"name": "c", "components": [{"class": "Label"}]}]},
-    )" + object + "]}";
+    )" + object +
+         "]}";
 }
 
 std::string component(const std::string& fields, const std::string& cls = "All") {
@@ -134,13 +135,17 @@ TEST_F(SceneFileTest, MalformedFilesAreRejectedNamingFileObjectAndField) {
       {"child error names the child's path", withTargets(R"({"name": "x", "children": [{"name": "y", "active": 0}]})"),
        "x/y", "active", "true or false"},
       {"unknown shape", withTargets(R"({"name": "x", "visual": {"shape": "torus"}})"), "x", "visual.shape", "one of"},
-      {"bad hex colour", withTargets(R"({"name": "x", "visual": {"colour": "#12345g"}})"), "x", "visual.colour", "colour"},
-      {"stripes direction", withTargets(R"({"name": "x", "visual": {"stripes": {"direction": "up", "colours": ["#ffffff"]}}})"),
-       "x", "visual.stripes.direction", "horizontal"},
-      {"empty stripes", withTargets(R"({"name": "x", "visual": {"stripes": {"direction": "vertical", "colours": []}}})"),
-       "x", "visual.stripes.colours", "non-empty"},
+      {"bad hex colour", withTargets(R"({"name": "x", "visual": {"colour": "#12345g"}})"), "x", "visual.colour",
+       "colour"},
+      {"stripes direction",
+       withTargets(R"({"name": "x", "visual": {"stripes": {"direction": "up", "colours": ["#ffffff"]}}})"), "x",
+       "visual.stripes.direction", "horizontal"},
+      {"empty stripes",
+       withTargets(R"({"name": "x", "visual": {"stripes": {"direction": "vertical", "colours": []}}})"), "x",
+       "visual.stripes.colours", "non-empty"},
       {"physics part", withTargets(R"({"name": "x", "physics": 5})"), "x", "physics", "must be an object"},
-      {"components not a list", withTargets(R"({"name": "x", "components": {}})"), "x", "components", "must be an array"},
+      {"components not a list", withTargets(R"({"name": "x", "components": {}})"), "x", "components",
+       "must be an array"},
       {"unknown component", withTargets(R"({"name": "x", "components": [{"class": "Nope"}]})"), "x",
        "components[0].class", "unknown component class 'Nope'"},
       {"unknown field", component(R"("nope": 1)"), "x", "components[0].fields.nope", "'All' has no field 'nope'"},
@@ -166,13 +171,14 @@ TEST_F(SceneFileTest, MalformedFilesAreRejectedNamingFileObjectAndField) {
        "components[0].fields.labels[2]", "no component of the type"},
       {"string list with a number", component(R"("names": ["a", 1])"), "x", "components[0].fields.names",
        "array of strings"},
-      {"record with an unknown field", component(R"("pair": {"n": 1, "zzz": 2})"), "x",
-       "components[0].fields.pair.zzz", "'Pair' has no field 'zzz'"},
+      {"record with an unknown field", component(R"("pair": {"n": 1, "zzz": 2})"), "x", "components[0].fields.pair.zzz",
+       "'Pair' has no field 'zzz'"},
       {"record field of the wrong type", component(R"("pair": {"n": "one"})"), "x", "components[0].fields.pair.n",
        "expected an integer"},
       {"unknown choice", component(R"("speed": "medium")"), "x", "components[0].fields.speed", "one of: slow, fast"},
-      {"call to an unknown operation", component(R"("calls": [{"target": "a", "component": "Spy", "operation": "jump"}])"),
-       "x", "components[0].fields.calls[0].operation", "'Spy' has no operation 'jump'"},
+      {"call to an unknown operation",
+       component(R"("calls": [{"target": "a", "component": "Spy", "operation": "jump"}])"), "x",
+       "components[0].fields.calls[0].operation", "'Spy' has no operation 'jump'"},
       {"call missing its argument", component(R"("calls": [{"target": "a", "component": "Spy", "operation": "say"}])"),
        "x", "components[0].fields.calls[0].argument", "needs a string argument"},
       {"call with a needless argument",
@@ -207,11 +213,11 @@ TEST_F(SceneFileTest, UnsetReferencesAreWarningsAndTheSceneStillLoads) {
     EXPECT_TRUE(e.warning) << e.text();
     fields.push_back(e.object + ": " + e.field);
   }
-  EXPECT_THAT(fields, ::testing::UnorderedElementsAre(
-                          "a: components[0].fields.other",  // the target spy's own field
-                          "x: components[0].fields.spy", "x: components[0].fields.labels[0]",
-                          "x: components[0].fields.calls[0].target", "x: components[0].fields.obj",
-                          "x: components[0].fields.pair.where"));
+  EXPECT_THAT(fields,
+              ::testing::UnorderedElementsAre("a: components[0].fields.other",  // the target spy's own field
+                                              "x: components[0].fields.spy", "x: components[0].fields.labels[0]",
+                                              "x: components[0].fields.calls[0].target", "x: components[0].fields.obj",
+                                              "x: components[0].fields.pair.where"));
 }
 
 TEST_F(SceneFileTest, EveryFieldKindLoadsIntoTheComponent) {

@@ -31,7 +31,7 @@ struct MarkerCase {
   const char* name;
   bool autoplay;
   float timeScale;
-  bool hideAt10;  // deactivate the control at frame 10, show it again at frame 20
+  bool hideAt10;          // deactivate the control at frame 10, show it again at frame 20
   int framesBeforePress;  // 0: never pressed
 };
 
@@ -154,7 +154,8 @@ TEST(TrackFinish, TheButtonOfTheModeLeadsToTheMenuOrTheNextTrackOrTheStandings) 
 // The standings scene ranks by points: the five best, highest first, each label "Nb".
 TEST(StandingsScene, TheSweepRecordsTheFiveHighestTotals) {
   Game g(0);
-  const std::pair<const char*, int> points[] = {{"cze", 2}, {"usa", 12}, {"ita", 7}, {"swe", 15}, {"bra", 1}, {"gre", 9}};
+  const std::pair<const char*, int> points[] = {{"cze", 2},  {"usa", 12}, {"ita", 7},
+                                                {"swe", 15}, {"bra", 1},  {"gre", 9}};
   for (auto [code, n] : points) g.rt->store().SetInt(code, n);
   ASSERT_TRUE(g.rt->start("Standings"));
   g.rt->frames(6 * 60);

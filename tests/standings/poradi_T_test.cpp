@@ -44,16 +44,24 @@ TEST_F(Sweep, RecordsEntrantsIntoTheLowestFreeSlot) {
     Slots after;
   } cases[] = {
       {"two into empty slots", {}, {"cze", "usa"}, {"cze", "usa", "", "", ""}},
-      {"a sixth entrant changes nothing", {}, {"cze", "usa", "pol", "nem", "belg", "bra"},
+      {"a sixth entrant changes nothing",
+       {},
+       {"cze", "usa", "pol", "nem", "belg", "bra"},
        {"cze", "usa", "pol", "nem", "belg"}},
       {"a gap is filled first", {"cze", "", "pol", "", ""}, {"ita", "can"}, {"cze", "ita", "pol", "can", ""}},
       {"any name, twice", {}, {"Marble 7", "Marble 7"}, {"Marble 7", "Marble 7", "", "", ""}},
-      {"reset into full slots erases and records nothing", {"a", "b", "c", "d", "e"}, {"!sweeper"},
+      {"reset into full slots erases and records nothing",
+       {"a", "b", "c", "d", "e"},
+       {"!sweeper"},
        {"", "", "", "", ""}},
-      {"full, reset, then five", {"a", "b", "c", "d", "e"}, {"!sweeper", "cze", "usa", "pol", "nem", "belg"},
+      {"full, reset, then five",
+       {"a", "b", "c", "d", "e"},
+       {"!sweeper", "cze", "usa", "pol", "nem", "belg"},
        {"cze", "usa", "pol", "nem", "belg"}},
       {"reset into empty slots records itself", {}, {"!sweeper", "cze", "usa"}, {"sweeper", "cze", "usa", "", ""}},
-      {"reset lands in the slot free before it", {"a", "b", "c", "", ""}, {"!sweeper", "cze", "usa", "pol", "nem"},
+      {"reset lands in the slot free before it",
+       {"a", "b", "c", "", ""},
+       {"!sweeper", "cze", "usa", "pol", "nem"},
        {"cze", "usa", "pol", "sweeper", "nem"}},
   };
   for (const auto& c : cases) {

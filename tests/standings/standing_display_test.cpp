@@ -73,7 +73,10 @@ TEST_F(Board, ANameThatIsNoRacerChangesNothing) {
     const char* name;
     const char* slot;
   } cases[] = {
-      {"empty slot", ""}, {"the reset object's name", "sweeper"}, {"another case", "BRA"}, {"trailing space", "bra "},
+      {"empty slot", ""},
+      {"the reset object's name", "sweeper"},
+      {"another case", "BRA"},
+      {"trailing space", "bra "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -39,8 +39,7 @@ std::string standingsScene() {
        {"position", {0, 0, 20}},
        {"physics",
         {{"kind", "kinematic"}, {"colliders", {{{"shape", "box"}, {"size", {40, 4, 0.1}}, {"trigger", true}}}}}},
-       {"components",
-        {{{"class", "poradi_T"}}, {{"class", "Mover"}, {"fields", {{"velocity", {0, 0, -10}}}}}}}});
+       {"components", {{{"class", "poradi_T"}}, {{"class", "Mover"}, {"fields", {{"velocity", {0, 0, -10}}}}}}}});
   for (std::size_t p = 0; p < std::size(kPlaceClasses); ++p) {
     const std::string place = "place" + std::to_string(p + 1);
     json fields = {{"text", {{"object", place + "/label"}, {"component", "Label"}}}};
@@ -49,9 +48,8 @@ std::string standingsScene() {
       fields[std::string(code)] = place + "/" + std::string(code);
       children.push_back({{"name", std::string(code)}, {"active", false}});
     }
-    objects.push_back({{"name", place},
-                       {"components", {{{"class", kPlaceClasses[p]}, {"fields", fields}}}},
-                       {"children", children}});
+    objects.push_back(
+        {{"name", place}, {"components", {{{"class", kPlaceClasses[p]}, {"fields", fields}}}}, {"children", children}});
   }
   return json{{"objects", objects}}.dump();
 }
@@ -125,7 +123,8 @@ TEST_F(StandingsScene, EveryFieldAndOperationLoadsByName) {
     }
   }
   ASSERT_EQ(calls.size(), 5u);
-  scene["objects"].push_back({{"name", "refresh"}, {"components", {{{"class", "Button"}, {"fields", {{"calls", calls}}}}}}});
+  scene["objects"].push_back(
+      {{"name", "refresh"}, {"components", {{{"class", "Button"}, {"fields", {{"calls", calls}}}}}}});
   rt->addScene("Fields", scene.dump());
   for (const engine::SceneError& e : rt->check("Fields")) ADD_FAILURE() << e.text();
   ASSERT_TRUE(rt->start("Fields"));

@@ -15,7 +15,7 @@ class FullDisk {
   // After `writes` more successful writes to any file, every write fails until makeRoom().
   void fillAfter(int writes);
   void makeRoom();
-  int failedWrites() const;  // since the last fillAfter()
+  int failedWrites() const;        // since the last fillAfter()
   static int syncsOnThisThread();  // since the process began
 };
 

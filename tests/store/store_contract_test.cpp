@@ -35,11 +35,11 @@ const ContractCase kCases[] = {
     {"missing keys read 0 and empty", {}, {I("cze", 0), S("x1", ""), I("", 0), S("", "")}},
     {"int and string keys are separate",
      {[](auto& s) {
-        s.SetInt("k", 5);
-        s.SetString("k", "five");
-        s.SetString("onlyString", "v");
-        s.SetInt("onlyInt", 7);
-      }},
+       s.SetInt("k", 5);
+       s.SetString("k", "five");
+       s.SetString("onlyString", "v");
+       s.SetInt("onlyInt", 7);
+     }},
      {I("k", 5), S("k", "five"), I("onlyString", 0), S("onlyInt", ""), S("onlyString", "v"), I("onlyInt", 7)}},
     {"a write replaces the value",
      {[](auto& s) {
@@ -54,19 +54,19 @@ const ContractCase kCases[] = {
      {I("a", 3), S("b", "")}},
     {"keys are case-sensitive",
      {[](auto& s) {
-        s.SetInt("cze", 5);
-        s.SetInt("Cze", 9);
-      }},
+       s.SetInt("cze", 5);
+       s.SetInt("Cze", 9);
+     }},
      {I("cze", 5), I("Cze", 9), I("CZE", 0)}},
     {"the whole int range and any bytes",
      {[](auto& s) {
-        s.SetInt("min", INT32_MIN);
-        s.SetInt("max", INT32_MAX);
-        s.SetInt("neg", -1);
-        s.SetString("utf8", "Česko \xF0\x9F\x8F\x81");
-        s.SetString(kNul, kNul);
-        s.SetString("long", kLong);
-      }},
+       s.SetInt("min", INT32_MIN);
+       s.SetInt("max", INT32_MAX);
+       s.SetInt("neg", -1);
+       s.SetString("utf8", "Česko \xF0\x9F\x8F\x81");
+       s.SetString(kNul, kNul);
+       s.SetString("long", kLong);
+     }},
      {I("min", INT32_MIN), I("max", INT32_MAX), I("neg", -1), S("utf8", "Česko \xF0\x9F\x8F\x81"), S(kNul, kNul),
       S("a", ""), S("long", kLong)}},
     {"DeleteAll erases both kinds",
@@ -92,14 +92,14 @@ const ContractCase kCases[] = {
      {I("cze", 5), I("t_", 1), S("x1", ""), S("track", "")}},
     {"writes after DeleteAll in the same frame, then overwritten",
      {[](auto& s) {
-        s.SetInt("a", 1);
-        s.DeleteAll();
-        s.SetInt("a", 1);
-        s.DeleteAll();
-        s.DeleteAll();
-        s.SetInt("b", 2);
-        s.SetInt("b", 3);
-      }},
+       s.SetInt("a", 1);
+       s.DeleteAll();
+       s.SetInt("a", 1);
+       s.DeleteAll();
+       s.DeleteAll();
+       s.SetInt("b", 2);
+       s.SetInt("b", 3);
+     }},
      {I("a", 0), I("b", 3)}},
     {"DeleteAll on an empty store, then a write",
      {[](auto& s) { s.DeleteAll(); }, [](auto& s) { s.SetString("news", "x"); }},
@@ -196,9 +196,9 @@ TEST(StoreContract, CommitWithoutChangesWritesNothing) {
   ASSERT_FALSE(walBytes.empty());
 
   const std::vector<std::pair<const char*, std::function<void()>>> unchanged = {
-      {"no writes", [] {}},
-      {"same int", [&] { s->SetInt("cze", 5); }},
-      {"same string", [&] { s->SetString("x1", "cze"); }}};
+      {"no writes", [] {}}, {"same int", [&] { s->SetInt("cze", 5); }}, {"same string", [&] {
+                                                                           s->SetString("x1", "cze");
+                                                                         }}};
   for (const auto& [name, frame] : unchanged) {
     SCOPED_TRACE(name);
     frame();

@@ -41,8 +41,9 @@ std::function<void(const fs::path&)> oursHolding(const std::string& insert) {
     Store::open(p.string());
     storetest::rawExec(p, "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql=replace(sql, ') STRICT', ')')");
     storetest::rawExec(p, "PRAGMA ignore_check_constraints=ON; " + insert);
-    storetest::rawExec(p, "PRAGMA writable_schema=ON;"
-                          "UPDATE sqlite_master SET sql=sql || ' STRICT' WHERE type='table'");
+    storetest::rawExec(p,
+                       "PRAGMA writable_schema=ON;"
+                       "UPDATE sqlite_master SET sql=sql || ' STRICT' WHERE type='table'");
   };
 }
 
@@ -65,7 +66,9 @@ const RefusedCase kRefused[] = {
      "not an SQLite database"},
     {"a short text file", [](const fs::path& p) { storetest::writeBytes(p, "hello\n"); }, "not an SQLite database"},
     {"another program's SQLite database",
-     [](const fs::path& p) { storetest::rawExec(p, "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('mine');"); },
+     [](const fs::path& p) {
+       storetest::rawExec(p, "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('mine');");
+     },
      "another program (application id 0x00000000)"},
     {"an SQLite database with another application id",
      [](const fs::path& p) { storetest::rawExec(p, "PRAGMA application_id=305419896; CREATE TABLE t(x);"); },
@@ -113,8 +116,7 @@ const RefusedCase kRefused[] = {
 // Files with our marker and format whose schema is not exactly ours: what they hold could
 // run on every save (a trigger) or mislead a reader (a view, other columns).
 const RefusedCase kHostile[] = {
-    {"a trigger on our table",
-     oursThen("CREATE TRIGGER spill AFTER INSERT ON ints BEGIN DELETE FROM strings; END;"),
+    {"a trigger on our table", oursThen("CREATE TRIGGER spill AFTER INSERT ON ints BEGIN DELETE FROM strings; END;"),
      "not a saved game of ours: an unexpected trigger \"spill\""},
     {"a view", oursThen("CREATE VIEW everything AS SELECT key FROM ints UNION SELECT key FROM strings;"),
      "not a saved game of ours: an unexpected view \"everything\""},
@@ -125,9 +127,10 @@ const RefusedCase kHostile[] = {
      "the table \"strings\" is defined otherwise"},
     {"our tables without their types",
      [](const fs::path& p) {
-       storetest::rawExec(p, "PRAGMA application_id=1297236556; PRAGMA user_version=1;"
-                             "CREATE TABLE ints(key PRIMARY KEY, value);"
-                             "CREATE TABLE strings(key PRIMARY KEY, value);");
+       storetest::rawExec(p,
+                          "PRAGMA application_id=1297236556; PRAGMA user_version=1;"
+                          "CREATE TABLE ints(key PRIMARY KEY, value);"
+                          "CREATE TABLE strings(key PRIMARY KEY, value);");
      },
      "the table \"ints\" is defined otherwise"},
 };

@@ -117,7 +117,8 @@ void writeFrame(platform::SaveStore& s, std::int32_t f) {
   s.SetInt("frame", f);
   for (int j = 0; j < kKeys; ++j) {
     s.SetInt("i" + std::to_string(j), f * 7 + j);
-    s.SetString("s" + std::to_string(j), "frame " + std::to_string(f) + std::string(static_cast<std::size_t>(f % 300), '.'));
+    s.SetString("s" + std::to_string(j),
+                "frame " + std::to_string(f) + std::string(static_cast<std::size_t>(f % 300), '.'));
   }
 }
 

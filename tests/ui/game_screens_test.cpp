@@ -34,7 +34,8 @@ std::vector<std::string> buttonProblems(const engine::ui::Screen& screen, Size s
     if (!buttons[i]->rect.within(window) || !(buttons[i]->rect.w > 0 && buttons[i]->rect.h > 0))
       out.push_back(buttons[i]->path + " is not inside the window");
     for (std::size_t j = i + 1; j < buttons.size(); ++j)
-      if (buttons[i]->rect.overlaps(buttons[j]->rect)) out.push_back(buttons[i]->path + " overlaps " + buttons[j]->path);
+      if (buttons[i]->rect.overlaps(buttons[j]->rect))
+        out.push_back(buttons[i]->path + " overlaps " + buttons[j]->path);
   }
   return out;
 }
@@ -45,7 +46,8 @@ struct SceneRun {
 };
 
 TEST(GameScreens, EveryVisibleButtonIsInsideTheWindowAndNoTwoOverlap) {
-  const SceneRun runs[] = {{"Menu", 12}, {"Track1", 0}, {"Track2", 0}, {"Track3", 0}, {"Standings", 20}, {"AdsDemo", 12}};
+  const SceneRun runs[] = {{"Menu", 12},  {"Track1", 0},     {"Track2", 0},
+                           {"Track3", 0}, {"Standings", 20}, {"AdsDemo", 12}};
   for (const SceneRun& run : runs)
     for (const bool tournament : {false, true}) {
       SCOPED_TRACE(std::string(run.scene) + (tournament ? " in a tournament" : " in free play"));

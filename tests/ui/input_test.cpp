@@ -106,8 +106,10 @@ TEST_F(InputTest, APressIsADownAndAnUpOverTheSameReachableButton) {
       {"on the inactive button", {{kDown, 1100, 150}, {kUp, 1100, 150}}, {}},
       {"on the right edge of a, which is outside", {{kDown, 300, 150}, {kUp, 300, 150}}, {}},
       {"two fingers, lifted in the other order",
-       {{kDown, 200, 150, 1}, {kDown, 500, 150, 2}, {kUp, 500, 150, 2}, {kUp, 200, 150, 1}}, {"b", "a"}},
-      {"one finger taps a twice", {{kDown, 200, 150, 3}, {kUp, 200, 150, 3}, {kDown, 200, 150, 3}, {kUp, 200, 150, 3}},
+       {{kDown, 200, 150, 1}, {kDown, 500, 150, 2}, {kUp, 500, 150, 2}, {kUp, 200, 150, 1}},
+       {"b", "a"}},
+      {"one finger taps a twice",
+       {{kDown, 200, 150, 3}, {kUp, 200, 150, 3}, {kDown, 200, 150, 3}, {kUp, 200, 150, 3}},
        {"a", "a"}},
   };
   for (const auto& c : cases) {

@@ -35,23 +35,43 @@ TEST(Layout, PlacesAnElementInItsParentByAnchorsPivotOffsetAndSize) {
     Rect want;
   } cases[] = {
       {"no fields: fills the parent", {}, inner, inner},
-      {"pinned at the centre", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}}, screen, {860, 490, 200, 100}},
-      {"top left corner, pivot at its own corner", {{0, 0}, {0, 0}, {0, 0}, {20, 30}, {100, 50}}, screen, {20, 30, 100, 50}},
+      {"pinned at the centre",
+       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}},
+       screen,
+       {860, 490, 200, 100}},
+      {"top left corner, pivot at its own corner",
+       {{0, 0}, {0, 0}, {0, 0}, {20, 30}, {100, 50}},
+       screen,
+       {20, 30, 100, 50}},
       {"bottom right corner, inset", {{1, 1}, {1, 1}, {1, 1}, {-20, -30}, {100, 50}}, screen, {1800, 1000, 100, 50}},
-      {"bottom centre, pivot on its bottom edge", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -80}, {480, 130}}, screen,
+      {"bottom centre, pivot on its bottom edge",
+       {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -80}, {480, 130}},
+       screen,
        {720, 870, 480, 130}},
-      {"pivot at the centre while pinned at a corner", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {100, 50}}, screen,
+      {"pivot at the centre while pinned at a corner",
+       {{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {100, 50}},
+       screen,
        {-50, -25, 100, 50}},
-      {"stretched across the top, 20 in from each side", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-40, 80}}, screen,
+      {"stretched across the top, 20 in from each side",
+       {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-40, 80}},
+       screen,
        {20, 10, 1880, 80}},
-      {"stretched both ways with a margin", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -60}}, inner,
+      {"stretched both ways with a margin",
+       {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -60}},
+       inner,
        {150, 230, 300, 240}},
-      {"stretched over the right half, pivot left", {{0.5f, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}}, inner,
+      {"stretched over the right half, pivot left",
+       {{0.5f, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}},
+       inner,
        {300, 200, 200, 300}},
-      {"shrunk beyond nothing stays empty", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-500, -400}}, inner,
+      {"shrunk beyond nothing stays empty",
+       {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-500, -400}},
+       inner,
        {300, 350, 0, 0}},
-      {"pinned in a parent that is not at the origin", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -10}, {100, 100}},
-       inner, {260, 290, 100, 100}},
+      {"pinned in a parent that is not at the origin",
+       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -10}, {100, 100}},
+       inner,
+       {260, 290, 100, 100}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -64,9 +84,17 @@ TEST(CanvasScaler, MatchesWidthOrHeightByItsFactor) {
   const struct {
     float width, height, match, want;
   } cases[] = {
-      {1920, 1080, 0.5f, 1},  {1280, 720, 0.5f, 2.0f / 3}, {3840, 2160, 0, 2},   {3840, 2160, 1, 2},
-      {1080, 2340, 0, 0.5625f}, {1080, 2340, 1, 2340.0f / 1080}, {1080, 2340, 0.5f, portraitBlend},
-      {1920, 540, 0, 1},      {1920, 540, 1, 0.5f},        {0, 720, 0.5f, 0},   {1280, 0, 0.5f, 0},
+      {1920, 1080, 0.5f, 1},
+      {1280, 720, 0.5f, 2.0f / 3},
+      {3840, 2160, 0, 2},
+      {3840, 2160, 1, 2},
+      {1080, 2340, 0, 0.5625f},
+      {1080, 2340, 1, 2340.0f / 1080},
+      {1080, 2340, 0.5f, portraitBlend},
+      {1920, 540, 0, 1},
+      {1920, 540, 1, 0.5f},
+      {0, 720, 0.5f, 0},
+      {1280, 0, 0.5f, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " match " + std::to_string(c.match));
@@ -111,16 +139,24 @@ TEST(Screen, LaysOutNestedElementsInSceneOrderAtEveryWindowSize) {
     int width, height;
     std::vector<Want> want;
   } cases[] = {
-      {1920, 1080, {{"hud/panel", K::Image, {1480, 740, 400, 300}}, {"hud/panel/ok", K::Button, {1490, 750, 380, 80}},
-                    {"hud/panel/text", K::Label, {1480, 740, 400, 300}}, {"corner", K::Label, {0, 0, 200, 50}}}},
-      {1280, 720, {{"hud/panel", K::Image, {1280 - 440 / 1.5f, 720 - 340 / 1.5f, 400 / 1.5f, 200}},
-                   {"hud/panel/ok", K::Button, {1280 - 430 / 1.5f, 720 - 330 / 1.5f, 380 / 1.5f, 80 / 1.5f}},
-                   {"hud/panel/text", K::Label, {1280 - 440 / 1.5f, 720 - 340 / 1.5f, 400 / 1.5f, 200}},
-                   {"corner", K::Label, {0, 0, 200 / 1.5f, 50 / 1.5f}}}},
-      {1080, 2340, {{"hud/panel", K::Image, {1080 - 440 * s, 2340 - 340 * s, 400 * s, 300 * s}},
-                    {"hud/panel/ok", K::Button, {1080 - 430 * s, 2340 - 330 * s, 380 * s, 80 * s}},
-                    {"hud/panel/text", K::Label, {1080 - 440 * s, 2340 - 340 * s, 400 * s, 300 * s}},
-                    {"corner", K::Label, {0, 0, 200 * 0.5625f, 50 * 0.5625f}}}},
+      {1920,
+       1080,
+       {{"hud/panel", K::Image, {1480, 740, 400, 300}},
+        {"hud/panel/ok", K::Button, {1490, 750, 380, 80}},
+        {"hud/panel/text", K::Label, {1480, 740, 400, 300}},
+        {"corner", K::Label, {0, 0, 200, 50}}}},
+      {1280,
+       720,
+       {{"hud/panel", K::Image, {1280 - 440 / 1.5f, 720 - 340 / 1.5f, 400 / 1.5f, 200}},
+        {"hud/panel/ok", K::Button, {1280 - 430 / 1.5f, 720 - 330 / 1.5f, 380 / 1.5f, 80 / 1.5f}},
+        {"hud/panel/text", K::Label, {1280 - 440 / 1.5f, 720 - 340 / 1.5f, 400 / 1.5f, 200}},
+        {"corner", K::Label, {0, 0, 200 / 1.5f, 50 / 1.5f}}}},
+      {1080,
+       2340,
+       {{"hud/panel", K::Image, {1080 - 440 * s, 2340 - 340 * s, 400 * s, 300 * s}},
+        {"hud/panel/ok", K::Button, {1080 - 430 * s, 2340 - 330 * s, 380 * s, 80 * s}},
+        {"hud/panel/text", K::Label, {1080 - 440 * s, 2340 - 340 * s, 400 * s, 300 * s}},
+        {"corner", K::Label, {0, 0, 200 * 0.5625f, 50 * 0.5625f}}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -173,7 +209,8 @@ TEST(LayoutField, ErrorsNameTheFileObjectAndField) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.layout);
     rt.addScene("Bad", std::string(R"({"objects": [{"name": "hud", "components": [{"class": "Canvas"}],
-      "children": [{"name": "ok", "layout": )") + c.layout + "}]}]}");
+      "children": [{"name": "ok", "layout": )") +
+                           c.layout + "}]}]}");
     const engine::SceneErrors errors = rt.check("Bad");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_FALSE(errors[0].warning);

@@ -58,7 +58,8 @@ struct WindowSize {
 };
 constexpr WindowSize kWindows[] = {{1280, 720}, {1920, 1080}, {1080, 2340}, {320, 240}, {1, 1}, {0, 0}, {4000, 300}};
 constexpr Key kKeys[] = {Key::Tab, Key::Left, Key::Right, Key::Up, Key::Down, Key::Enter, Key::Space, Key::Escape};
-constexpr PointerAction kActions[] = {PointerAction::Down, PointerAction::Up, PointerAction::Move, PointerAction::Leave};
+constexpr PointerAction kActions[] = {PointerAction::Down, PointerAction::Up, PointerAction::Move,
+                                      PointerAction::Leave};
 
 // One random event into rt.
 void poke(engine::Runtime& rt, Draws& d, Tally& t) {

@@ -23,8 +23,9 @@ class FollowTest : public watchtest::WatchTest {
       {"name": "camera", "position": [0, 6, -6], "components": [{"class": "ExampleClass", "fields": {"smoothTime": 0.3}}]},
       {"name": "track", "position": [0, 0, 0], "physics": {"kind": "static", "colliders": [
         {"shape": "ramp", "length": 20, "width": 6, "drop": 0, "walls": 1}]}},
-      )" + watchtest::marble("a", 0, 0.26f, 9) + "," + watchtest::marble("b", 1, 0.26f, 6) + "," +
-                           watchtest::marble("c", -1, 0.26f, 3) + R"(]})");
+      )" + watchtest::marble("a", 0, 0.26f, 9) +
+                             "," + watchtest::marble("b", 1, 0.26f, 6) + "," + watchtest::marble("c", -1, 0.26f, 3) +
+                             R"(]})");
     rt->findByName("a")->setTag("first");
     rt->frames(5);
     follower = rt->findByName("camera")->find<marbles::ExampleClass>();
@@ -73,7 +74,12 @@ TEST_F(FollowTest, KeysChooseByPlaceTabGoesOnAndALostRacerEndsIt) {
       {"the first place is the leader camera", [](auto& w) { return w.followPlace(1); }, "leader"},
       {"Tab from the leader camera", [](auto& w) { return w.followNext(); }, "b"},
       {"no such place", [](auto& w) { return !w.followPlace(9); }, "b"},
-      {"F", [](auto& w) { w.followLeader(); return true; }, "leader"},
+      {"F",
+       [](auto& w) {
+         w.followLeader();
+         return true;
+       },
+       "leader"},
   };
   for (const auto& s : steps) {
     EXPECT_TRUE(s.act(*watch)) << s.what;

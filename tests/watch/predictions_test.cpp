@@ -29,10 +29,10 @@ RaceOrder fourRacers() {
 
 struct Scoring {
   const char* name;
-  std::string pick;               // "" : none
+  std::string pick;                 // "" : none
   std::vector<std::size_t> finish;  // racer indices, first over the line first
   int points, picks, right;
-  int place;                      // the pick's place when scored
+  int place;  // the pick's place when scored
 };
 
 TEST_F(WatchTest, APickScoresByWhereItsRacerFinished) {
@@ -142,7 +142,7 @@ TEST_F(WatchTest, ATriggersEraseCarriesThePointsAnyOtherClearsThem) {
     order = fourRacers();
     for (std::size_t i : {1u, 0u, 2u}) order.finish(i, 1);
     watch->predictions().update(order);  // 3 + 1
-    rt->saveStore().SetInt("cze", 5);      // a key of the game's, which every erase takes
+    rt->saveStore().SetInt("cze", 5);    // a key of the game's, which every erase takes
     startScene("Erase", c.scene);
     c.act(*rt);
     rt->frame();

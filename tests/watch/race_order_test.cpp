@@ -39,11 +39,22 @@ TEST(RaceOrder, FinishedFirstInFinishOrderThenTheOthersByProgress) {
   RaceOrder o = fourRacers({3, 7, 5, 7});
   const Step steps[] = {
       {"by progress; equal progress keeps the racers' order", [](RaceOrder&) {}, {"usa", "nem", "pol", "cze"}},
-      {"a finisher leads even when others are further along", [](RaceOrder& r) { r.finish(0, 30.5); r.setProgress(1, 90); },
+      {"a finisher leads even when others are further along",
+       [](RaceOrder& r) {
+         r.finish(0, 30.5);
+         r.setProgress(1, 90);
+       },
        {"cze", "usa", "nem", "pol"}},
       {"the second finisher comes second", [](RaceOrder& r) { r.finish(3, 31); }, {"cze", "nem", "usa", "pol"}},
-      {"finishing again changes nothing", [](RaceOrder& r) { EXPECT_FALSE(r.finish(0, 40)); }, {"cze", "nem", "usa", "pol"}},
-      {"a racer gone keeps its last progress", [](RaceOrder& r) { r.setGone(1); r.setProgress(1, 0); r.setProgress(2, 80); },
+      {"finishing again changes nothing",
+       [](RaceOrder& r) { EXPECT_FALSE(r.finish(0, 40)); },
+       {"cze", "nem", "usa", "pol"}},
+      {"a racer gone keeps its last progress",
+       [](RaceOrder& r) {
+         r.setGone(1);
+         r.setProgress(1, 0);
+         r.setProgress(2, 80);
+       },
        {"cze", "nem", "usa", "pol"}},
       {"and is passed", [](RaceOrder& r) { r.setProgress(2, 95); }, {"cze", "nem", "pol", "usa"}},
   };
@@ -55,7 +66,7 @@ TEST(RaceOrder, FinishedFirstInFinishOrderThenTheOthersByProgress) {
   EXPECT_DOUBLE_EQ(o.racer(0).finishTime, 30.5);
   EXPECT_FALSE(o.settled());  // pol still runs
   o.finish(2, 33);
-  EXPECT_TRUE(o.settled());   // usa is gone, the rest finished
+  EXPECT_TRUE(o.settled());  // usa is gone, the rest finished
 }
 
 // Ten marbles in single file down a ramp, through a finish line that fills the eight slots;
@@ -83,8 +94,7 @@ TEST_F(RaceWatchTest, FinishersComeFromTheSlotsAndPastTheSlotsFromTheFinishLine)
   ASSERT_TRUE(watch->racing());
   EXPECT_EQ(watch->order().size(), 10u);
   for (int frame = 0; frame < 600 && watch->order().finished() < 10; ++frame) rt->frame();
-  EXPECT_THAT(codes(watch->order()),
-              ElementsAre("m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9", "m10"));
+  EXPECT_THAT(codes(watch->order()), ElementsAre("m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9", "m10"));
   double last = 0;
   for (std::size_t i = 0; i < 10; ++i) {
     const RacerState& r = watch->order().racer(i);
@@ -103,8 +113,7 @@ TEST_F(RaceWatchTest, ASlotLeftFromAnEarlierRaceIsNoFinish) {
   EXPECT_EQ(watch->order().finished(), 0);
   for (int frame = 0; frame < 600 && watch->order().finished() < 10; ++frame) rt->frame();
   // With "x1" taken the slots hold m1 to m7 in "x2" to "x8"; the rest cross the line after.
-  EXPECT_THAT(codes(watch->order()),
-              ElementsAre("m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9", "m10"));
+  EXPECT_THAT(codes(watch->order()), ElementsAre("m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9", "m10"));
 }
 
 // Start slots count across the start line from its -x side, whatever order the racers are in.
@@ -129,7 +138,8 @@ TEST_F(RaceWatchTest, TheRaceClockStartsWhenTheRacersLeave) {
     {"name": "track", "position": [0, 20, 0], "physics": {"kind": "static", "colliders": [
       {"shape": "ramp", "length": 40, "width": 4, "drop": 6, "walls": 1}]}},
     {"name": "gate", "position": [0, 20, 3], "physics": {"kind": "static", "colliders": [{"shape": "box", "size": [4, 3, 0.2]}]}},
-    )" + watchtest::marble("a", -1, 19.8f, 2.5f) + "," + watchtest::marble("b", 1, 19.8f, 2.5f) + R"(]})");
+    )" + watchtest::marble("a", -1, 19.8f, 2.5f) +
+                         "," + watchtest::marble("b", 1, 19.8f, 2.5f) + R"(]})");
   watch->predictions().raceLoaded();
   rt->frames(300);  // five seconds at the gate
   EXPECT_FALSE(watch->started());

@@ -43,8 +43,10 @@ TEST(TrackPath, ProgressOnOnePieceIsTheDistanceAlongItsCentreline) {
       {"flat right turn, 45 degrees", chuteCollider({5, 90, 2, 0, 0, 0}), onRightArc(5, 45, 0, 90), 5 * kPi / 4},
       {"flat right turn, 72 degrees", chuteCollider({5, 90, 2, 0, 0, 0}), onRightArc(5, 72, 0, 90), 5 * kPi * 72 / 180},
       {"dropping right turn, 45 degrees", chuteCollider({5, 90, 2, 1, 0, 0}), onRightArc(5, 45, 1, 90), helix / 2},
-      {"left turn, 30 degrees", chuteCollider({5, -90, 2, 0, 0, 0}),
-       {-onRightArc(5, 30, 0, 90).x, 0.25f, onRightArc(5, 30, 0, 90).z}, 5 * kPi / 6},
+      {"left turn, 30 degrees",
+       chuteCollider({5, -90, 2, 0, 0, 0}),
+       {-onRightArc(5, 30, 0, 90).x, 0.25f, onRightArc(5, 30, 0, 90).z},
+       5 * kPi / 6},
       {"half circle, the end", chuteCollider({4, 180, 1, 0, 0, 18}), {8, 0.25f, 0}, 4 * kPi},
   };
   for (const Case& c : cases) {

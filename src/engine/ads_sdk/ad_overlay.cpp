@@ -92,8 +92,8 @@ void addCover(std::vector<OverlayElement>& out, const ShownAd& ad, const Frame& 
     out.push_back(std::move(close));
   } else {
     const int seconds = std::max(1, static_cast<int>(std::ceil(ad.secondsLeft - 1e-6)));
-    out.push_back(text(element(path + "/time", Kind::Label, corner), std::to_string(seconds) + " s", 44 * f.scale,
-                       kQuiet));
+    out.push_back(
+        text(element(path + "/time", Kind::Label, corner), std::to_string(seconds) + " s", 44 * f.scale, kQuiet));
   }
 }
 

@@ -30,9 +30,12 @@ bool parseAdapter(const std::string& entry, std::pair<std::string, pa::Initializ
   const std::size_t eq = entry.rfind('=');
   if (eq == std::string::npos || eq == 0) return false;
   const std::string state = entry.substr(eq + 1);
-  if (state == "Ready") out = {entry.substr(0, eq), pa::InitializationState::Ready};
-  else if (state == "NotReady") out = {entry.substr(0, eq), pa::InitializationState::NotReady};
-  else return false;
+  if (state == "Ready")
+    out = {entry.substr(0, eq), pa::InitializationState::Ready};
+  else if (state == "NotReady")
+    out = {entry.substr(0, eq), pa::InitializationState::NotReady};
+  else
+    return false;
   return true;
 }
 
@@ -49,9 +52,11 @@ void SimulatedAdNetwork::load() {
   config.playerCloses = playerCloses || (rt && rt->interactive());
   for (const std::string& entry : adapters) {
     std::pair<std::string, pa::InitializationState> parsed;
-    if (parseAdapter(entry, parsed)) config.adapters.push_back(std::move(parsed));
-    else platform::logError("SimulatedAdNetwork: " + self().path() + ": adapters: \"" + entry +
-                            "\" is not NAME=Ready or NAME=NotReady; left out");
+    if (parseAdapter(entry, parsed))
+      config.adapters.push_back(std::move(parsed));
+    else
+      platform::logError("SimulatedAdNetwork: " + self().path() + ": adapters: \"" + entry +
+                         "\" is not NAME=Ready or NAME=NotReady; left out");
   }
   for (const auto& ref : outcomes)
     if (const SimulatedAdOutcome* o = ref.get()) config.outcomes.push_back(o->rule());

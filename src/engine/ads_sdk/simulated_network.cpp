@@ -106,8 +106,10 @@ struct SimulatedNetwork::Core {
     const OutcomeRule* anyPlacement = nullptr;
     for (const OutcomeRule& r : config.outcomes) {
       if (r.kind != kind) continue;
-      if (r.placement == placement) exact = &r;
-      else if (r.placement.empty()) anyPlacement = &r;
+      if (r.placement == placement)
+        exact = &r;
+      else if (r.placement.empty())
+        anyPlacement = &r;
     }
     const OutcomeRule* best = exact ? exact : anyPlacement;
     Outcome o = best ? best->outcome : Outcome{};

@@ -33,14 +33,14 @@ const char* kindName(AdKind kind);
 
 // What the network does for one ad kind (and placement).
 struct Outcome {
-  bool fill = true;                     // false: the load fails with `error`
+  bool fill = true;  // false: the load fails with `error`
   std::string error = "No fill.";
-  std::string mediationAdapter;         // class name in the response info; empty: none
-  std::string rewardType = "coins";     // rewarded ads
+  std::string mediationAdapter;      // class name in the response info; empty: none
+  std::string rewardType = "coins";  // rewarded ads
   double rewardAmount = 10;
-  bool presentFails = false;            // app-open ads: showing fails with `presentError`
+  bool presentFails = false;  // app-open ads: showing fails with `presentError`
   std::string presentError = "The ad could not be presented.";
-  double loadDelay = -1;                // seconds; negative: the network's loadDelay
+  double loadDelay = -1;  // seconds; negative: the network's loadDelay
 };
 
 struct OutcomeRule {

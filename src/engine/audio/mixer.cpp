@@ -59,8 +59,7 @@ Mixer::Mixer(const MixerConfig& config, const InfoLog& info)
       const auto v = static_cast<Sint16>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
       l.samples.insert(l.samples.end(), kChannels, v);
     }
-    l.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(l.samples.data()),
-                                Uint32(l.samples.size() * sizeof(Sint16)));
+    l.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(l.samples.data()), Uint32(l.samples.size() * sizeof(Sint16)));
   }
   open_ = true;
 }

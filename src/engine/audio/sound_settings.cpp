@@ -26,7 +26,8 @@ void SoundSettings::SetVolume(const std::string& percent) {
   int v = 0;
   const auto [end, ec] = std::from_chars(percent.data(), percent.data() + percent.size(), v);
   if (ec != std::errc() || end != percent.data() + percent.size() || v < 0 || v > kFullVolume) {
-    platform::logWarning("SoundSettings on '" + self().path() + "': volume '" + percent + "' is no percent from 0 to 100");
+    platform::logWarning("SoundSettings on '" + self().path() + "': volume '" + percent +
+                         "' is no percent from 0 to 100");
     return;
   }
   if (SoundSystem* s = SoundSystem::current())

@@ -64,7 +64,7 @@ class SoundSystem final : public FrameObserver {
   Runtime& runtime_;
   SoundOptions options_;
   Mixer mixer_;
-  KeptKeys kept_;  // the saved settings, through every erase
+  KeptKeys kept_;          // the saved settings, through every erase
   std::vector<Hit> hits_;  // of this frame's steps
   std::vector<Found> found_;
   int volume_ = 100;

@@ -30,8 +30,8 @@ struct Recipe {
   double attack;   // seconds of the linear rise of each note
   double release;  // seconds of the linear fall at the clip's end
   std::vector<Note> notes;
-  double noise = 0;       // amplitude of a noise burst at the start
-  double noiseDecay = 0;  // its seconds to 1/e
+  double noise = 0;                                   // amplitude of a noise burst at the start
+  double noiseDecay = 0;                              // its seconds to 1/e
   double sweepFrom = 0, sweepTo = 0, sweepDecay = 0;  // a falling tone (Hz), for the pop
   double peak = 0.8;
 };
@@ -39,19 +39,25 @@ struct Recipe {
 Recipe recipe(Clip clip) {
   switch (clip) {
     case Clip::Click:  // glass on glass: short, high, inharmonic
-      return {0.03, 0.0003, 0.003, {{0, {{3100, 1, 0.004}, {5300, 0.7, 0.006}, {7900, 0.4, 0.003}}}}, 0.5, 0.0015,
-              0, 0, 0, 0.9};
+      return {0.03, 0.0003, 0.003, {{0, {{3100, 1, 0.004}, {5300, 0.7, 0.006}, {7900, 0.4, 0.003}}}}, 0.5, 0.0015, 0,
+              0,    0,      0.9};
     case Clip::Chime:  // two bell notes, a fifth apart
-      return {1.4, 0.003, 0.05,
+      return {1.4,
+              0.003,
+              0.05,
               {{0, {{1046.5, 1, 0.45}, {2093, 0.4, 0.22}, {3139.5, 0.15, 0.15}, {4395, 0.08, 0.1}}},
                {0.12, {{1568, 1, 0.45}, {3136, 0.4, 0.22}, {4704, 0.15, 0.15}, {6586, 0.08, 0.1}}}},
-              0, 0, 0, 0, 0, 0.8};
+              0,
+              0,
+              0,
+              0,
+              0,
+              0.8};
     case Clip::Pop:  // a popper: a burst of noise over a falling thump
       return {0.18, 0.0005, 0.01, {}, 1, 0.025, 420, 110, 0.04, 0.9};
     case Clip::Button:  // a soft tick
       return {0.045, 0.001, 0.005, {{0, {{1800, 1, 0.01}, {900, 0.6, 0.015}}}}, 0, 0, 0, 0, 0, 0.7};
-    case Clip::Beep:
-      return {0.16, 0.005, 0.02, {{0, {{880, 1, 0}, {2640, 0.2, 0}}}}, 0, 0, 0, 0, 0, 0.6};
+    case Clip::Beep: return {0.16, 0.005, 0.02, {{0, {{880, 1, 0}, {2640, 0.2, 0}}}}, 0, 0, 0, 0, 0, 0.6};
     case Clip::BeepLong:  // the go signal: an octave above the beeps, and longer
       return {0.7, 0.005, 0.04, {{0, {{1760, 1, 0}, {5280, 0.2, 0}}}}, 0, 0, 0, 0, 0, 0.6};
   }
@@ -89,7 +95,8 @@ std::vector<float> synthesise(Clip clip, int sampleRate) {
       const double u = t - note.at;
       if (u < 0) continue;
       const double rise = std::min(1.0, u / r.attack);
-      for (const Partial& p : note.partials) s += rise * p.amplitude * decayed(u, p.decay) * std::sin(kTwoPi * p.hz * u);
+      for (const Partial& p : note.partials)
+        s += rise * p.amplitude * decayed(u, p.decay) * std::sin(kTwoPi * p.hz * u);
     }
     if (r.noise > 0) {
       lowPassed += 0.35 * (noise.next() - lowPassed);  // takes the hiss off the burst

@@ -32,8 +32,7 @@ void PhysicsWorld::Impl::collectHits(std::vector<ContactHit>& hits) {
     if (a->serial > b->serial) std::swap(a, b);
     hitScratch.push_back({{a->serial, b->serial}, {idOf(a->key), idOf(b->key), float(impulse)}});
   }
-  std::sort(hitScratch.begin(), hitScratch.end(),
-            [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::sort(hitScratch.begin(), hitScratch.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   for (std::size_t i = 0; i < hitScratch.size(); ++i) {
     if (i > 0 && hitScratch[i].first == hitScratch[i - 1].first) {
       hits.back().impulse = std::max(hits.back().impulse, hitScratch[i].second.impulse);

@@ -39,7 +39,8 @@ bool Mover::readWaypoints() {
     points_.push_back(p);
   }
   cycleLength_ = 0;
-  for (std::size_t i = 0; i < points_.size(); ++i) cycleLength_ += length(points_[(i + 1) % points_.size()] - points_[i]);
+  for (std::size_t i = 0; i < points_.size(); ++i)
+    cycleLength_ += length(points_[(i + 1) % points_.size()] - points_[i]);
   return true;
 }
 

@@ -42,9 +42,9 @@ struct ColliderRec {
   btTransform offset;
   bool plainOffset = false;  // offset is the identity
   btCollisionObject probe;   // placed at `end` when a query needs it
-  btTransform start;  // world pose at the start of the current step, set for a query
-  btTransform end;    // world pose after it, set for a query
-  Aabb box;           // bounds of its motion over the step, with the leave distance around them
+  btTransform start;         // world pose at the start of the current step, set for a query
+  btTransform end;           // world pose after it, set for a query
+  Aabb box;                  // bounds of its motion over the step, with the leave distance around them
 
   bool convex() const { return shape->isConvex(); }
 };
@@ -54,19 +54,19 @@ struct BodyRec {
   std::uint64_t serial = 0;  // order of add(): scene order, whatever slots the ids reuse
   BodyKind kind = BodyKind::Static;
   std::vector<std::unique_ptr<ColliderRec>> colliders;  // solid and trigger, in Body order
-  std::unique_ptr<btCompoundShape> compound;  // several solid colliders or an offset one
-  std::unique_ptr<btCollisionShape> empty;    // no solid collider at all: never in the Bullet world
+  std::unique_ptr<btCompoundShape> compound;            // several solid colliders or an offset one
+  std::unique_ptr<btCollisionShape> empty;              // no solid collider at all: never in the Bullet world
   std::unique_ptr<btRigidBody> rigid;
   bool enabled = true;
   bool hasTrigger = false;
-  bool movedByCode = false;           // a position write since the last step
-  bool fresh = true;                  // added or enabled since its last step: its pairs are unknown
-  bool moved = false;                 // in this step: fresh, moved by code or carried by the step
-  bool collidersStale = true;         // its colliders' poses and boxes are not yet those of its pose
-  bool touched = false;               // on the world's list of bodies to look at in the next step
+  bool movedByCode = false;    // a position write since the last step
+  bool fresh = true;           // added or enabled since its last step: its pairs are unknown
+  bool moved = false;          // in this step: fresh, moved by code or carried by the step
+  bool collidersStale = true;  // its colliders' poses and boxes are not yet those of its pose
+  bool touched = false;        // on the world's list of bodies to look at in the next step
   bool kinematicTargetSet = false;
   btTransform kinematicTarget;
-  btTransform stepStart;              // body pose at the start of the current step
+  btTransform stepStart;  // body pose at the start of the current step
 };
 
 // (trigger body, trigger collider, entrant body, entrant collider)
@@ -90,7 +90,7 @@ struct Overlap {
 
 // An entry found in this step, with what orders it among the step's entries.
 struct FoundEntry {
-  btScalar fraction;  // time of first contact within the step, quantised
+  btScalar fraction;                                         // time of first contact within the step, quantised
   std::tuple<std::uint64_t, int, std::uint64_t, int> order;  // serials and collider indices
   PairKey pair;
   bool operator<(const FoundEntry& o) const { return std::tie(fraction, order) < std::tie(o.fraction, o.order); }
@@ -112,13 +112,13 @@ struct PhysicsWorld::Impl {
   std::uint64_t nextSerial = 0;
 
   // Enabled bodies, in the order of `bodies`; rebuilt when a body comes, goes or is switched.
-  std::vector<BodyRec*> moving;           // dynamic and kinematic
-  std::vector<ColliderRef> triggers;      // trigger colliders
-  std::vector<ColliderRef> solids;        // solid colliders
+  std::vector<BodyRec*> moving;       // dynamic and kinematic
+  std::vector<ColliderRef> triggers;  // trigger colliders
+  std::vector<ColliderRef> solids;    // solid colliders
   bool listsDirty = true;
-  std::vector<BodyRec*> touched;          // moved by code or fresh since the last step, any kind
+  std::vector<BodyRec*> touched;  // moved by code or fresh since the last step, any kind
 
-  std::vector<Overlap> overlapping;       // pairs that overlapped after the last step, sorted
+  std::vector<Overlap> overlapping;  // pairs that overlapped after the last step, sorted
   // Scratch space of detectEntries, kept for its memory.
   std::vector<ColliderRef> movedSolids;
   std::vector<Overlap> overlappingNow;

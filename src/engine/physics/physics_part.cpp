@@ -226,7 +226,8 @@ std::optional<Collider> readCollider(Reader& r, const json& c, const std::string
       break;
     }
     case kChute: {
-      r.onlyKeys(c, path, {"shape", "offset", "rotation", "trigger", "radius", "angle", "width", "drop", "walls", "segments"});
+      r.onlyKeys(c, path,
+                 {"shape", "offset", "rotation", "trigger", "radius", "angle", "width", "drop", "walls", "segments"});
       Chute chute;
       r.number(c, "radius", path, chute.radius, Range::Positive);
       r.number(c, "angle", path, chute.angle, Range::Any);
@@ -261,8 +262,9 @@ std::optional<Body> parseBody(const nlohmann::json& part, const std::string& fil
     r.error(path, "must be an object");
     return std::nullopt;
   }
-  r.onlyKeys(part, path, {"kind", "mass", "friction", "rollingFriction", "restitution", "linearDamping",
-                          "angularDamping", "jitter", "colliders"});
+  r.onlyKeys(part, path,
+             {"kind", "mass", "friction", "rollingFriction", "restitution", "linearDamping", "angularDamping", "jitter",
+              "colliders"});
   Body body;
   if (part.contains("kind")) {
     const int kind = r.choice(part, "kind", path, {"static", "kinematic", "dynamic"});

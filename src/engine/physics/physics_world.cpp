@@ -76,7 +76,8 @@ void PhysicsWorld::Impl::removeFromWorld(BodyRec& b) {
 }
 
 void PhysicsWorld::Impl::forgetPairsOf(BodyKey key) {
-  std::erase_if(overlapping, [key](const Overlap& o) { return std::get<0>(o.key) == key || std::get<2>(o.key) == key; });
+  std::erase_if(overlapping,
+                [key](const Overlap& o) { return std::get<0>(o.key) == key || std::get<2>(o.key) == key; });
 }
 
 void PhysicsWorld::Impl::touch(BodyRec& b) {

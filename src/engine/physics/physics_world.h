@@ -35,20 +35,20 @@ enum class Shape { Sphere, Box, Capsule, Cylinder, Mesh };
 
 struct Collider {
   Shape shape = Shape::Sphere;
-  float radius = 0.5f;               // sphere, capsule, cylinder
-  float height = 1.0f;               // capsule, cylinder: full height along local y, caps included
-  platform::Vec3 size{1, 1, 1};      // box: full extents
+  float radius = 0.5f;                   // sphere, capsule, cylinder
+  float height = 1.0f;                   // capsule, cylinder: full height along local y, caps included
+  platform::Vec3 size{1, 1, 1};          // box: full extents
   std::vector<platform::Vec3> vertices;  // mesh: triangles as index triples into vertices
   std::vector<std::uint32_t> indices;
-  Pose offset;                       // relative to the object
-  bool trigger = false;              // a trigger volume: reports entries, no contact response;
-                                     // only solid colliders enter triggers
-  TrackLine centreline;              // ramp and chute only (empty otherwise); physics ignores it
+  Pose offset;           // relative to the object
+  bool trigger = false;  // a trigger volume: reports entries, no contact response;
+                         // only solid colliders enter triggers
+  TrackLine centreline;  // ramp and chute only (empty otherwise); physics ignores it
 };
 
 struct Body {
   BodyKind kind = BodyKind::Static;
-  float mass = 1.0f;                 // dynamic only
+  float mass = 1.0f;  // dynamic only
   float friction = 0.5f;
   float rollingFriction = 0.0f;
   float restitution = 0.0f;
@@ -74,9 +74,9 @@ struct TriggerEntry {
 // (bench/outcomes_bench.cpp).
 struct Tuning {
   bool updateRestingBounds = false;  // recompute the bounds of static and resting bodies every step
-  float sleepAfter = 2.0f;          // seconds a dynamic body must be slow before it sleeps (process-wide)
-  float sleepSpeed = 0.8f;          // units/s below which it counts as slow
-  float sleepSpin = 1.0f;           // radians/s below which it counts as slow
+  float sleepAfter = 2.0f;           // seconds a dynamic body must be slow before it sleeps (process-wide)
+  float sleepSpeed = 0.8f;           // units/s below which it counts as slow
+  float sleepSpin = 1.0f;            // radians/s below which it counts as slow
   int solverIterations = 8;
   bool speculativeContacts = true;  // contacts not yet touching go to the solver too
   bool quantizedMeshes = true;      // triangle mesh trees with quantized bounds
@@ -108,7 +108,7 @@ class PhysicsWorld {
   // As setPose, keeping the body's rotation (for position writes of game code).
   void setPosition(platform::ObjectId id, platform::Vec3 position);
   Pose pose(platform::ObjectId id) const;
-  platform::Vec3 linearVelocity(platform::ObjectId id) const;  // units/s; zero unless dynamic
+  platform::Vec3 linearVelocity(platform::ObjectId id) const;              // units/s; zero unless dynamic
   void setLinearVelocity(platform::ObjectId id, platform::Vec3 velocity);  // dynamic only
 
   // One fixed step of dt seconds; appends the step's entries in a deterministic order.

@@ -23,9 +23,9 @@ std::unique_ptr<btCollisionShape> meshShape(const Collider& c, ColliderRec& rec,
     rec.meshIndices.insert(rec.meshIndices.end(), {int(a), int(b), int(d)});
   }
   if (rec.meshIndices.empty()) return std::make_unique<btEmptyShape>();
-  rec.meshData = std::make_unique<btTriangleIndexVertexArray>(
-      int(rec.meshIndices.size() / 3), rec.meshIndices.data(), int(3 * sizeof(int)), int(rec.meshVertices.size()),
-      rec.meshVertices[0].m_floats, int(sizeof(btVector3)));
+  rec.meshData = std::make_unique<btTriangleIndexVertexArray>(int(rec.meshIndices.size() / 3), rec.meshIndices.data(),
+                                                              int(3 * sizeof(int)), int(rec.meshVertices.size()),
+                                                              rec.meshVertices[0].m_floats, int(sizeof(btVector3)));
   auto shape = std::make_unique<btBvhTriangleMeshShape>(rec.meshData.get(), quantized);
   shape->setMargin(kMeshMargin);
   return shape;
@@ -55,11 +55,10 @@ std::unique_ptr<ColliderRec> makeCollider(const Collider& c, int index, const Tu
   rec->plainOffset = rec->offset.getOrigin().isZero() && rec->offset.getBasis() == btMatrix3x3::getIdentity();
   const float r = positive(c.radius);
   switch (c.shape) {
-    case Shape::Sphere:
-      rec->shape = std::make_unique<btSphereShape>(r);
-      break;
+    case Shape::Sphere: rec->shape = std::make_unique<btSphereShape>(r); break;
     case Shape::Box:
-      rec->shape = std::make_unique<btBoxShape>(btVector3(positive(c.size.x), positive(c.size.y), positive(c.size.z)) * 0.5f);
+      rec->shape = std::make_unique<btBoxShape>(btVector3(positive(c.size.x), positive(c.size.y), positive(c.size.z)) *
+                                                0.5f);
       break;
     case Shape::Capsule:
       rec->shape = std::make_unique<btCapsuleShape>(r, std::max(positive(c.height) - 2 * r, 0.0f));
@@ -67,9 +66,7 @@ std::unique_ptr<ColliderRec> makeCollider(const Collider& c, int index, const Tu
     case Shape::Cylinder:
       rec->shape = std::make_unique<btCylinderShape>(btVector3(r, positive(c.height) * 0.5f, r));
       break;
-    case Shape::Mesh:
-      rec->shape = meshShape(c, *rec, tuning.quantizedMeshes);
-      break;
+    case Shape::Mesh: rec->shape = meshShape(c, *rec, tuning.quantizedMeshes); break;
   }
   rec->probe.setCollisionShape(rec->shape.get());
   return rec;
@@ -84,8 +81,8 @@ btVector3 compoundInertia(const std::vector<const ColliderRec*>& solids, float m
     s->shape->calculateLocalInertia(m, local);
     // Parallel axis term for the collider's offset from the body origin.
     const btVector3 d = s->offset.getOrigin();
-    total += local + m * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(),
-                                   d.x() * d.x() + d.y() * d.y());
+    total += local +
+             m * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(), d.x() * d.x() + d.y() * d.y());
   }
   return total;
 }
@@ -93,14 +90,10 @@ btVector3 compoundInertia(const std::vector<const ColliderRec*>& solids, float m
 float innerRadius(const Collider& c) {
   switch (c.shape) {
     case Shape::Sphere:
-    case Shape::Capsule:
-      return positive(c.radius);
-    case Shape::Cylinder:
-      return std::min(positive(c.radius), positive(c.height) * 0.5f);
-    case Shape::Box:
-      return positive(std::min({c.size.x, c.size.y, c.size.z})) * 0.5f;
-    case Shape::Mesh:
-      return 0;
+    case Shape::Capsule: return positive(c.radius);
+    case Shape::Cylinder: return std::min(positive(c.radius), positive(c.height) * 0.5f);
+    case Shape::Box: return positive(std::min({c.size.x, c.size.y, c.size.z})) * 0.5f;
+    case Shape::Mesh: return 0;
   }
   return 0;
 }

@@ -76,8 +76,7 @@ Aabb sweptAabb(const btCollisionShape& shape, const btTransform& start, const bt
 bool overlap(const Aabb& a, const Aabb& b) { return TestAabbAgainstAabb2(a.min, a.max, b.min, b.max); }
 
 bool moved(const btTransform& from, const btTransform& to) {
-  return (from.getOrigin() - to.getOrigin()).length2() > 1e-12f ||
-         !(from.getBasis() == to.getBasis());
+  return (from.getOrigin() - to.getOrigin()).length2() > 1e-12f || !(from.getBasis() == to.getBasis());
 }
 
 // Casts `cast` over its motion relative to `target` (which is held at its end pose).
@@ -102,8 +101,8 @@ bool clearOfBox(const ColliderRec& trigger, const ColliderRec& solid) {
   if (trigger.shape->getShapeType() != BOX_SHAPE_PROXYTYPE || solid.shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
     return false;
   const btScalar grow = static_cast<const btSphereShape&>(*solid.shape).getRadius() + kLeaveDistance + kClearMargin;
-  const btVector3 half =
-      static_cast<const btBoxShape&>(*trigger.shape).getHalfExtentsWithMargin() + btVector3(grow, grow, grow);
+  const btVector3 half = static_cast<const btBoxShape&>(*trigger.shape).getHalfExtentsWithMargin() +
+                         btVector3(grow, grow, grow);
   const btVector3 from = trigger.end.invXform((trigger.end * trigger.start.inverse() * solid.start).getOrigin());
   const btVector3 to = trigger.end.invXform(solid.end.getOrigin());
   const btVector3 along = to - from;

@@ -33,8 +33,8 @@ void linear(const platform::Colour& c, float out[4]) {
 template <class Groups>
 void layOut(const Groups& groups, std::vector<Instance>& instances, std::vector<Batch>& batches) {
   for (const auto& g : groups) {
-    Batch b{g.front().mesh, g.front().image, std::uint32_t(instances.size()), std::uint32_t(g.size()),
-            g.front().castsShadow, g.front().features};
+    Batch b{g.front().mesh,          g.front().image,       std::uint32_t(instances.size()),
+            std::uint32_t(g.size()), g.front().castsShadow, g.front().features};
     for (const auto& p : g) instances.push_back(p.instance);
     batches.push_back(b);
   }
@@ -118,7 +118,8 @@ void FramePlanner::order(const View& view) {
   }
   std::vector<std::size_t> byDepth(groups.size());
   for (std::size_t i = 0; i < byDepth.size(); ++i) byDepth[i] = i;
-  std::stable_sort(byDepth.begin(), byDepth.end(), [&](std::size_t a, std::size_t b) { return nearest[a] < nearest[b]; });
+  std::stable_sort(byDepth.begin(), byDepth.end(),
+                   [&](std::size_t a, std::size_t b) { return nearest[a] < nearest[b]; });
   std::vector<std::vector<Pending>> sorted;
   sorted.reserve(groups.size());
   for (std::size_t i : byDepth) sorted.push_back(std::move(groups[i]));
@@ -127,7 +128,8 @@ void FramePlanner::order(const View& view) {
   for (Pending& p : translucent_)
     p.depth = glm::dot(glm::vec3(p.instance.position[0], p.instance.position[1], p.instance.position[2]) - view.eye,
                        view.forward);
-  std::stable_sort(translucent_.begin(), translucent_.end(), [](const Pending& a, const Pending& b) { return a.depth > b.depth; });
+  std::stable_sort(translucent_.begin(), translucent_.end(),
+                   [](const Pending& a, const Pending& b) { return a.depth > b.depth; });
   groups.clear();
   for (const Pending& p : translucent_) {
     if (groups.empty() || key(groups.back().front()) != key(p)) groups.emplace_back();

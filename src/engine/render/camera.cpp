@@ -11,9 +11,7 @@ namespace {
 // The default framing: from behind, above and a little to the left, as a spectator stands.
 const glm::vec3 kDefaultLook = glm::normalize(glm::vec3(0.35f, -0.55f, 1.0f));
 
-glm::vec3 anyUp(glm::vec3 forward) {
-  return std::fabs(forward.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-}
+glm::vec3 anyUp(glm::vec3 forward) { return std::fabs(forward.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0); }
 
 }  // namespace
 

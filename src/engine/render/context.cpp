@@ -37,7 +37,8 @@ std::unique_ptr<GlContext> GlContext::create(const ContextSettings& s, std::stri
   if (s.offscreen) flags |= SDL_WINDOW_HIDDEN;
   if (!s.offscreen && s.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (!s.offscreen && s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  c->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+  c->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height,
+                                flags);
   if (!c->window_) return fail(std::string("window: ") + SDL_GetError());
   c->context_ = SDL_GL_CreateContext(c->window_);
   if (!c->context_) return fail(std::string("context: ") + SDL_GetError());

@@ -17,9 +17,7 @@ bool plainName(const std::string& name) {
 
 }  // namespace
 
-float linearFromSrgb(float c) {
-  return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-}
+float linearFromSrgb(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 
 // ----- stripes -----
 
@@ -58,7 +56,8 @@ void StripePalette::bind() {
   if (rows > capacity_) {  // grows in steps, keeping what was uploaded
     capacity_ = std::max({rows, 2 * capacity_, 32});
     texels_.resize(std::size_t(capacity_) * kMaxStripes * 4, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, kMaxStripes, capacity_, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels_.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, kMaxStripes, capacity_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texels_.data());
     uploadedRows_ = rows;
   } else if (rows > uploadedRows_) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, uploadedRows_, kMaxStripes, rows - uploadedRows_, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -69,7 +68,8 @@ void StripePalette::bind() {
 
 // ----- images -----
 
-ImageLibrary::ImageLibrary(std::filesystem::path dir, ErrorSink errors) : dir_(std::move(dir)), errors_(std::move(errors)) {}
+ImageLibrary::ImageLibrary(std::filesystem::path dir, ErrorSink errors)
+    : dir_(std::move(dir)), errors_(std::move(errors)) {}
 
 ImageLibrary::~ImageLibrary() {
   for (auto& [name, t] : textures_)

@@ -89,7 +89,8 @@ void disc(MeshData& m, float y, float facing, int segments) {
   const std::uint32_t first = std::uint32_t(m.vertices.size());
   for (int j = 0; j <= segments; ++j) {
     const float phi = 2 * kPi * float(j) / float(segments);
-    push(m, {0.5f * std::cos(phi), y, 0.5f * std::sin(phi)}, n, 0.5f + 0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi));
+    push(m, {0.5f * std::cos(phi), y, 0.5f * std::sin(phi)}, n, 0.5f + 0.5f * std::cos(phi),
+         0.5f + 0.5f * std::sin(phi));
   }
   for (std::uint32_t j = 0; j < std::uint32_t(segments); ++j) {
     const std::uint32_t a = first + j, b = a + 1;

@@ -38,7 +38,8 @@ GLuint indexBuffer(const std::vector<std::uint32_t>& indices) {
   GLuint b = 0;
   glGenBuffers(1, &b);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
   return b;
 }
 
@@ -50,7 +51,8 @@ GpuMesh upload(const MeshData& data) {
   g.lineIndices = GLsizei(data.lines.size());
   glGenBuffers(1, &g.vertexBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)), data.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+               GL_STATIC_DRAW);
   glGenVertexArrays(1, &g.vao);
   glBindVertexArray(g.vao);
   vertexAttributes(g.vertexBuffer);

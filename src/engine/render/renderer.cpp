@@ -54,7 +54,8 @@ FrameStats Renderer::render(const DrawList& list, int width, int height) {
   m.planner.order(view);
   const FramePlan& plan = m.planner.plan();
   glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(plan.instances.size() * sizeof(Instance)), plan.instances.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(plan.instances.size() * sizeof(Instance)), plan.instances.data(),
+               GL_STREAM_DRAW);
   const glm::mat4 sun = sunProjection(glm::normalize(toGlm(m.settings.lighting.toSun)),
                                       shadowed(plan.casters, view, list.camera.given), m.passes.shadowMapSize());
   m.passes.shadow(plan, sun, m.instanceBuffer, stats);

@@ -20,7 +20,7 @@ struct RenderSettings {
   int shadowMapSize = 1024;
   std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // labels' font
   Lighting lighting;
-  ErrorSink errors;                 // a missing image, once per name; a font that cannot be read
+  ErrorSink errors;  // a missing image, once per name; a font that cannot be read
 };
 
 class Renderer {

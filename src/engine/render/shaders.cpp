@@ -31,18 +31,18 @@ GLuint compile(const char* name, GLenum kind, const char* source) {
 // The instance transform shared by every vertex program: rotate the scaled vertex by the
 // instance's quaternion, then move it. Normals scale by the inverse, so flat quads and planes
 // stay lit.
-#define MARBLES_INSTANCE_INPUTS                                                      \
-  MARBLES_VERSION                                                                   \
-  "layout(location = 0) in vec3 a_position;\n"                                       \
-  "layout(location = 1) in vec3 a_normal;\n"                                         \
-  "layout(location = 2) in vec2 a_uv;\n"                                             \
-  "layout(location = 3) in vec4 i_position;\n"                                       \
-  "layout(location = 4) in vec4 i_rotation;\n"                                       \
-  "layout(location = 5) in vec4 i_scale;\n"                                          \
-  "layout(location = 6) in vec4 i_colour;\n"                                         \
-  "layout(location = 7) in vec4 i_stripe;\n"                                         \
-  "layout(location = 8) in vec4 i_emblem;\n"                                         \
-  "vec3 rotate(vec4 q, vec3 v) { return v + 2.0 * cross(q.xyz, cross(q.xyz, v) + q.w * v); }\n" \
+#define MARBLES_INSTANCE_INPUTS                                                                      \
+  MARBLES_VERSION                                                                                    \
+  "layout(location = 0) in vec3 a_position;\n"                                                       \
+  "layout(location = 1) in vec3 a_normal;\n"                                                         \
+  "layout(location = 2) in vec2 a_uv;\n"                                                             \
+  "layout(location = 3) in vec4 i_position;\n"                                                       \
+  "layout(location = 4) in vec4 i_rotation;\n"                                                       \
+  "layout(location = 5) in vec4 i_scale;\n"                                                          \
+  "layout(location = 6) in vec4 i_colour;\n"                                                         \
+  "layout(location = 7) in vec4 i_stripe;\n"                                                         \
+  "layout(location = 8) in vec4 i_emblem;\n"                                                         \
+  "vec3 rotate(vec4 q, vec3 v) { return v + 2.0 * cross(q.xyz, cross(q.xyz, v) + q.w * v); }\n"      \
   "vec3 worldPosition() { return i_position.xyz + rotate(i_rotation, a_position * i_scale.xyz); }\n" \
   "vec3 worldNormal() { return normalize(rotate(i_rotation, a_normal / max(abs(i_scale.xyz), vec3(1e-4)))); }\n"
 
@@ -162,8 +162,7 @@ Program::Program(const char* name, const char* vertexSource, const char* fragmen
 
 Program::~Program() { glDeleteProgram(id_); }
 
-const char* const kSurfaceVertex =
-    MARBLES_INSTANCE_INPUTS
+const char* const kSurfaceVertex = MARBLES_INSTANCE_INPUTS
     "uniform mat4 u_viewProjection;\n"
     "uniform mat4 u_sunLookup;\n"
     "uniform float u_normalOffset;\n"
@@ -194,9 +193,10 @@ const char* const kSurfaceVertex =
     "}\n";
 
 std::string surfaceFragment(unsigned features) {
-  constexpr std::pair<unsigned, const char*> kDefines[] = {
-      {kStriped, "#define STRIPED\n"}, {kImaged, "#define IMAGED\n"},
-      {kGlossy, "#define GLOSSY\n"},   {kTwoSided, "#define TWO_SIDED\n"}};
+  constexpr std::pair<unsigned, const char*> kDefines[] = {{kStriped, "#define STRIPED\n"},
+                                                           {kImaged, "#define IMAGED\n"},
+                                                           {kGlossy, "#define GLOSSY\n"},
+                                                           {kTwoSided, "#define TWO_SIDED\n"}};
   std::string source = MARBLES_VERSION;
   for (const auto& [feature, define] : kDefines)
     if (features & feature) source += define;
@@ -204,8 +204,7 @@ std::string surfaceFragment(unsigned features) {
 }
 
 // One colour, no light: the wireframes, and the sun's depth pass (whose target has no colour).
-const char* const kFlatVertex =
-    MARBLES_INSTANCE_INPUTS
+const char* const kFlatVertex = MARBLES_INSTANCE_INPUTS
     "uniform mat4 u_viewProjection;\n"
     "flat out vec4 v_colour;\n"
     "void main() {\n"
@@ -213,8 +212,7 @@ const char* const kFlatVertex =
     "  gl_Position = u_viewProjection * vec4(worldPosition(), 1.0);\n"
     "}\n";
 
-const char* const kFlatFragment =
-    MARBLES_VERSION
+const char* const kFlatFragment = MARBLES_VERSION
     "precision mediump float;\n"
     "flat in vec4 v_colour;\n"
     "out vec4 o_colour;\n"

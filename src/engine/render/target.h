@@ -22,7 +22,7 @@ class RenderTarget {
 
   void resize(int width, int height);  // keeps the buffers when the size is the same
   void bindForDrawing() const;
-  void resolve() const;                 // after drawing
+  void resolve() const;  // after drawing
   // The resolved frame as RGBA8, top row first.
   std::vector<std::uint8_t> readPixels() const;
   // Copies the resolved frame into fbo (0: the window) of the given size, scaling if needed.

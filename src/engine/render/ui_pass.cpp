@@ -33,8 +33,7 @@ const char* const kUiVertex =
   "in vec4 v_colour;\n"        \
   "out vec4 o_colour;\n"
 
-const char* const kCoverageFragment =
-    MARBLES_UI_FRAGMENT
+const char* const kCoverageFragment = MARBLES_UI_FRAGMENT
     "uniform sampler2D u_coverage;\n"
     "void main() { o_colour = vec4(v_colour.rgb, v_colour.a * texture(u_coverage, v_uv).r); }\n";
 
@@ -42,8 +41,7 @@ const char* const kCoverageFragment =
 const char* const kSolidFragment = MARBLES_UI_FRAGMENT "void main() { o_colour = v_colour; }\n";
 
 // An image's texels read back in linear light; they are shown as stored, times the tint.
-const char* const kPictureFragment =
-    MARBLES_UI_FRAGMENT
+const char* const kPictureFragment = MARBLES_UI_FRAGMENT
     "uniform sampler2D u_image;\n"
     "vec3 displayed(vec3 c) {\n"
     "  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));\n"
@@ -53,7 +51,9 @@ const char* const kPictureFragment =
     "  o_colour = v_colour * vec4(displayed(t.rgb), t.a);\n"
     "}\n";
 
-platform::Colour times(platform::Colour a, const platform::Colour& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+platform::Colour times(platform::Colour a, const platform::Colour& b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 platform::Colour towards(platform::Colour c, float target, float amount) {
   c.r += (target - c.r) * amount;

@@ -35,9 +35,9 @@ class UiPass {
   struct Vertex {
     float x, y, u, v, r, g, b, a;
   };
-  void quad(float x0, float y0, float x1, float y1, const platform::Colour& c, float u0 = 0, float v0 = 0,
-            float u1 = 0, float v1 = 0);
-  static constexpr GLuint kSolid = 0;  // as flush's texture: rectangles of one colour
+  void quad(float x0, float y0, float x1, float y1, const platform::Colour& c, float u0 = 0, float v0 = 0, float u1 = 0,
+            float v1 = 0);
+  static constexpr GLuint kSolid = 0;                // as flush's texture: rectangles of one colour
   void flush(GLuint texture, bool picture = false);  // picture: an image's colours, not glyph coverage
   void text(const ScreenItem& item, float sx, float sy, int height);
   void begin(int width, int height);

@@ -92,7 +92,7 @@ void WorldTextPass::label(const WorldLabel& l, const View& view, int height) {
   const float seen = textUnits * unitPixels;
   if (seen < kSmallest) return;
   const int pixelSize = pixelSizeFor(seen);
-  const float unit = textUnits / float(pixelSize);  // units an atlas pixel
+  const float unit = textUnits / float(pixelSize);      // units an atlas pixel
   const float w = l.width / unit, h = l.height / unit;  // the quad in atlas pixels
   GlyphAtlas& atlas = glyphs_.atlas(pixelSize);
   const glm::vec3 corner = centre - right * (l.width / 2) + up * (l.height / 2);

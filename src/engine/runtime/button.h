@@ -23,7 +23,7 @@ class Button : public platform::Component {
   void press();
 
   std::vector<platform::BoundCall> calls;  // scene field "calls"
-  bool back = false;  // scene field "back": the control Esc (a phone's Back key) presses
+  bool back = false;                       // scene field "back": the control Esc (a phone's Back key) presses
 };
 
 }  // namespace engine

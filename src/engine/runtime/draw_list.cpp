@@ -41,9 +41,18 @@ DrawItem visualItem(const scene::Visual& v) {
   DrawItem d;
   const platform::Vec3 s = v.size;
   switch (v.shape) {
-    case scene::VisualShape::Box: d.shape = MeshShape::Box; d.scale = s; break;
-    case scene::VisualShape::Sphere: d.shape = MeshShape::Sphere; d.scale = s; break;
-    case scene::VisualShape::Cylinder: d.shape = MeshShape::Cylinder; d.scale = s; break;
+    case scene::VisualShape::Box:
+      d.shape = MeshShape::Box;
+      d.scale = s;
+      break;
+    case scene::VisualShape::Sphere:
+      d.shape = MeshShape::Sphere;
+      d.scale = s;
+      break;
+    case scene::VisualShape::Cylinder:
+      d.shape = MeshShape::Cylinder;
+      d.scale = s;
+      break;
     case scene::VisualShape::Capsule: {
       // Caps stay round: the mesh is made for the height-to-diameter ratio, then scaled.
       const float across = std::max(s.x, s.z) > 0 ? std::max(s.x, s.z) : 1;
@@ -52,8 +61,14 @@ DrawItem visualItem(const scene::Visual& v) {
       d.scale = {s.x, across, s.z};
       break;
     }
-    case scene::VisualShape::Plane: d.shape = MeshShape::Plane; d.scale = {s.x, 1, s.z}; break;
-    case scene::VisualShape::Quad: d.shape = MeshShape::Quad; d.scale = {s.x, s.y, 1}; break;
+    case scene::VisualShape::Plane:
+      d.shape = MeshShape::Plane;
+      d.scale = {s.x, 1, s.z};
+      break;
+    case scene::VisualShape::Quad:
+      d.shape = MeshShape::Quad;
+      d.scale = {s.x, s.y, 1};
+      break;
     case scene::VisualShape::None: break;
   }
   return d;
@@ -123,7 +138,9 @@ void addLabel(const Node& n, const physics::Pose& world, DrawList& out) {
   const scene::Visual* v = n.visual_.get();
   if (!label || label->text().empty() || !v || v->shape != scene::VisualShape::Quad) return;
   if (v->size.x <= 0 || v->size.y <= 0) return;
-  out.labels.push_back({world, v->size.x, v->size.y,
+  out.labels.push_back({world,
+                        v->size.x,
+                        v->size.y,
                         {label->text(), label->size, label->colour, label->align, label->verticalAlign, label->wrap}});
 }
 
@@ -156,9 +173,18 @@ std::vector<ColliderLook> describeColliders(const physics::Body& body) {
     l.trigger = c.trigger;
     const float d = 2 * c.radius;
     switch (c.shape) {
-      case physics::Shape::Box: l.shape = MeshShape::Box; l.scale = c.size; break;
-      case physics::Shape::Sphere: l.shape = MeshShape::Sphere; l.scale = {d, d, d}; break;
-      case physics::Shape::Cylinder: l.shape = MeshShape::Cylinder; l.scale = {d, c.height, d}; break;
+      case physics::Shape::Box:
+        l.shape = MeshShape::Box;
+        l.scale = c.size;
+        break;
+      case physics::Shape::Sphere:
+        l.shape = MeshShape::Sphere;
+        l.scale = {d, d, d};
+        break;
+      case physics::Shape::Cylinder:
+        l.shape = MeshShape::Cylinder;
+        l.scale = {d, c.height, d};
+        break;
       case physics::Shape::Capsule:
         l.shape = MeshShape::Capsule;
         l.scale = {d, d, d};

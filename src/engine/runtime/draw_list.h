@@ -27,8 +27,8 @@ struct TriangleMesh {
 // One collider as the renderer sees it; made once when the body is added.
 struct ColliderLook {
   MeshShape shape = MeshShape::Box;
-  platform::Vec3 scale{1, 1, 1};  // of the unit primitive
-  float capsuleHeight = 1;        // capsule only: full height over diameter, >= 1
+  platform::Vec3 scale{1, 1, 1};                  // of the unit primitive
+  float capsuleHeight = 1;                        // capsule only: full height over diameter, >= 1
   std::shared_ptr<const TriangleMesh> triangles;  // Triangles only
   physics::Pose offset;
   bool trigger = false;
@@ -50,8 +50,8 @@ struct DrawItem {
 };
 
 struct CameraView {
-  bool given = false;  // false: no active Camera; the renderer frames the scene itself
-  physics::Pose pose;  // looks along its local +z, local +y up, +x to the right
+  bool given = false;      // false: no active Camera; the renderer frames the scene itself
+  physics::Pose pose;      // looks along its local +z, local +y up, +x to the right
   float fieldOfView = 60;  // vertical, degrees
   float nearPlane = 0.1f, farPlane = 1000;
   platform::Colour background{0.55f, 0.78f, 0.96f, 1};
@@ -84,9 +84,9 @@ struct ScreenItem {
 // label is in its rectangle, the quad measured at kWorldLabelPixels reference pixels a unit.
 inline constexpr float kWorldLabelPixels = 100;
 struct WorldLabel {
-  physics::Pose pose;          // the quad's, world; its front faces local -z
+  physics::Pose pose;           // the quad's, world; its front faces local -z
   float width = 1, height = 1;  // the quad's size, units
-  TextLook text;               // size in reference pixels
+  TextLook text;                // size in reference pixels
 };
 
 // A racer's name over its marble: drawn on top of the 3D view at one size on the screen.
@@ -97,9 +97,9 @@ struct NameTag {
 
 struct DrawList {
   CameraView camera;
-  std::vector<DrawItem> items;  // scene order
-  std::vector<DrawItem> wires;  // --debug-draw: every collider and trigger as lines
-  std::vector<ScreenItem> screen;   // draw order
+  std::vector<DrawItem> items;            // scene order
+  std::vector<DrawItem> wires;            // --debug-draw: every collider and trigger as lines
+  std::vector<ScreenItem> screen;         // draw order
   int screenWidth = 0, screenHeight = 0;  // the window size the screen was laid out for
   std::vector<NameTag> tags;              // scene order
   std::vector<WorldLabel> labels;         // scene order

@@ -24,14 +24,14 @@ void Runtime::Impl::runFrame() {
   delta = static_cast<float>(realDelta * timeScale);
   scaledTime += delta;
 
-  doSceneLoad();   // 1
-  stepPhysics();   // 2
-  runPresses();    // 3
-  runRepeats();    // 4
-  runFrameSteps(); // 5
-  sweep();         // 6
+  doSceneLoad();    // 1
+  stepPhysics();    // 2
+  runPresses();     // 3
+  runRepeats();     // 4
+  runFrameSteps();  // 5
+  sweep();          // 6
   notifyObservers(&FrameObserver::beforeCommit, "frame end");
-  commitStore();   // 7
+  commitStore();  // 7
 }
 
 void Runtime::Impl::doSceneLoad() {

@@ -18,7 +18,9 @@ void KeptKeys::setString(std::string_view key, std::string_view value) {
   if (runtime_.saveStore().GetString(key) != value) runtime_.saveStore().SetString(key, value);
 }
 
-void KeptKeys::keepInt(std::string_view key) { values_.insert_or_assign(std::string(key), runtime_.saveStore().GetInt(key)); }
+void KeptKeys::keepInt(std::string_view key) {
+  values_.insert_or_assign(std::string(key), runtime_.saveStore().GetInt(key));
+}
 
 void KeptKeys::keepString(std::string_view key) {
   values_.insert_or_assign(std::string(key), runtime_.saveStore().GetString(key));
@@ -28,7 +30,7 @@ bool KeptKeys::intact() const {
   const Store& s = runtime_.saveStore();
   for (const auto& [key, value] : values_) {
     const bool same = std::holds_alternative<std::int32_t>(value) ? s.GetInt(key) == std::get<std::int32_t>(value)
-                                                                   : s.GetString(key) == std::get<std::string>(value);
+                                                                  : s.GetString(key) == std::get<std::string>(value);
     if (!same) return false;
   }
   return true;

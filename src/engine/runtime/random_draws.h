@@ -34,7 +34,7 @@ template <class Bits>
 int drawInt(Bits& bits, int low, int high) {
   if (low > high) std::swap(low, high);
   const std::uint64_t range = static_cast<std::uint64_t>(std::int64_t{high} - std::int64_t{low}) + 1;  // <= 2^32
-  const std::uint64_t rejectBelow = (std::uint64_t{0} - range) % range;  // 2^64 mod range
+  const std::uint64_t rejectBelow = (std::uint64_t{0} - range) % range;                                // 2^64 mod range
   std::uint64_t r = bits();
   while (r < rejectBelow) r = bits();
   return static_cast<int>(std::int64_t{low} + static_cast<std::int64_t>(r % range));

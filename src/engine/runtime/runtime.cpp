@@ -232,7 +232,8 @@ void Runtime::Impl::setLive(Node& root, bool on) {
   while (!stack.empty()) {
     Node* n = stack.back();
     stack.pop_back();
-    const bool flips = on ? !n->destroyed_ && !n->live_ && n->activeSelf() : n->live_ && (n == &root || n->activeSelf());
+    const bool flips = on ? !n->destroyed_ && !n->live_ && n->activeSelf()
+                          : n->live_ && (n == &root || n->activeSelf());
     if (!flips) continue;
     n->live_ = on;
     changed.emplace_back(n, ++n->liveFlips_);
@@ -421,7 +422,8 @@ bool Runtime::autoplay() const { return impl_->options.autoplay; }
 void Runtime::press(std::string_view controlName) { impl_->presses.push_back({std::string(controlName), {}}); }
 
 void Runtime::Impl::queuePress(const ui::Input::Outcome& outcome) {
-  if (!outcome.press.empty()) presses.push_back({"", outcome.press.object, outcome.press.overlay, outcome.press.action});
+  if (!outcome.press.empty())
+    presses.push_back({"", outcome.press.object, outcome.press.overlay, outcome.press.action});
   quitRequested = quitRequested || outcome.quit;
 }
 
@@ -433,7 +435,9 @@ void Runtime::setWindowSize(int width, int height) {
 int Runtime::windowWidth() const { return impl_->windowWidth; }
 int Runtime::windowHeight() const { return impl_->windowHeight; }
 
-void Runtime::pointer(const ui::PointerEvent& event) { impl_->queuePress(impl_->input.pointer(event, impl_->screen())); }
+void Runtime::pointer(const ui::PointerEvent& event) {
+  impl_->queuePress(impl_->input.pointer(event, impl_->screen()));
+}
 
 void Runtime::key(const ui::KeyEvent& event) { impl_->queuePress(impl_->input.key(event, impl_->screen())); }
 

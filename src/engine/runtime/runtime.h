@@ -46,22 +46,21 @@
 
 namespace engine {
 
-
 using LogSink = std::function<void(platform::LogLevel, std::string_view)>;
 using LinkOpener = std::function<bool(std::string_view url)>;
 
 struct RuntimeOptions {
-  std::filesystem::path scenesDir;  // catalogue of scene files NAME.json; empty: none
-  double frameSeconds = 1.0 / 60;   // fixed real duration of a headless frame
-  std::uint64_t seed = 0;           // seeds each scene load's draws and each body's start jitter
-  std::unique_ptr<Store> store;     // null: an in-memory store
-  LogSink log;                      // null: stderr as "[info] TEXT"
-  LinkOpener linkOpener;            // null: log the link only (headless)
+  std::filesystem::path scenesDir;         // catalogue of scene files NAME.json; empty: none
+  double frameSeconds = 1.0 / 60;          // fixed real duration of a headless frame
+  std::uint64_t seed = 0;                  // seeds each scene load's draws and each body's start jitter
+  std::unique_ptr<Store> store;            // null: an in-memory store
+  LogSink log;                             // null: stderr as "[info] TEXT"
+  LinkOpener linkOpener;                   // null: log the link only (headless)
   platform::Registry* registry = nullptr;  // null: Registry::global()
-  int maxPhysicsStepsPerFrame = 8;  // a slow frame cannot spiral
-  bool autoplay = false;            // controls marked AutoPress press themselves
-  bool interactive = false;         // a player at a window (see Runtime::interactive)
-  physics::Tuning physics;          // Bullet settings; the defaults are the game's
+  int maxPhysicsStepsPerFrame = 8;         // a slow frame cannot spiral
+  bool autoplay = false;                   // controls marked AutoPress press themselves
+  bool interactive = false;                // a player at a window (see Runtime::interactive)
+  physics::Tuning physics;                 // Bullet settings; the defaults are the game's
 };
 
 // An engine service that follows the frames without being a component: it sees the physics
@@ -97,7 +96,7 @@ class Runtime final : public platform::Host {
   // later frame() calls keep it.
   void timedFrame(double realSeconds);
   std::uint64_t frameCount() const;
-  bool autoplay() const;  // RuntimeOptions::autoplay
+  bool autoplay() const;                     // RuntimeOptions::autoplay
   void press(std::string_view controlName);  // the control object NAME, at the next frame's input step
   // Runs the trigger steps of trigger's components for entrant at once, as a physics entry
   // would, with scene faults contained and logged (tests).

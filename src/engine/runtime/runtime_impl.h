@@ -73,10 +73,10 @@ class Node final : public platform::SceneObject {
   bool destroyed_ = false;
   bool keep_ = false;
   bool hasBody_ = false;
-  std::uint32_t liveFlips_ = 0;  // counts changes of live_, so nested handling is not repeated
-  bool dynamic_ = false;  // its body moves by physics
+  std::uint32_t liveFlips_ = 0;                 // counts changes of live_, so nested handling is not repeated
+  bool dynamic_ = false;                        // its body moves by physics
   std::vector<physics::TrackLine> trackLines_;  // of its ramps and chutes, in its own frame
-  std::uint32_t order_ = 0;  // creation order within its scene, seeds its start jitter
+  std::uint32_t order_ = 0;                     // creation order within its scene, seeds its start jitter
   std::string name_;
   std::string tag_;
   physics::Pose local_;
@@ -139,7 +139,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   // field empty: a reference without a field name when reference is set, else a failed step.
   void logFault(const Component& c, std::string_view step, std::string_view field, std::string_view what,
                 bool reference = true);
-  void setLive(Node& root, bool on);  // root's hierarchy state changed: flip, then handle
+  void setLive(Node& root, bool on);                           // root's hierarchy state changed: flip, then handle
   void loadComponent(Node& n, Component& c, bool queueStart);  // once in c's life
   void runPendingStarts();
   void rebuildFrameList();
@@ -197,8 +197,8 @@ struct Runtime::Impl final : platform::ComponentHooks {
   std::unordered_map<std::string, std::vector<ObjectId>, TagHash, std::equal_to<>> named;
   std::uint32_t nextOrder = 0;
   std::uint64_t poseEpoch = 1;  // counts writes of local poses
-  std::uint64_t loads = 0;  // scene loads so far; numbers the random streams
-  bool building = false;  // a scene is being built: attach runs no steps yet
+  std::uint64_t loads = 0;      // scene loads so far; numbers the random streams
+  bool building = false;        // a scene is being built: attach runs no steps yet
 
   std::map<std::string, std::string, std::less<>> addedScenes;  // name -> text
   std::string activeScene;
@@ -232,7 +232,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   double scaledTime = 0;
   double physicsAccumulator = 0;
   std::vector<physics::TriggerEntry> stepEntries;  // of the latest physics step
-  RandomBits random;  // the draws of the current load
+  RandomBits random;                               // the draws of the current load
   std::mutex logMutex;
 };
 

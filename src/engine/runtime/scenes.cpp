@@ -166,7 +166,8 @@ void Runtime::Impl::build(scene::StagedScene& staged) {
     if (r.component < 0)
       *static_cast<platform::ObjectRef*>(r.member) = target;
     else
-      r.field->bindComponent(r.member, target, comps[static_cast<std::size_t>(r.object)][static_cast<std::size_t>(r.component)]);
+      r.field->bindComponent(r.member, target,
+                             comps[static_cast<std::size_t>(r.object)][static_cast<std::size_t>(r.component)]);
   }
   building = false;
 

@@ -43,8 +43,8 @@ void Runtime::Impl::fillScreenItems(DrawList& out) const {
     }
     if (const auto* label = n->find<platform::Label>(); label && !label->text().empty()) {
       item.hasText = true;
-      item.text = {label->text(), label->size * e.scale, label->colour, label->align, label->verticalAlign,
-                   label->wrap};
+      item.text = {label->text(), label->size * e.scale, label->colour,
+                   label->align,  label->verticalAlign,  label->wrap};
     }
     out.screen.push_back(std::move(item));
   }

@@ -123,8 +123,12 @@ class Stager {
     std::string field;
   };
 
-  void error(const Where& w, std::string message) { errors_.push_back({file_, w.object, w.field, std::move(message), false}); }
-  void warning(const Where& w, std::string message) { errors_.push_back({file_, w.object, w.field, std::move(message), true}); }
+  void error(const Where& w, std::string message) {
+    errors_.push_back({file_, w.object, w.field, std::move(message), false});
+  }
+  void warning(const Where& w, std::string message) {
+    errors_.push_back({file_, w.object, w.field, std::move(message), true});
+  }
 
   bool onlyKeys(const json& obj, const Where& w, std::initializer_list<std::string_view> allowed);
   void object(const json& j, int parent, const std::string& parentPath, const std::string& label, int depth);
@@ -246,7 +250,8 @@ void Stager::object(const json& j, int parent, const std::string& parentPath, co
     if (!cs.is_array()) {
       error({path, "components"}, "must be an array");
     } else {
-      for (std::size_t i = 0; i < cs.size(); ++i) component(cs[i], index, {path, "components[" + std::to_string(i) + "]"});
+      for (std::size_t i = 0; i < cs.size(); ++i)
+        component(cs[i], index, {path, "components[" + std::to_string(i) + "]"});
     }
   }
   if (j.contains("children")) {
@@ -254,7 +259,8 @@ void Stager::object(const json& j, int parent, const std::string& parentPath, co
     if (!ch.is_array()) {
       error({path, "children"}, "must be an array");
     } else {
-      for (std::size_t i = 0; i < ch.size(); ++i) object(ch[i], index, path, "children[" + std::to_string(i) + "]", depth + 1);
+      for (std::size_t i = 0; i < ch.size(); ++i)
+        object(ch[i], index, path, "children[" + std::to_string(i) + "]", depth + 1);
     }
   }
 }
@@ -267,7 +273,7 @@ std::shared_ptr<const Visual> Stager::visual(const json& v, const Where& w) {
   auto out = std::make_shared<Visual>();
   onlyKeys(v, w, {"shape", "size", "colour", "texture", "stripes"});
   static constexpr std::pair<std::string_view, VisualShape> shapes[] = {
-      {"box", VisualShape::Box},   {"sphere", VisualShape::Sphere}, {"capsule", VisualShape::Capsule},
+      {"box", VisualShape::Box},           {"sphere", VisualShape::Sphere}, {"capsule", VisualShape::Capsule},
       {"cylinder", VisualShape::Cylinder}, {"plane", VisualShape::Plane},   {"quad", VisualShape::Quad},
       {"none", VisualShape::None}};
   if (v.contains("shape")) {
@@ -322,7 +328,8 @@ std::shared_ptr<const Visual> Stager::visual(const json& v, const Where& w) {
         if (readColour(s["colours"][i], c))
           out->stripes.colours.push_back(c);
         else
-          error({w.object, sw.field + ".colours[" + std::to_string(i) + "]"}, std::string("must be ") + kindText(FieldKind::Colour));
+          error({w.object, sw.field + ".colours[" + std::to_string(i) + "]"},
+                std::string("must be ") + kindText(FieldKind::Colour));
       }
     }
   }
@@ -435,9 +442,7 @@ void Stager::value(const FieldDesc& f, void* member, const json& v, const Where&
       if (!v.is_string()) return wrong();
       pending_.push_back({RefKind::Object, w.object, w.field, &f, member, v.get<std::string>(), ""});
       return;
-    case FieldKind::Component:
-      componentRef(f, member, v, w);
-      return;
+    case FieldKind::Component: componentRef(f, member, v, w); return;
     case FieldKind::ComponentList:
       if (!v.is_array()) return wrong();
       f.resize(member, v.size());
@@ -460,9 +465,7 @@ void Stager::value(const FieldDesc& f, void* member, const json& v, const Where&
       error(w, "expected one of: " + names);
       return;
     }
-    case FieldKind::Calls:
-      calls(f, member, v, w);
-      return;
+    case FieldKind::Calls: calls(f, member, v, w); return;
   }
 }
 
@@ -504,7 +507,8 @@ void Stager::calls(const FieldDesc& f, void* member, const json& v, const Where&
         error({cw.object, cw.field + ".argument"}, "must be a string");
       }
     }
-    if (!c.contains("component") || !c["component"].is_string() || !c.contains("operation") || !c["operation"].is_string())
+    if (!c.contains("component") || !c["component"].is_string() || !c.contains("operation") ||
+        !c["operation"].is_string())
       continue;
     call.component = c["component"].get<std::string>();
     call.operation = c["operation"].get<std::string>();
@@ -512,7 +516,8 @@ void Stager::calls(const FieldDesc& f, void* member, const json& v, const Where&
     if (!type) {
       error({cw.object, cw.field + ".component"}, "unknown component class " + inQuotes(call.component));
     } else if (const platform::OpDesc* op = type->op(call.operation); !op) {
-      error({cw.object, cw.field + ".operation"}, inQuotes(call.component) + " has no operation " + inQuotes(call.operation));
+      error({cw.object, cw.field + ".operation"},
+            inQuotes(call.component) + " has no operation " + inQuotes(call.operation));
     } else if (op->takesArgument && !call.hasArgument) {
       error({cw.object, cw.field + ".argument"}, inQuotes(call.operation) + " needs a string argument");
     } else if (!op->takesArgument && call.hasArgument) {
@@ -554,8 +559,10 @@ void Stager::resolve() {
     int found = -1;
     for (std::size_t j = 0; j < comps.size() && found < 0; ++j) {
       if (!p.targetClass.empty() && types[j]->name != p.targetClass) continue;
-      if (p.desc->bindComponent(p.member, platform::Object{}, comps[j].get())) found = static_cast<int>(j);
-      else if (!p.targetClass.empty()) break;
+      if (p.desc->bindComponent(p.member, platform::Object{}, comps[j].get()))
+        found = static_cast<int>(j);
+      else if (!p.targetClass.empty())
+        break;
     }
     if (found < 0) {
       error(w, p.targetClass.empty()

@@ -13,7 +13,7 @@ namespace engine::scene {
 enum class VisualShape { None, Box, Sphere, Capsule, Cylinder, Plane, Quad };
 
 struct Stripes {
-  bool vertical = false;                 // vertical: side by side, the first on the left
+  bool vertical = false;                  // vertical: side by side, the first on the left
   std::vector<platform::Colour> colours;  // empty: no stripes
 };
 

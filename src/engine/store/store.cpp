@@ -38,8 +38,8 @@ constexpr const char* kMemory = ":memory:";
 struct Store::Impl {
   std::string path;
   std::filesystem::path backup;
-  std::string backupReason;  // the refusal that made open() move the file aside
-  std::optional<storefile::Db> db;  // none for ":memory:"
+  std::string backupReason;                   // the refusal that made open() move the file aside
+  std::optional<storefile::Db> db;            // none for ":memory:"
   std::unique_ptr<storefile::Writer> writer;  // with db; goes before it
   bool waitEachFrame = false;
   storefile::Batch unsent;  // frames' writes the writer could not take yet (its lock was held)
@@ -59,8 +59,8 @@ struct Store::Impl {
   std::optional<Notice> report(const storefile::WriteResult& r, double realSeconds);
 
   // The run of failed saves under way, if any.
-  int failures = 0;           // since the last save that worked
-  int unreported = 0;         // since the last line about them
+  int failures = 0;    // since the last save that worked
+  int unreported = 0;  // since the last line about them
   double failingSince = 0, reportedAt = 0;
 };
 
@@ -75,7 +75,8 @@ std::unique_ptr<Store::Impl> openFile(const std::string& given) {
   const auto state = storefile::inspect(path);
   if (state == storefile::State::Missing) storefile::createOwnerOnly(path);
   impl->db.emplace(
-      path, state != storefile::State::Ours, [&](std::string k, std::int32_t v) { impl->ints.emplace(std::move(k), v); },
+      path, state != storefile::State::Ours,
+      [&](std::string k, std::int32_t v) { impl->ints.emplace(std::move(k), v); },
       [&](std::string k, std::string v) { impl->strings.emplace(std::move(k), std::move(v)); });
   impl->writer = std::make_unique<storefile::Writer>(*impl->db);
   return impl;

@@ -89,9 +89,10 @@ Db::Db(const std::filesystem::path& path, bool isNew, const OnInt& onInt, const 
     }
     check();
     load(onInt, onString);
-    putInt_ = prepare("INSERT INTO ints(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value");
-    putString_ =
-        prepare("INSERT INTO strings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value");
+    putInt_ = prepare(
+        "INSERT INTO ints(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value");
+    putString_ = prepare(
+        "INSERT INTO strings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value");
     // The first write to a file that was not ours until checked.
     sqlite3_stmt* mode = prepare("PRAGMA journal_mode=WAL");
     step(mode, "switching to write-ahead logging");
@@ -239,8 +240,8 @@ void Db::load(const OnInt& onInt, const OnString& onString) {
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
       if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
         sqlite3_finalize(s);
-        throw UnusableFile(describe(path_, std::string("corrupt: a key of the ") + (ints ? "int" : "string") +
-                                               " table is not text"));
+        throw UnusableFile(
+            describe(path_, std::string("corrupt: a key of the ") + (ints ? "int" : "string") + " table is not text"));
       }
       std::string key = text(s, 0);
       const int type = sqlite3_column_type(s, 1);
@@ -252,8 +253,8 @@ void Db::load(const OnInt& onInt, const OnString& onString) {
         bad = "lies outside the 32-bit range";
       if (!bad.empty()) {
         sqlite3_finalize(s);
-        throw UnusableFile(
-            describe(path_, std::string("corrupt: the ") + (ints ? "int" : "string") + " value of " + inQuotes(key) + " " + bad));
+        throw UnusableFile(describe(path_, std::string("corrupt: the ") + (ints ? "int" : "string") + " value of " +
+                                               inQuotes(key) + " " + bad));
       }
       if (ints)
         onInt(std::move(key), static_cast<std::int32_t>(v));

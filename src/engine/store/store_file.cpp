@@ -61,7 +61,8 @@ State inspect(const fs::path& path) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%08x", static_cast<unsigned>(appId));
     throw UnusableFile(describe(path, std::string("not a saved game: an SQLite database of another program "
-                                                  "(application id ") + hex + ")"));
+                                                  "(application id ") +
+                                          hex + ")"));
   }
   return State::Ours;
 }
@@ -78,8 +79,8 @@ fs::path moveAside(const fs::path& path) {
         if (fs::exists(fs::symlink_status(sidecar(path, s)))) fs::rename(sidecar(path, s), sidecar(bak, s));
       if (fs::exists(fs::symlink_status(path))) fs::rename(path, bak);
     } catch (const fs::filesystem_error& e) {
-      throw StoreError(describe(path, std::string("cannot be moved aside to ") + bak.string() + " (" +
-                                          e.code().message() + ")"));
+      throw StoreError(
+          describe(path, std::string("cannot be moved aside to ") + bak.string() + " (" + e.code().message() + ")"));
     }
     return bak;
   }

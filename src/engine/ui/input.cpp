@@ -74,8 +74,7 @@ Input::Outcome Input::pointer(const PointerEvent& ev, const Screen& s) {
       p.target = {};
       break;
     case PointerAction::Move:
-    case PointerAction::Leave:
-      break;
+    case PointerAction::Leave: break;
   }
   return out;
 }

@@ -21,7 +21,7 @@ enum class PointerAction {
 
 struct PointerEvent {
   PointerAction action = PointerAction::Move;
-  int pointer = 0;   // the mouse, or one finger; up to kMaxPointers at once
+  int pointer = 0;     // the mouse, or one finger; up to kMaxPointers at once
   float x = 0, y = 0;  // window pixels
 };
 
@@ -38,7 +38,7 @@ class Input {
 
   struct Outcome {
     Target press;       // the Button (or overlay button) to press; empty: none
-    bool quit = false;       // Esc where the screen lets it quit
+    bool quit = false;  // Esc where the screen lets it quit
   };
 
   Outcome pointer(const PointerEvent& event, const Screen& screen);

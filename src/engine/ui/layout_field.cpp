@@ -43,8 +43,10 @@ Layout parseLayout(const json& part, const std::string& file, const std::string&
     Vec2 Layout::*member;
     bool fraction;  // 0..1, else reference pixels
   };
-  static constexpr Key kKeys[] = {{"anchorMin", &Layout::anchorMin, true}, {"anchorMax", &Layout::anchorMax, true},
-                                  {"pivot", &Layout::pivot, true},         {"offset", &Layout::offset, false},
+  static constexpr Key kKeys[] = {{"anchorMin", &Layout::anchorMin, true},
+                                  {"anchorMax", &Layout::anchorMax, true},
+                                  {"pivot", &Layout::pivot, true},
+                                  {"offset", &Layout::offset, false},
                                   {"size", &Layout::size, false}};
   for (const auto& [key, value] : part.items()) {
     if (key == "anchor") continue;

@@ -16,9 +16,9 @@
 namespace engine::ui {
 
 struct OverlayElement {
-  std::string path;  // how --ui-rects names it; never an object's path
+  std::string path;         // how --ui-rects names it; never an object's path
   Kind kind = Kind::Image;  // Button: pressable; Image: catches taps; Label: lets them through
-  Rect rect;         // window pixels, origin top left, y down
+  Rect rect;                // window pixels, origin top left, y down
   bool filled = false;
   platform::Colour colour;  // the fill when filled, as displayed
   std::string text;         // UTF-8, drawn over the fill

@@ -34,8 +34,8 @@ std::string rectLines(const Screen& screen) {
   for (const Element& e : screen.elements) {
     const long x = std::lround(e.rect.x), y = std::lround(e.rect.y);
     const long w = std::lround(e.rect.right()) - x, h = std::lround(e.rect.bottom()) - y;
-    out += e.path + " " + kindName(e.kind) + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) +
-           " " + std::to_string(h) + "\n";
+    out += e.path + " " + kindName(e.kind) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+           std::to_string(w) + " " + std::to_string(h) + "\n";
   }
   return out;
 }
@@ -82,8 +82,11 @@ ui::Screen Runtime::Impl::screen() const {
       const bool image = n->find<platform::Image>() != nullptr;
       if (button || image || n->find<platform::Label>()) {
         const ui::Kind kind = button ? ui::Kind::Button : image ? ui::Kind::Image : ui::Kind::Label;
-        out.elements.push_back({n->handle(), n->path(), kind,
-                                {rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale}, scale,
+        out.elements.push_back({n->handle(),
+                                n->path(),
+                                kind,
+                                {rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale},
+                                scale,
                                 button && button->back});
       }
     }

@@ -34,15 +34,15 @@ struct Element {
   bool focused = false;     // it has the keyboard focus
   int overlay = 0;          // an overlay's number, its look at Screen::overlayLooks[look]; 0: an object's
   int look = -1;
-  int action = 0;           // an overlay Button's
+  int action = 0;  // an overlay Button's
 
   Target target() const { return {overlay ? platform::ObjectId{} : object.id(), overlay, action}; }
 };
 
 // What the user interface shows at one moment.
 struct Screen {
-  std::vector<Element> elements;  // in draw order, which is scene order
-  bool backQuits = false;         // a visible canvas lets Esc quit when no back control is in reach
+  std::vector<Element> elements;             // in draw order, which is scene order
+  bool backQuits = false;                    // a visible canvas lets Esc quit when no back control is in reach
   std::vector<OverlayElement> overlayLooks;  // what the overlays' elements show
 };
 

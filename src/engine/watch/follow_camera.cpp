@@ -25,7 +25,8 @@ bool FollowCamera::follow(platform::Object racer) {
   platform::Component* f = follower();
   if (!options_.glide || !f || !runtime_.resolve(racer.id())) return false;
   if (!following_)
-    if (const void* v = field(*f, "velocity", platform::FieldKind::Vec3)) velocity_ = *static_cast<const platform::Vec3*>(v);
+    if (const void* v = field(*f, "velocity", platform::FieldKind::Vec3))
+      velocity_ = *static_cast<const platform::Vec3*>(v);
   f->setFrameEnabled(false);
   rig_ = f->object();
   target_ = racer;
@@ -54,7 +55,8 @@ void FollowCamera::frame() {
   }
   const void* smooth = field(*f, "smoothTime", platform::FieldKind::Float);
   const Glide g = options_.glide(rig->position(), racer->position(), velocity_,
-                                 smooth ? *static_cast<const float*>(smooth) : kDefaultSmoothTime, runtime_.deltaTime());
+                                 smooth ? *static_cast<const float*>(smooth) : kDefaultSmoothTime,
+                                 runtime_.deltaTime());
   velocity_ = g.velocity;
   rig->setPosition(g.position);
 }

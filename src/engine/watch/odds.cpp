@@ -48,7 +48,8 @@ std::string format(const char* f, double a, double b, double c) {
 std::string rowText(const OddsRow& r) {
   char label[16];
   std::snprintf(label, sizeof label, "%-6s", r.label.c_str());
-  return std::string(label) + format("  %5.1f [%4.1f, %4.1f]", 100 * double(r.wins) / double(r.races), 100 * r.win.low, 100 * r.win.high) +
+  return std::string(label) +
+         format("  %5.1f [%4.1f, %4.1f]", 100 * double(r.wins) / double(r.races), 100 * r.win.low, 100 * r.win.high) +
          format("  %5.1f [%4.1f, %4.1f]", 100 * double(r.podiums) / double(r.races), 100 * r.podium.low,
                 100 * r.podium.high) +
          format("  %5.2f [%5.2f, %5.2f]", r.place.mean, r.place.ci.low, r.place.ci.high) + "\n";
@@ -69,7 +70,8 @@ std::string rowCsv(const char* kind, const OddsRow& r) {
 std::string raceLine(std::uint64_t index, const RaceFinish& race) {
   std::string out = "race " + std::to_string(index);
   for (const RacerFinish& r : race)
-    out += " " + r.code + ":" + std::to_string(r.startSlot) + ":" + std::to_string(r.place) + ":" + (r.finished ? "F" : "-");
+    out += " " + r.code + ":" + std::to_string(r.startSlot) + ":" + std::to_string(r.place) + ":" +
+           (r.finished ? "F" : "-");
   return out;
 }
 
@@ -114,8 +116,8 @@ OddsTable makeOddsTable(std::string scene, std::uint64_t seed, const std::vector
 }
 
 std::string formatOddsTable(const OddsTable& t) {
-  std::string out = "odds on " + t.scene + ": " + std::to_string(t.races) + " races from seed " + std::to_string(t.seed) +
-                    "; 95% intervals in brackets\n";
+  std::string out = "odds on " + t.scene + ": " + std::to_string(t.races) + " races from seed " +
+                    std::to_string(t.seed) + "; 95% intervals in brackets\n";
   const std::string head = "  win %               podium %             mean place\n";
   out += "racer " + head;
   for (const OddsRow& r : t.racers) out += rowText(r);

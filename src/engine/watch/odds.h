@@ -17,8 +17,8 @@ namespace engine::watch {
 // How one racer ended one race.
 struct RacerFinish {
   std::string code;
-  int startSlot = 0;  // 1 .. racers
-  int place = 0;      // its place in the race's final order, 1 .. racers
+  int startSlot = 0;      // 1 .. racers
+  int place = 0;          // its place in the race's final order, 1 .. racers
   bool finished = false;  // crossed the finish (otherwise placed by how far it got)
   bool operator==(const RacerFinish&) const = default;
 };

@@ -14,7 +14,7 @@ namespace engine::watch {
 
 struct Image {
   int width = 0, height = 0;
-  std::vector<std::uint8_t> rgb;  // rows top first, three bytes a pixel
+  std::vector<std::uint8_t> rgb;         // rows top first, three bytes a pixel
   std::uint32_t at(int x, int y) const;  // 0xRRGGBB
 };
 

@@ -10,8 +10,7 @@ int pickPoints(int place) {
   return 0;
 }
 
-Predictions::Predictions(Runtime& runtime)
-    : runtime_(runtime), kept_(runtime, [this](ErasedBy by) { erased(by); }) {
+Predictions::Predictions(Runtime& runtime) : runtime_(runtime), kept_(runtime, [this](ErasedBy by) { erased(by); }) {
   for (std::string_view key : {kPointsKey, kPicksKey, kRightKey}) kept_.keepInt(key);
   kept_.keepString(kPickKey);
 }

@@ -24,10 +24,10 @@ int pickPoints(int place);
 
 // The pick of one race and what it brought.
 struct PickOutcome {
-  std::string code;    // "" when nothing was picked
-  bool decided = false;  // the podium is known (or the race settled without one)
-  int place = 0;       // the pick's finishing place once decided; 0: not among the finishers yet
-  int points = 0;      // points it scored
+  std::string code;        // "" when nothing was picked
+  bool decided = false;    // the podium is known (or the race settled without one)
+  int place = 0;           // the pick's finishing place once decided; 0: not among the finishers yet
+  int points = 0;          // points it scored
   std::int32_t total = 0;  // prediction points after it
   friend bool operator==(const PickOutcome&, const PickOutcome&) = default;
 };

@@ -13,9 +13,9 @@ namespace {
 
 RaceWatch* live = nullptr;
 
-constexpr double kStep = 1.0 / 60;       // the runtime's fixed physics step
-constexpr float kStartRun = 0.5f;        // a racer this far from where it stood still: the race is on
-constexpr float kStillSpeed = 0.05f;     // units/s: slower than this a racer stands still
+constexpr double kStep = 1.0 / 60;    // the runtime's fixed physics step
+constexpr float kStartRun = 0.5f;     // a racer this far from where it stood still: the race is on
+constexpr float kStillSpeed = 0.05f;  // units/s: slower than this a racer stands still
 
 }  // namespace
 

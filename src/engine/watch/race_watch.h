@@ -26,9 +26,9 @@ namespace engine::watch {
 
 struct WatchOptions {
   std::vector<std::string> finishSlotKeys;  // the game's finish slots, first place first
-  std::uint64_t seed = 0;  // the run's seed: autoplay picks from a stream of its own
-  bool autoplayPicks = false;  // pick for the player at every race's load
-  FollowOptions follow;        // the leader camera's follower, for following a racer
+  std::uint64_t seed = 0;                   // the run's seed: autoplay picks from a stream of its own
+  bool autoplayPicks = false;               // pick for the player at every race's load
+  FollowOptions follow;                     // the leader camera's follower, for following a racer
 };
 
 class RaceWatch final : public FrameObserver {
@@ -40,10 +40,10 @@ class RaceWatch final : public FrameObserver {
 
   static RaceWatch* current();
 
-  bool racing() const { return racing_; }     // the scene has a track and racers on it
-  bool started() const { return started_; }   // the race clock runs
-  double raceTime() const;                    // seconds of game time since the start; 0 before
-  int races() const { return races_; }        // races loaded so far
+  bool racing() const { return racing_; }    // the scene has a track and racers on it
+  bool started() const { return started_; }  // the race clock runs
+  double raceTime() const;                   // seconds of game time since the start; 0 before
+  int races() const { return races_; }       // races loaded so far
   const RaceOrder& order() const { return order_; }
   const TrackPath& path() const { return path_; }
   // "1.cze(31.42s) 2.usa(31.90s) 3.pol ...": the order, finish times for those placed.
@@ -86,17 +86,17 @@ class RaceWatch final : public FrameObserver {
     bool settled = false;
   };
   std::vector<Measured> measured_;
-  std::vector<std::string> slots_;        // the finish slots as last read
-  std::uint64_t slotsReadAt_ = 0;         // the store's version then
-  platform::ObjectId finishTrigger_;      // learnt from the first finisher's entry
+  std::vector<std::string> slots_;    // the finish slots as last read
+  std::uint64_t slotsReadAt_ = 0;     // the store's version then
+  platform::ObjectId finishTrigger_;  // learnt from the first finisher's entry
   bool racing_ = false;
   int races_ = 0;
-  double sceneTime_ = 0;   // physics time since the load
-  double startTime_ = 0;   // sceneTime_ at the start
+  double sceneTime_ = 0;  // physics time since the load
+  double startTime_ = 0;  // sceneTime_ at the start
   bool started_ = false;
   std::vector<platform::Vec3> seen_;  // each racer's position at the last frame
   std::vector<platform::Vec3> rest_;  // and where it stood when all last stood still
-  double stillAt_ = 0;     // sceneTime_ when all the racers last stood still
+  double stillAt_ = 0;                // sceneTime_ when all the racers last stood still
 };
 
 }  // namespace engine::watch

@@ -10,7 +10,7 @@ namespace {
 
 using platform::Vec3;
 
-constexpr float kJoin = 1e-3f;  // ends nearer than this are one point
+constexpr float kJoin = 1e-3f;         // ends nearer than this are one point
 constexpr std::size_t kHintReach = 3;  // segments on either side of a racer's last one
 constexpr float kOnTrack = 3;          // nearer than this to those, a racer is taken to be there
 

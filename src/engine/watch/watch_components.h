@@ -63,7 +63,7 @@ class OrderList : public platform::Component {
     platform::Object flag;
     platform::Label* text = nullptr;
     platform::Image* name = nullptr;
-    std::string code;  // whose flag it shows
+    std::string code;   // whose flag it shows
     std::string named;  // whose name and time it shows: redrawn only when that changes
     bool finished = false, followed = false;
   };
