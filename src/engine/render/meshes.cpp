@@ -25,13 +25,8 @@ MeshData build(const DrawItem& item) {
 
 void vertexAttributes(GLuint vertexBuffer) {
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-  const auto stride = GLsizei(sizeof(Vertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  floatAttributes(GLsizei(sizeof(Vertex)),
+                  {{0, 3, offsetof(Vertex, position)}, {1, 3, offsetof(Vertex, normal)}, {2, 2, offsetof(Vertex, uv)}});
 }
 
 GLuint indexBuffer(const std::vector<std::uint32_t>& indices) {
