@@ -237,9 +237,13 @@ TEST(StoreKill, FrameCommitsLeaveAWholeFrameNoLaterThanTheLastHandedOver) {
       runWriter(path, pipeFds[1], true);
     }
     ::close(pipeFds[1]);
+    // Half the rounds may kill the writer while it opens the file; the others once it has
+    // handed a frame over, so that on a busy machine the file still moves on.
+    std::int32_t first = known;
+    if (round % 2 == 1 && ::read(pipeFds[0], &first, sizeof first) != static_cast<ssize_t>(sizeof first)) first = known;
     ::usleep(static_cast<useconds_t>(pauseUs(rng)));
     ::kill(pid, SIGKILL);
-    const std::int32_t handed = drainReports(pipeFds[0], known);
+    const std::int32_t handed = drainReports(pipeFds[0], std::max(known, first));
     ::close(pipeFds[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
