@@ -5,6 +5,7 @@
 // fail, so a machine that lost its GL drivers cannot pass quietly.
 
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -62,6 +63,18 @@ struct Picture {
     return {float(sx / n / width), float(sy / n / height)};
   }
 };
+
+// A test image of quarters, red and green on top, blue and white below, as a PNG file.
+inline bool writeQuarters(const std::string& path, int size) {
+  const unsigned char colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+  std::vector<unsigned char> pixels;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const auto& c = colours[(y >= size / 2) * 2 + (x >= size / 2)];
+      pixels.insert(pixels.end(), {c[0], c[1], c[2], 255});
+    }
+  return stbi_write_png(path.c_str(), size, size, 4, pixels.data(), size * 4) != 0;
+}
 
 inline bool reddish(Rgb c) { return c.r > 120 && c.r > 2 * c.g + 20 && c.r > 2 * c.b + 20; }
 

@@ -1,8 +1,6 @@
 // What surfaces look like: flags of stripes, translucency blended back to front, images from
 // the images folder and the error for a missing one.
 
-#include <stb_image_write.h>
-
 #include "render_fixture.h"
 #include "support/temp_dir.h"
 
@@ -116,16 +114,7 @@ TEST_F(RenderTest, TranslucentSurfacesBlendBackToFrontWhateverTheSceneOrder) {
 
 TEST_F(RenderTest, ATextureIsAnImageOfTheImagesFolder) {
   testsupport::TempDir dir("marbles-images");
-  // Quarters: red, green on top; blue, white below.
-  constexpr int kSize = 32;
-  std::vector<unsigned char> pixels;
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const int quarter = (y >= kSize / 2) * 2 + (x >= kSize / 2);
-      const unsigned char colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-      pixels.insert(pixels.end(), {colours[quarter][0], colours[quarter][1], colours[quarter][2], 255});
-    }
-  ASSERT_TRUE(stbi_write_png((dir / "tiles.png").c_str(), kSize, kSize, 4, pixels.data(), kSize * 4));
+  ASSERT_TRUE(writeQuarters((dir / "tiles.png").string(), 32));  // red, green on top; blue, white below
   engine::render::RenderSettings s;
   s.imagesDir = dir.path();
   s.errors = [this](const std::string& e) { renderErrors.push_back(e); };

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include <stb_image_write.h>
-
 #include "render_fixture.h"
 #include "support/temp_dir.h"
 
@@ -92,15 +90,7 @@ TEST_F(UiPassTest, FlagImageShowsItsStripes) {
 // An image of quarters, red and green on top, blue and white below, shown tinted.
 TEST_F(UiPassTest, ImageTextureFillsItsRectangleTintedByItsColour) {
   testsupport::TempDir dir("marbles-ui-images");
-  constexpr int kSize = 16;
-  std::vector<unsigned char> pixels;
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const int quarter = (y >= kSize / 2) * 2 + (x >= kSize / 2);
-      const unsigned char colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-      pixels.insert(pixels.end(), {colours[quarter][0], colours[quarter][1], colours[quarter][2], 255});
-    }
-  ASSERT_TRUE(stbi_write_png((dir / "quarters.png").c_str(), kSize, kSize, 4, pixels.data(), kSize * 4));
+  ASSERT_TRUE(writeQuarters((dir / "quarters.png").string(), 16));
   const struct {
     const char* tint;
     Rgb topLeft, topRight, bottomLeft, bottomRight;
