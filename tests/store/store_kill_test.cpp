@@ -159,6 +159,37 @@ std::int32_t drainReports(int in, std::int32_t last) {
   return last;
 }
 
+// One round: start a writer on path, kill it after pauseUs (odd rounds: after it has reported
+// a first frame, even ones perhaps while it opens or creates the file), and reopen the file.
+// reported: the last frame the writer reported, or known when it reported none.
+void killRound(const std::string& path, bool frameCommits, int round, int pauseUs, std::int32_t known,
+               std::int32_t& reported, std::unique_ptr<Store>& reopened) {
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    runWriter(path, pipeFds[1], frameCommits);
+  }
+  ::close(pipeFds[1]);
+  std::int32_t first = known;
+  if (round % 2 == 1 && ::read(pipeFds[0], &first, sizeof first) != static_cast<ssize_t>(sizeof first)) first = known;
+  ::usleep(static_cast<useconds_t>(pauseUs));
+  ::kill(pid, SIGKILL);
+  reported = drainReports(pipeFds[0], std::max(known, first));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "the writer ended by itself, status " << status << " (see its message above)";
+  try {
+    reopened = Store::open(path);
+  } catch (const StoreError& e) {
+    FAIL() << "reopening after the kill: " << e.what();
+  }
+}
+
 TEST(StoreKill, EveryKillLeavesAWholeFrameAtMostOneAheadOfTheLastReported) {
   TempDir dir;
   const std::string path = (dir / "save.db").string();
@@ -172,34 +203,9 @@ TEST(StoreKill, EveryKillLeavesAWholeFrameAtMostOneAheadOfTheLastReported) {
   constexpr int kRounds = 50;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(pipeFds[0]);
-      runWriter(path, pipeFds[1]);
-    }
-    ::close(pipeFds[1]);
-    // Half the rounds may kill the writer while it opens (or creates) the file.
-    std::int32_t reported = known;
-    if (round % 2 == 1 && ::read(pipeFds[0], &reported, sizeof reported) != static_cast<ssize_t>(sizeof reported))
-      reported = known;
-    ::usleep(static_cast<useconds_t>(pauseUs(rng)));
-    ::kill(pid, SIGKILL);
-    reported = drainReports(pipeFds[0], std::max(known, reported));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the writer ended by itself, status " << status << " (see its message above)";
-
+    std::int32_t reported = 0;
     std::unique_ptr<Store> s;
-    try {
-      s = Store::open(path);
-    } catch (const StoreError& e) {
-      FAIL() << "reopening after the kill: " << e.what();
-    }
+    ASSERT_NO_FATAL_FAILURE(killRound(path, false, round, pauseUs(rng), known, reported, s));
     const std::int32_t frame = s->GetInt("frame");
     EXPECT_GE(frame, reported) << "a reported frame was lost";
     EXPECT_LE(frame, reported + 1) << "frames appeared that were never written";
@@ -228,32 +234,9 @@ TEST(StoreKill, FrameCommitsLeaveAWholeFrameNoLaterThanTheLastHandedOver) {
   constexpr int kRounds = 30;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(pipeFds[0]);
-      runWriter(path, pipeFds[1], true);
-    }
-    ::close(pipeFds[1]);
-    // Half the rounds may kill the writer while it opens the file; the others once it has
-    // handed a frame over, so that on a busy machine the file still moves on.
-    std::int32_t first = known;
-    if (round % 2 == 1 && ::read(pipeFds[0], &first, sizeof first) != static_cast<ssize_t>(sizeof first)) first = known;
-    ::usleep(static_cast<useconds_t>(pauseUs(rng)));
-    ::kill(pid, SIGKILL);
-    const std::int32_t handed = drainReports(pipeFds[0], std::max(known, first));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself, status " << status;
+    std::int32_t handed = 0;
     std::unique_ptr<Store> s;
-    try {
-      s = Store::open(path);
-    } catch (const StoreError& e) {
-      FAIL() << "reopening after the kill: " << e.what();
-    }
+    ASSERT_NO_FATAL_FAILURE(killRound(path, true, round, pauseUs(rng), known, handed, s));
     const std::int32_t frame = s->GetInt("frame");
     EXPECT_GE(frame, known) << "a frame already found in the file was lost";
     EXPECT_LE(frame, handed + 1) << "frames appeared that were never handed over";
