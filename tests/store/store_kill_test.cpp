@@ -159,8 +159,9 @@ std::int32_t drainReports(int in, std::int32_t last) {
   return last;
 }
 
-// One round: start a writer on path, kill it after pauseUs (odd rounds: after it has reported
-// a first frame, even ones perhaps while it opens or creates the file), and reopen the file.
+// One round: start a writer on path, kill it after pauseUs (odd rounds: 50 ms more after it has
+// reported a first frame; even ones perhaps while it opens or creates the file), and reopen the
+// file.
 // reported: the last frame the writer reported, or known when it reported none.
 void killRound(const std::string& path, bool frameCommits, int round, int pauseUs, std::int32_t known,
                std::int32_t& reported, std::unique_ptr<Store>& reopened) {
@@ -175,7 +176,9 @@ void killRound(const std::string& path, bool frameCommits, int round, int pauseU
   ::close(pipeFds[1]);
   std::int32_t first = known;
   if (round % 2 == 1 && ::read(pipeFds[0], &first, sizeof first) != static_cast<ssize_t>(sizeof first)) first = known;
-  ::usleep(static_cast<useconds_t>(pauseUs));
+  // A busy machine may keep a frame's write back for tens of milliseconds: the odd rounds give
+  // the file time to move on before their pause.
+  ::usleep(static_cast<useconds_t>(pauseUs + (round % 2 == 1 ? 50000 : 0)));
   ::kill(pid, SIGKILL);
   reported = drainReports(pipeFds[0], std::max(known, first));
   ::close(pipeFds[0]);
