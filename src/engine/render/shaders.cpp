@@ -1,12 +1,23 @@
 #include "engine/render/shaders.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace engine::render {
 
 namespace {
+
+// A shader's or a program's info log, through its own pair of GL queries.
+template <class GetIv, class GetLog>
+std::string infoLog(GLuint id, GetIv getIv, GetLog getLog) {
+  GLint length = 0;
+  getIv(id, GL_INFO_LOG_LENGTH, &length);
+  std::vector<char> log(std::size_t(std::max(length, 1)));
+  getLog(id, GLsizei(log.size()), nullptr, log.data());
+  return log.data();
+}
 
 GLuint compile(const char* name, GLenum kind, const char* source) {
   const GLuint s = glCreateShader(kind);
@@ -15,13 +26,10 @@ GLuint compile(const char* name, GLenum kind, const char* source) {
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    GLint length = 0;
-    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(std::size_t(std::max(length, 1)));
-    glGetShaderInfoLog(s, GLsizei(log.size()), nullptr, log.data());
+    const std::string log = infoLog(s, glGetShaderiv, glGetShaderInfoLog);
     glDeleteShader(s);
     throw RenderError(std::string("shader '") + name + "' (" + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                      ") does not compile: " + log.data());
+                      ") does not compile: " + log);
   }
   return s;
 }
@@ -151,12 +159,9 @@ Program::Program(const char* name, const char* vertexSource, const char* fragmen
   GLint ok = 0;
   glGetProgramiv(id_, GL_LINK_STATUS, &ok);
   if (!ok) {
-    GLint length = 0;
-    glGetProgramiv(id_, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(std::size_t(std::max(length, 1)));
-    glGetProgramInfoLog(id_, GLsizei(log.size()), nullptr, log.data());
+    const std::string log = infoLog(id_, glGetProgramiv, glGetProgramInfoLog);
     glDeleteProgram(id_);
-    throw RenderError(std::string("program '") + name + "' does not link: " + log.data());
+    throw RenderError(std::string("program '") + name + "' does not link: " + log);
   }
 }
 
