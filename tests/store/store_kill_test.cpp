@@ -193,14 +193,22 @@ void killRound(const std::string& path, bool frameCommits, int round, int pauseU
   }
 }
 
-TEST(StoreKill, EveryKillLeavesAWholeFrameAtMostOneAheadOfTheLastReported) {
-  TempDir dir;
-  const std::string path = (dir / "save.db").string();
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> pauseUs(0, 15000);
+// A store file to kill writers on, and random pauses from a seed the failures name.
+class StoreKill : public ::testing::Test {
+ protected:
+  int pause() { return pauseUs_(rng_); }
 
+  TempDir dir_;
+  const std::string path_ = (dir_ / "save.db").string();
+  const unsigned seed_ = std::random_device{}();
+  ::testing::ScopedTrace trace_{__FILE__, __LINE__, "seed " + std::to_string(seed_)};
+
+ private:
+  std::mt19937 rng_{seed_};
+  std::uniform_int_distribution<int> pauseUs_{0, 15000};
+};
+
+TEST_F(StoreKill, EveryKillLeavesAWholeFrameAtMostOneAheadOfTheLastReported) {
   std::int32_t known = 0;  // the highest frame known to be committed
   int whole = 0;
   constexpr int kRounds = 50;
@@ -208,7 +216,7 @@ TEST(StoreKill, EveryKillLeavesAWholeFrameAtMostOneAheadOfTheLastReported) {
     SCOPED_TRACE("round " + std::to_string(round));
     std::int32_t reported = 0;
     std::unique_ptr<Store> s;
-    ASSERT_NO_FATAL_FAILURE(killRound(path, false, round, pauseUs(rng), known, reported, s));
+    ASSERT_NO_FATAL_FAILURE(killRound(path_, false, round, pause(), known, reported, s));
     const std::int32_t frame = s->GetInt("frame");
     EXPECT_GE(frame, reported) << "a reported frame was lost";
     EXPECT_LE(frame, reported + 1) << "frames appeared that were never written";
@@ -226,20 +234,14 @@ TEST(StoreKill, EveryKillLeavesAWholeFrameAtMostOneAheadOfTheLastReported) {
 // Frames handed to the writer are in the file only once it has written them, so a kill may
 // take the last few; what it leaves is still the state after one whole frame, never one that
 // was not handed over yet.
-TEST(StoreKill, FrameCommitsLeaveAWholeFrameNoLaterThanTheLastHandedOver) {
-  TempDir dir;
-  const std::string path = (dir / "save.db").string();
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> pauseUs(0, 15000);
+TEST_F(StoreKill, FrameCommitsLeaveAWholeFrameNoLaterThanTheLastHandedOver) {
   std::int32_t known = 0;
   constexpr int kRounds = 30;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     std::int32_t handed = 0;
     std::unique_ptr<Store> s;
-    ASSERT_NO_FATAL_FAILURE(killRound(path, true, round, pauseUs(rng), known, handed, s));
+    ASSERT_NO_FATAL_FAILURE(killRound(path_, true, round, pause(), known, handed, s));
     const std::int32_t frame = s->GetInt("frame");
     EXPECT_GE(frame, known) << "a frame already found in the file was lost";
     EXPECT_LE(frame, handed + 1) << "frames appeared that were never handed over";
