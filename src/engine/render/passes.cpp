@@ -72,10 +72,11 @@ void Passes::shadow(const FramePlan& plan, const glm::mat4& sunProjection, GLuin
   glScissor(1, 1, size - 2, size - 2);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
-  // Closed shapes cast from their far sides only: half the work, and their lit sides cannot
-  // shade themselves. Open pieces cast from both sides.
+  // Closed shapes cast from their sides that face the sun only, half the work; open pieces
+  // from both sides. Not from their far sides: a marble's far side lies so near the ground it
+  // rests on that its shadow broke up into scraps.
   glFrontFace(GL_CW);
-  glCullFace(GL_FRONT);
+  glCullFace(GL_BACK);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   flat_.use();
