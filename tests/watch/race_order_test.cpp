@@ -154,4 +154,35 @@ TEST_F(RaceWatchTest, TheRaceClockStartsWhenTheRacersLeave) {
   EXPECT_FALSE(watch->pick("b"));
 }
 
+// The watch measures only when something moved; with the clock stopped it still sees a racer
+// that code moved or destroyed, in the frame that did it.
+TEST_F(RaceWatchTest, WithTheClockStoppedTheOrderStillSeesRacersMovedOrDestroyed) {
+  startRace(false);
+  rt->setTimeScale(0);
+  rt->frames(3);
+  ASSERT_EQ(codes(watch->order()).front(), "m1");
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::function<void()> check;
+  };
+  const platform::Vec3 ahead = rt->findByName("m1")->position() + platform::Vec3{0, -0.3f, 3};
+  const std::vector<Step> steps = {
+      {"m10 put ahead of m1", [&] { rt->findByName("m10")->setPosition(ahead); },
+       [&] { EXPECT_EQ(codes(watch->order()).front(), "m10"); }},
+      {"m10 destroyed", [&] { rt->findByName("m10")->destroy(); }, [&] { EXPECT_TRUE(watch->order().racer(9).gone); }},
+      {"m1 put back ahead",
+       [&] {
+         rt->findByName("m1")->setPosition(ahead + platform::Vec3{0, -0.3f, 2});
+       },
+       [&] { EXPECT_EQ(codes(watch->order()).front(), "m1"); }},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act();
+    rt->frame();
+    s.check();
+  }
+}
+
 }  // namespace

@@ -78,6 +78,7 @@ void Node::destroy() {
     if (n->hasBody_) rt_.physics.remove(n->id_);
     n->hasBody_ = false;
   }
+  ++platform::detail::activeChanges;  // gone from now on, though freed only at the sweep
   rt_.destroyQueue.push_back(id_);
   rt_.frameListDirty = true;
 }

@@ -513,6 +513,8 @@ platform::Object Runtime::createObject(std::string_view name) { return create(na
 
 platform::SceneObject* Runtime::resolve(platform::ObjectId id) const { return impl_->node(id); }
 
+std::uint64_t Runtime::poseWrites() const { return impl_->poseEpoch; }
+
 void Runtime::log(platform::LogLevel level, std::string_view text) {
   std::lock_guard lock(impl_->logMutex);
   if (impl_->options.log)

@@ -161,6 +161,9 @@ class Runtime final : public platform::Host {
   void addObserver(FrameObserver& observer);
   void removeObserver(FrameObserver& observer);
 
+  // Counts writes of objects' poses: while it reads the same, no object has moved.
+  std::uint64_t poseWrites() const;
+
   // ----- platform::Host -----
   platform::SaveStore& store() override;
   float deltaTime() const override;

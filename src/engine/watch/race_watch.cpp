@@ -39,6 +39,7 @@ void RaceWatch::sceneLoaded() {
   racers_.clear();
   segments_.clear();
   measured_.clear();
+  measuredPoses_ = 0;  // pose writes start at 1: the first frame measures
   slots_.clear();
   finishTrigger_ = {};
   sceneTime_ = startTime_ = stillAt_ = 0;
@@ -125,6 +126,10 @@ void RaceWatch::readFinishEntries() {
 }
 
 void RaceWatch::updateProgress() {
+  const std::uint64_t poses = runtime_.poseWrites(), changes = platform::activeChanges();
+  if (poses == measuredPoses_ && changes == measuredChanges_) return;
+  measuredPoses_ = poses;
+  measuredChanges_ = changes;
   for (std::size_t i = 0; i < racers_.size(); ++i) {
     const platform::SceneObject* o = runtime_.resolve(racers_[i].id());
     if (!o || o->destroyed()) {

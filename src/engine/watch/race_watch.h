@@ -86,6 +86,9 @@ class RaceWatch final : public FrameObserver {
     bool settled = false;
   };
   std::vector<Measured> measured_;
+  // The runtime's pose writes and the platform's active changes at the last measuring: while
+  // both read the same, no racer has moved or left.
+  std::uint64_t measuredPoses_ = 0, measuredChanges_ = 0;
   std::vector<std::string> slots_;    // the finish slots as last read
   std::uint64_t slotsReadAt_ = 0;     // the store's version then
   platform::ObjectId finishTrigger_;  // learnt from the first finisher's entry
