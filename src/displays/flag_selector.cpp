@@ -4,9 +4,11 @@ namespace marbles {
 
 bool FlagSelector::unchangedSinceLast(std::string_view code) const {
   if (!still_ || stillAt_ != platform::activeChanges() || code != stillCode_) return false;
+  if (stillRefs_ == platform::ObjectRef::retargets()) return true;
   for (std::size_t b = 0; b < banks_.size(); ++b)
     for (std::size_t i = 0; i < kRacerCount; ++i)
       if ((*banks_[b])[i].object().id() != written_[b][i]) return false;
+  stillRefs_ = platform::ObjectRef::retargets();
   return true;
 }
 
@@ -24,6 +26,7 @@ bool FlagSelector::Select(std::string_view code) const {
   stillCode_ = code;
   still_ = true;
   stillAt_ = before;
+  stillRefs_ = platform::ObjectRef::retargets();
   return true;
 }
 
