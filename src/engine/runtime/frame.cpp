@@ -70,8 +70,9 @@ void Runtime::Impl::notifyObservers(void (FrameObserver::*event)(), const char* 
     explicit Depth(std::size_t& d) : depth(d) { ++depth; }
     ~Depth() { --depth; }
   } depth(observerDepth);
+  const std::uint64_t removals = observerRemovals;
   for (FrameObserver* o : now) {
-    if (std::find(observers.begin(), observers.end(), o) == observers.end()) continue;
+    if (observerRemovals != removals && std::find(observers.begin(), observers.end(), o) == observers.end()) continue;
     try {
       (o->*event)();
     } catch (const std::exception& e) {

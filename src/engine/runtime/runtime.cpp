@@ -584,7 +584,9 @@ void Runtime::addObserver(FrameObserver& observer) {
     impl_->observers.push_back(&observer);
 }
 
-void Runtime::removeObserver(FrameObserver& observer) { std::erase(impl_->observers, &observer); }
+void Runtime::removeObserver(FrameObserver& observer) {
+  if (std::erase(impl_->observers, &observer) > 0) ++impl_->observerRemovals;
+}
 
 void Runtime::addFrameHook(std::function<void()> hook) { impl_->frameHooks.push_back(std::move(hook)); }
 

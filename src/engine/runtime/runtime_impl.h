@@ -228,6 +228,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   std::vector<Repeat> repeats;
   std::vector<std::function<void()>> frameHooks;
   std::vector<FrameObserver*> observers;
+  std::uint64_t observerRemovals = 0;                     // a walk that saw none need not look its copy up again
   std::deque<std::vector<FrameObserver*>> observerWalks;  // a deque: deeper ones leave outer ones in place
   std::size_t observerDepth = 0;
   std::vector<ObjectId> destroyQueue;

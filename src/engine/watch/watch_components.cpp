@@ -43,10 +43,14 @@ void PredictionLabel::frame() {
   const RaceWatch* w = RaceWatch::current();
   if (!l || !w) return;
   const PredictionTotals t = w->predictions().totals();
-  Shown now{w->racing(), t, w->racing() ? w->predictions().outcome() : PickOutcome{},
-            w->racing() && w->predictions().open()};
-  if (shownOn_ == l && shown_ == now) return;
-  shown_ = std::move(now);
+  const bool racing = w->racing(), open = racing && w->predictions().open();
+  static const PickOutcome none;
+  const PickOutcome& outcome = racing ? w->predictions().outcome() : none;
+  // Compared in place: a copy of the outcome would copy its code on every frame.
+  if (shownOn_ == l && shown_ && shown_->racing == racing && shown_->totals == t && shown_->outcome == outcome &&
+      shown_->open == open)
+    return;
+  shown_ = Shown{racing, t, outcome, open};
   shownOn_ = l;
   if (!w->racing()) {
     l->setText("Prediction points: " + std::to_string(t.points) + " (" + std::to_string(t.right) + " of " +
