@@ -243,7 +243,11 @@ void Runtime::Impl::setLive(Node& root, bool on) {
     for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
       if (Node* ch = node(*it)) stack.push_back(ch);
   }
-  frameListDirty = true;
+  // Only a started step that runs every frame is on the frame list: switching flags, texts
+  // and pictures (steps that turned out to have none) leaves the list as it is.
+  for (auto [n, flips] : changed)
+    for (const ComponentSlot& slot : n->slots_)
+      if (slot.started && !platform::ComponentAccess::frameless(*slot.component)) frameListDirty = true;
   startsMayRun = startsMayRun || on;
   for (auto [n, flips] : changed)
     if (n->hasBody_) physics.setEnabled(n->id_, on);
