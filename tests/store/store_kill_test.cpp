@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 
+#include "engine/runtime/random_draws.h"
 #include "full_disk.h"
 #include "store_test_util.h"
 
@@ -196,7 +197,7 @@ void killRound(const std::string& path, bool frameCommits, int round, int pauseU
 // A store file to kill writers on, and random pauses from a seed the failures name.
 class StoreKill : public ::testing::Test {
  protected:
-  int pause() { return pauseUs_(rng_); }
+  int pause() { return engine::drawInt(rng_, 0, 15000); }
 
   // Kills a writer rounds times (committing with commitFrame() when frameCommits) and hands
   // check the reopened store, the frame in it, the last frame the writer reported (or handed
@@ -222,8 +223,7 @@ class StoreKill : public ::testing::Test {
   ::testing::ScopedTrace trace_{__FILE__, __LINE__, "seed " + std::to_string(seed_)};
 
  private:
-  std::mt19937 rng_{seed_};
-  std::uniform_int_distribution<int> pauseUs_{0, 15000};
+  engine::RandomBits rng_{seed_};  // pauses in microseconds, drawn as the game draws
 };
 
 TEST_F(StoreKill, EveryKillLeavesAWholeFrameAtMostOneAheadOfTheLastReported) {
