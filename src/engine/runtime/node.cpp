@@ -27,6 +27,7 @@ void Node::changeActive(bool on) {
 }
 
 physics::Pose Node::worldPose() const {
+  if (parent_.generation == 0) return local_;  // a root: nothing to compose, nor to keep
   if (worldStamp_ == rt_.poseEpoch) return world_;
   physics::Pose pose = local_;
   for (Node* p = rt_.node(parent_); p; p = rt_.node(p->parent_)) pose = posemath::compose(p->local_, pose);
