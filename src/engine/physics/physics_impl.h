@@ -93,6 +93,10 @@ struct FoundEntry {
   btScalar fraction;                                         // time of first contact within the step, quantised
   std::tuple<std::uint64_t, int, std::uint64_t, int> order;  // serials and collider indices
   PairKey pair;
+  // Set while the time is not yet known: a pair touching at the end of the step is swept only
+  // when another entry of the step needs ordering against it.
+  const ColliderRef* trigger = nullptr;
+  const ColliderRef* entrant = nullptr;
   bool operator<(const FoundEntry& o) const { return std::tie(fraction, order) < std::tie(o.fraction, o.order); }
 };
 

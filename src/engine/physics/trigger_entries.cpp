@@ -204,12 +204,30 @@ void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
         if (touch.near()) overlappingNow.push_back(pair);
         continue;
       }
-      btScalar fraction = 1;
-      if (!swept(tc, ec, fraction) && !touch.touching()) continue;
-      found.push_back({std::floor(fraction * kTimeBuckets), {t.serial, tc.index, e.serial, ec.index}, pair.key});
+      FoundEntry entry{kTimeBuckets, {t.serial, tc.index, e.serial, ec.index}, pair.key};
+      if (touch.touching()) {
+        entry.trigger = &tr;  // entered; when, only if another entry of the step asks
+        entry.entrant = &so;
+      } else {
+        btScalar fraction = 1;
+        if (!swept(tc, ec, fraction)) continue;
+        entry.fraction = std::floor(fraction * kTimeBuckets);
+      }
+      found.push_back(entry);
       if (touch.near()) overlappingNow.push_back(pair);  // entered, and not yet clear of it
     }
   }
+  if (found.size() > 1)
+    for (FoundEntry& f : found) {
+      if (!f.trigger) continue;
+      ColliderRec& tc = *f.trigger->collider;
+      ColliderRec& ec = *f.entrant->collider;
+      place(tc, *f.trigger->body);
+      place(ec, *f.entrant->body);
+      btScalar fraction = 1;
+      swept(tc, ec, fraction);
+      f.fraction = std::floor(fraction * kTimeBuckets);
+    }
   std::sort(overlappingNow.begin(), overlappingNow.end());
   overlapping.swap(overlappingNow);
 
