@@ -144,6 +144,11 @@ struct PhysicsWorld::Impl {
   std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, ContactHit>> hitScratch;  // collectHits' memory
 };
 
+// The gap Bullet's contact test would find between a box trigger and a sphere at their end
+// poses, where it is sure to be that test's answer on both sides of touching and of leaving;
+// false: ask the test (defined in trigger_entries.cpp).
+bool sureSphereBoxGap(const ColliderRec& trigger, const ColliderRec& solid, btScalar& gap);
+
 // Builds the Bullet shapes of one collider (defined in shapes.cpp).
 std::unique_ptr<ColliderRec> makeCollider(const Collider& c, int index, const Tuning& tuning);
 // Local inertia of a body made of these solid colliders, mass spread evenly over them.

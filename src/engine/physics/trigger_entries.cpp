@@ -121,6 +121,33 @@ bool clearOfBox(const ColliderRec& trigger, const ColliderRec& solid) {
   return false;
 }
 
+}  // namespace
+
+// Bullet's contact test takes a sphere as its centre grown by its radius, and a box as its
+// inner box (the size less the margin) grown by the margin, and finds the gap between the centre
+// and the inner box less the two. Where that gap is clear of both thresholds it is the test's
+// answer; left to the test are gaps near a threshold (rounding), a centre at or inside the inner
+// box (a penetration, found another way) and every other pair of shapes.
+bool sureSphereBoxGap(const ColliderRec& trigger, const ColliderRec& solid, btScalar& gap) {
+  constexpr btScalar kSure = 1e-3f;     // far above the rounding of the poses and of the test
+  constexpr btScalar kOutside = 5e-3f;  // the centre at least this far outside the inner box
+  if (trigger.shape->getShapeType() != BOX_SHAPE_PROXYTYPE || solid.shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
+    return false;
+  const auto& box = static_cast<const btBoxShape&>(*trigger.shape);
+  const auto& sphere = static_cast<const btSphereShape&>(*solid.shape);
+  const btVector3 inner = box.getHalfExtentsWithoutMargin();
+  const btVector3 centre = trigger.end.invXform(solid.end.getOrigin());
+  btVector3 nearest = centre;
+  nearest.setMax(-inner);
+  nearest.setMin(inner);
+  const btScalar outside = (centre - nearest).length();
+  if (!(outside >= kOutside)) return false;
+  gap = outside - sphere.getRadius() - box.getMargin();
+  return std::abs(gap) >= kSure && std::abs(gap - kLeaveDistance) >= kSure;
+}
+
+namespace {
+
 bool swept(ColliderRec& trigger, ColliderRec& solid, btScalar& fraction) {
   if (solid.convex()) return castAgainst(solid, trigger, fraction);
   if (trigger.convex()) return castAgainst(trigger, solid, fraction);
@@ -199,7 +226,7 @@ void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
       place(ec, e);
       if (clearOfBox(tc, ec)) continue;  // neither entered nor near
       Touch touch;
-      queries.contactPairTest(&tc.probe, &ec.probe, touch);
+      if (!sureSphereBoxGap(tc, ec, touch.distance)) queries.contactPairTest(&tc.probe, &ec.probe, touch);
       if (std::binary_search(overlapping.begin(), overlapping.end(), pair)) {
         if (touch.near()) overlappingNow.push_back(pair);
         continue;
