@@ -15,7 +15,7 @@ namespace engine::watch {
 struct RacerState {
   std::string code;       // the racer's object name
   int startSlot = 0;      // 1 .. n across the start, from the -x side of the start line
-  float progress = 0;     // distance along the track, world units
+  float progress = 0;     // distance along the track, world units; once placed, as last measured
   bool gone = false;      // left the scene (destroyed) before or after finishing
   int place = 0;          // finishing place from 1; 0 while running
   double finishTime = 0;  // race seconds at the finish, when placed
