@@ -63,10 +63,19 @@ struct FirstHit : btCollisionWorld::ConvexResultCallback {
   }
 };
 
+// A sphere's bounds are its centre give or take its margin, which is its radius: no call needed.
+void boundsOf(const btCollisionShape& shape, const btTransform& t, Aabb& box) {
+  if (shape.getShapeType() != SPHERE_SHAPE_PROXYTYPE) return shape.getAabb(t, box.min, box.max);
+  const btScalar r = static_cast<const btSphereShape&>(shape).getRadius();
+  const btVector3 extent(r, r, r);
+  box.min = t.getOrigin() - extent;
+  box.max = t.getOrigin() + extent;
+}
+
 Aabb sweptAabb(const btCollisionShape& shape, const btTransform& start, const btTransform& end) {
   Aabb a, b;
-  shape.getAabb(start, a.min, a.max);
-  shape.getAabb(end, b.min, b.max);
+  boundsOf(shape, start, a);
+  boundsOf(shape, end, b);
   a.min.setMin(b.min);
   a.max.setMax(b.max);
   const btVector3 slack(kAabbSlack, kAabbSlack, kAabbSlack);
@@ -189,11 +198,18 @@ bool needsTest(const BodyRec& t, const BodyRec& e) {
 void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
   if (listsDirty) rebuildLists();
   movedSolids.clear();
-  auto look = [this](BodyRec& b) {
+  // One box around every moved solid: a resting trigger clear of it meets none of them.
+  Aabb movedBounds{btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT),
+                   btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT)};
+  auto look = [this, &movedBounds](BodyRec& b) {
     if (b.moved || b.collidersStale) placeBoxes(b);
     if (!b.moved) return;
     for (auto& c : b.colliders)
-      if (!c->trigger) movedSolids.push_back({c->box, &b, c.get()});
+      if (!c->trigger) {
+        movedSolids.push_back({c->box, &b, c.get()});
+        movedBounds.min.setMin(c->box.min);
+        movedBounds.max.setMax(c->box.max);
+      }
   };
   for (BodyRec* b : moving) {
     b->moved = b->fresh || b->movedByCode || !sameTransform(b->stepStart, b->rigid->getWorldTransform());
@@ -215,6 +231,8 @@ void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
     if (t.moved) {
       tr.box = tc.box;
       for (ColliderRef& so : solids) so.box = so.collider->box;
+    } else if (movedSolids.empty() || !overlap(tr.box, movedBounds)) {
+      continue;
     }
     for (const ColliderRef& so : t.moved ? solids : movedSolids) {
       if (so.body == &t || !overlap(tr.box, so.box)) continue;
