@@ -33,18 +33,21 @@ struct Aabb {
 // One collider as Bullet sees it. `probe` is never added to the Bullet world: it carries the
 // collider's own shape at its world pose for the trigger queries.
 struct ColliderRec {
+  // What every step reads of a moving collider comes first, within one cache line.
   int index = 0;  // in Body::colliders
   bool trigger = false;
+  bool plainOffset = false;  // offset is the identity
+  btScalar sphereRadius = 0;  // its radius when the shape is a sphere, else 0
+  Aabb box;                   // bounds of its motion over the step, with the leave distance around them
+
   std::unique_ptr<btTriangleIndexVertexArray> meshData;
   std::vector<btVector3> meshVertices;
   std::vector<int> meshIndices;
   std::unique_ptr<btCollisionShape> shape;
   btTransform offset;
-  bool plainOffset = false;  // offset is the identity
-  btCollisionObject probe;   // placed at `end` when a query needs it
-  btTransform start;         // world pose at the start of the current step, set for a query
-  btTransform end;           // world pose after it, set for a query
-  Aabb box;                  // bounds of its motion over the step, with the leave distance around them
+  btCollisionObject probe;  // placed at `end` when a query needs it
+  btTransform start;        // world pose at the start of the current step, set for a query
+  btTransform end;          // world pose after it, set for a query
 
   bool convex() const { return shape->isConvex(); }
 };
@@ -65,8 +68,8 @@ struct BodyRec {
   bool collidersStale = true;  // its colliders' poses and boxes are not yet those of its pose
   bool touched = false;        // on the world's list of bodies to look at in the next step
   bool kinematicTargetSet = false;
+  btTransform stepStart;  // body pose at the start of the current step; read every step, so before the target
   btTransform kinematicTarget;
-  btTransform stepStart;  // body pose at the start of the current step
 };
 
 // (trigger body, trigger collider, entrant body, entrant collider)

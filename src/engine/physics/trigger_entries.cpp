@@ -64,18 +64,17 @@ struct FirstHit : btCollisionWorld::ConvexResultCallback {
 };
 
 // A sphere's bounds are its centre give or take its margin, which is its radius: no call needed.
-void boundsOf(const btCollisionShape& shape, const btTransform& t, Aabb& box) {
-  if (shape.getShapeType() != SPHERE_SHAPE_PROXYTYPE) return shape.getAabb(t, box.min, box.max);
-  const btScalar r = static_cast<const btSphereShape&>(shape).getRadius();
-  const btVector3 extent(r, r, r);
+void boundsOf(const ColliderRec& c, const btTransform& t, Aabb& box) {
+  if (!(c.sphereRadius > 0)) return c.shape->getAabb(t, box.min, box.max);
+  const btVector3 extent(c.sphereRadius, c.sphereRadius, c.sphereRadius);
   box.min = t.getOrigin() - extent;
   box.max = t.getOrigin() + extent;
 }
 
-Aabb sweptAabb(const btCollisionShape& shape, const btTransform& start, const btTransform& end) {
+Aabb sweptAabb(const ColliderRec& c, const btTransform& start, const btTransform& end) {
   Aabb a, b;
-  boundsOf(shape, start, a);
-  boundsOf(shape, end, b);
+  boundsOf(c, start, a);
+  boundsOf(c, end, b);
   a.min.setMin(b.min);
   a.max.setMax(b.max);
   const btVector3 slack(kAabbSlack, kAabbSlack, kAabbSlack);
@@ -175,8 +174,7 @@ bool sameTransform(const btTransform& a, const btTransform& b) {
 void placeBoxes(BodyRec& b) {
   const btTransform& end = b.rigid->getWorldTransform();
   for (auto& c : b.colliders)
-    c->box = c->plainOffset ? sweptAabb(*c->shape, b.stepStart, end)
-                            : sweptAabb(*c->shape, b.stepStart * c->offset, end * c->offset);
+    c->box = c->plainOffset ? sweptAabb(*c, b.stepStart, end) : sweptAabb(*c, b.stepStart * c->offset, end * c->offset);
   b.collidersStale = b.moved;  // after moving, the next step shrinks the boxes to the pose
 }
 
