@@ -65,6 +65,7 @@ struct BodyRec {
   bool movedByCode = false;    // a position write since the last step
   bool fresh = true;           // added or enabled since its last step: its pairs are unknown
   bool moved = false;          // in this step: fresh, moved by code or carried by the step
+  bool carried = false;        // in this step: carried by the step (moving bodies only)
   bool collidersStale = true;  // its colliders' poses and boxes are not yet those of its pose
   bool touched = false;        // on the world's list of bodies to look at in the next step
   bool kinematicTargetSet = false;

@@ -210,7 +210,8 @@ void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
       }
   };
   for (BodyRec* b : moving) {
-    b->moved = b->fresh || b->movedByCode || !sameTransform(b->stepStart, b->rigid->getWorldTransform());
+    b->carried = !sameTransform(b->stepStart, b->rigid->getWorldTransform());
+    b->moved = b->fresh || b->movedByCode || b->carried;
     look(*b);
   }
   for (BodyRec* b : touched)
