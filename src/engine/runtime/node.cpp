@@ -37,6 +37,11 @@ physics::Pose Node::worldPose() const {
 }
 
 void Node::setWorldPose(const physics::Pose& world) {
+  if (parent_.generation == 0) {  // a root: its local pose is the world pose
+    local_ = world;
+    ++rt_.poseEpoch;
+    return;
+  }
   Node* p = rt_.node(parent_);
   local_ = p ? posemath::relative(p->worldPose(), world) : world;
   ++rt_.poseEpoch;
