@@ -56,8 +56,9 @@ TEST(TrackPath, ProgressOnOnePieceIsTheDistanceAlongItsCentreline) {
 }
 
 // A racer followed down a winding, dropping track, its segment kept from one reading to the
-// next as the watch keeps it: every reading is the one the whole track gives, to the bit,
-// wherever the racer is across the track, at the joints between segments included.
+// next as the watch keeps it, or read from the start of the track as if moved there by code:
+// every reading is the one the whole track gives, to the bit, wherever the racer is across the
+// track, at the joints between segments included.
 TEST(TrackPath, AFollowedRacerReadsWhatTheWholeTrackGives) {
   engine::physics::TrackLine line;
   float along = 0, s = 0;
@@ -80,6 +81,7 @@ TEST(TrackPath, AFollowedRacerReadsWhatTheWholeTrackGives) {
       {"rolling on the floor", {0, 0.25f, 0}},
       {"against a wall", {1.1f, 0.3f, 0}},
       {"flying above", {-0.4f, 2.2f, 0.3f}},
+      {"far off it, where the whole track is searched", {3.5f, 4, -1}},
   };
   for (const Case& c : cases) {
     std::size_t hint = 0;
@@ -89,6 +91,10 @@ TEST(TrackPath, AFollowedRacerReadsWhatTheWholeTrackGives) {
         const Vec3 p = line.points[k] + (line.points[next] - line.points[k]) * f + c.offset;
         const float whole = path.progress(p);
         ASSERT_EQ(path.progress(p, hint), whole) << c.what << ", point " << k << " + " << f;
+        // Read from the start while far from its first segments, the whole track is searched.
+        if (std::sqrt(dot(p - line.points[0], p - line.points[0])) < 3 + line.along[4]) continue;
+        std::size_t start = 0;
+        ASSERT_EQ(path.progress(p, start), whole) << c.what << ", point " << k << " + " << f << ", from the start";
       }
   }
 }
