@@ -1,6 +1,6 @@
-// The race watch beside Track1's race, as the player has it: the order update of one frame
-// (every racer's progress along the centreline, then the order) ten seconds into the race,
-// and the frames of the race's first twenty seconds with and without the watch.
+// The race watch beside Track1's race, as the player has it: the frames of the race's first
+// twenty seconds with and without the watch, and what the watch adds to a frame. (The watch
+// measures only after something moved, so its update is timed within real frames.)
 
 #include <cstdio>
 #include <string>
@@ -12,9 +12,7 @@
 
 namespace {
 
-constexpr int kFrames = 1200;       // twenty seconds of the race
-constexpr int kSpreadFrames = 600;  // ten seconds after the start: the field is spread out
-constexpr int kUpdates = 20000;
+constexpr int kFrames = 1200;  // twenty seconds of the race
 
 // Microseconds a frame over the race's first frames.
 double raceFrames(const bench::Args& a, bool watched) {
@@ -32,34 +30,16 @@ double raceFrames(const bench::Args& a, bool watched) {
 
 int main(int argc, char** argv) {
   const bench::Args a = bench::parseArgs(argc, argv);
-  std::vector<double> update, plain, watched;
-  std::size_t racers = 0, segments = 0;
+  std::vector<double> plain, watched, added;
   for (int r = 0; r < a.reps; ++r) {
-    {
-      bench::GameRun g(a, false);
-      engine::watch::RaceWatch* w = g.watch.get();
-      g.rt->start("Track1");
-      g.rt->frame();
-      g.rt->press("start");
-      g.rt->frames(kSpreadFrames);
-      const double t0 = bench::nowSeconds();
-      std::size_t sink = 0;
-      for (int i = 0; i < kUpdates; ++i) {
-        w->updateProgress();
-        sink += w->order().order().front();
-      }
-      update.push_back(1e6 * (bench::nowSeconds() - t0) / kUpdates);
-      racers = w->order().size() + sink * 0;
-      segments = w->path().points().size() - 1;
-    }
     plain.push_back(raceFrames(a, false));
     watched.push_back(raceFrames(a, true));
+    added.push_back(watched.back() - plain.back());
   }
-  const bench::Spread u = bench::spreadOf(update), p = bench::spreadOf(plain), w = bench::spreadOf(watched);
-  std::printf("order update: %.3f us a frame (%zu racers, %zu segments); Track1 frames %.1f us, watched %.1f us\n",
-              u.median, racers, segments, p.median, w.median);
-  bench::row("race order update a frame", u, "us", "");
+  const bench::Spread p = bench::spreadOf(plain), w = bench::spreadOf(watched), d = bench::spreadOf(added);
+  std::printf("Track1 frames %.1f us, watched %.1f us: the watch adds %.2f us a frame\n", p.median, w.median, d.median);
   bench::row("Track1 frame", p, "us", "");
   bench::row("Track1 frame, watched", w, "us", "");
+  bench::row("the watch a frame", d, "us", "");
   return 0;
 }

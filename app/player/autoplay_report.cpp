@@ -58,6 +58,8 @@ void AutoplayReport::sceneStarted(engine::Runtime& rt) {
   hasBoard_ = display(rt, 0) != nullptr;
   board_ = {};
   prop_ = 0;
+  props_ = {};
+  propSource_ = nullptr;
   pick_ = {};
   pickRank_ = 0;
   pointsBefore_ = points(rt);
@@ -106,10 +108,15 @@ void AutoplayReport::snapshotBoard(engine::Runtime& rt) {
 
 // The track's objects are gone when its end is noticed, so the prop is read while it runs.
 void AutoplayReport::snapshotProp(engine::Runtime& rt) {
-  platform::Object props = rt.findByName("props");
-  if (!props) return;
-  for (platform::Component* c : props->components())
-    if (auto* r = dynamic_cast<marbles::random*>(c)) prop_ = r->x;
+  if (!props_ || !propSource_) {
+    props_ = rt.findByName("props");
+    propSource_ = nullptr;
+    if (!props_) return;
+    for (platform::Component* c : props_->components())
+      if (auto* r = dynamic_cast<marbles::random*>(c)) propSource_ = r;
+    if (!propSource_) return;
+  }
+  prop_ = propSource_->x;
 }
 
 void AutoplayReport::snapshotPick() {

@@ -12,6 +12,10 @@
 #include "engine/runtime/runtime.h"
 #include "engine/watch/race_watch.h"
 
+namespace marbles {
+class random;
+}
+
 namespace player {
 
 class AutoplayReport {
@@ -50,6 +54,9 @@ class AutoplayReport {
   std::array<std::int32_t, 16> pointsBefore_{};
   std::array<Place, 5> board_{};
   std::int32_t prop_ = 0;  // the number of the prop the track shows; 0: none
+  // Where prop_ is read from, found once a scene: a component lives as long as its object.
+  platform::Object props_;
+  const marbles::random* propSource_ = nullptr;
   bool finished_ = false;
   int races_ = 0;
 };

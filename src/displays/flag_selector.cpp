@@ -2,11 +2,23 @@
 
 namespace marbles {
 
+namespace {
+// Codes are a few letters: a loop beats a call to the library's compare.
+bool sameCode(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+}  // namespace
+
 bool FlagSelector::unchangedSinceLast(std::string_view code) const {
-  if (!still_ || stillAt_ != platform::activeChanges() || code != stillCode_) return false;
+  if (!still_ || stillAt_ != platform::activeChanges() || !sameCode(code, stillCode_)) return false;
+  if (stillRefs_ == platform::ObjectRef::retargets()) return true;
   for (std::size_t b = 0; b < banks_.size(); ++b)
     for (std::size_t i = 0; i < kRacerCount; ++i)
       if ((*banks_[b])[i].object().id() != written_[b][i]) return false;
+  stillRefs_ = platform::ObjectRef::retargets();
   return true;
 }
 
@@ -24,6 +36,7 @@ bool FlagSelector::Select(std::string_view code) const {
   stillCode_ = code;
   still_ = true;
   stillAt_ = before;
+  stillRefs_ = platform::ObjectRef::retargets();
   return true;
 }
 

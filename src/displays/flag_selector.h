@@ -2,7 +2,8 @@
 
 // Shows one racer's flag objects and hides the other fifteen. Owners re-apply it every frame.
 // An application that changed nothing is not repeated while the same code is asked, the banks
-// hold the same objects and no object's active flag has changed since: it would change nothing
+// hold the same objects (no reference has been retargeted since, or those of the banks name
+// the same objects) and no object's active flag has changed since: it would change nothing
 // again. Anything else writes all sixteen flags of every bank.
 
 #include <array>
@@ -42,6 +43,7 @@ class FlagSelector {
   mutable std::string stillCode_;
   mutable bool still_ = false;
   mutable std::uint64_t stillAt_ = 0;
+  mutable std::uint64_t stillRefs_ = 0;  // ObjectRef::retargets() when the banks last compared equal
 };
 
 // Registers a bank's sixteen fields named by the racer codes plus suffix ("cze", or "cze1").

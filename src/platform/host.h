@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cassert>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -57,9 +59,19 @@ class Host {
   ObjectTable objectTable_;  // kept by a host that publishes its objects; empty: resolve() answers
 };
 
-Host& host();  // the installed host; calling it with none installed is a programmer error
-bool hasHost();
-Host* currentHost();        // the installed host or nullptr, read once (safe from any thread)
+namespace detail {
+inline std::atomic<Host*> installedHost{nullptr};  // inline: game code asks for it in every step
+}  // namespace detail
+
+// The installed host or nullptr, read once (safe from any thread).
+inline Host* currentHost() { return detail::installedHost.load(std::memory_order_acquire); }
+// The installed host; calling it with none installed is a programmer error.
+inline Host& host() {
+  Host* h = currentHost();
+  assert(h && "no engine host installed");
+  return *h;
+}
+inline bool hasHost() { return currentHost() != nullptr; }
 void installHost(Host* h);  // engine only; nullptr uninstalls
 
 inline SaveStore& store() { return host().store(); }

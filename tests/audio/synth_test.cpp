@@ -11,6 +11,7 @@
 namespace {
 
 using engine::audio::Clip;
+using engine::audio::clipLength;
 using engine::audio::clipName;
 using engine::audio::synthesise;
 
@@ -75,7 +76,9 @@ TEST(Synth, TheSameSamplesEveryTimeAndTheSameLengthAtAnyRate) {
     SCOPED_TRACE(clipName(e.clip));
     const std::vector<float> a = synthesise(e.clip, kRate);
     EXPECT_EQ(a, synthesise(e.clip, kRate));
+    EXPECT_EQ(clipLength(e.clip, kRate), a.size());  // the voices' clocks go by it
     const std::vector<float> half = synthesise(e.clip, kRate / 2);
+    EXPECT_EQ(clipLength(e.clip, kRate / 2), half.size());
     EXPECT_NEAR(double(half.size()) * 2, double(a.size()), 2);
     EXPECT_LT(peak(half), 0.95);
   }

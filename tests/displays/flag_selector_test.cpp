@@ -88,6 +88,15 @@ TEST_F(FlagSelectorTest, ASettledSelectionStillAnswersEveryChange) {
       {"a flag wired to a new object",
        [](engine::Runtime& runtime, poradi2& p) { p.bank[3] = runtime.create("spare", p.object()); },
        "0000000100000000", 0},
+      {"the shown flag wired as a copy of another reference",
+       [](engine::Runtime&, poradi2& p) { p.bank[7] = p.bank[2]; }, "0010000100000000", 0},
+      {"a flag wired elsewhere and back",
+       [](engine::Runtime& runtime, poradi2& p) {
+         const platform::Object was = p.bank[3].object();
+         p.bank[3] = runtime.create("spare", p.object());
+         p.bank[3] = was;
+       },
+       "0000000100000000", 0},
       {"a flag unset", [](engine::Runtime&, poradi2& p) { p.bank[4] = platform::Object{}; }, "0000-00100000000", 2},
       {"a flag destroyed", [](engine::Runtime&, poradi2& p) { p.bank[9]->destroy(); }, "000000010-000000", 1},
   };

@@ -154,6 +154,7 @@ TEST_F(RuntimeTest, FindByTagFollowsTagWritesActivationAndDestruction) {
   const Step steps[] = {
       {"as loaded", [] {}, "a"},
       {"a retagged", [&] { a->setTag("y"); }, "d"},
+      {"another tag asked in between", [&] { EXPECT_EQ(rt->findByTag("y"), a); }, "d"},
       {"c activated", [&] { c->setActive(true); }, "root/c"},
       {"b tagged after c", [&] { b->setTag("x"); }, "root/b"},
       {"b destroyed", [&] { b->destroy(); }, "root/c"},

@@ -46,5 +46,49 @@ TEST_F(RuntimeTest, ObserversFollowEachStepsEntriesAndEndTheFrameBeforeTheCommit
   EXPECT_THAT(takeJournal(), ElementsAre("pad:frame"));
 }
 
+// One that an earlier observer removed during the walk is not told; one removed and added back
+// again is.
+TEST_F(RuntimeTest, AnObserverRemovedByAnEarlierOneIsNotTold) {
+  struct Noting : engine::FrameObserver {
+    std::string name;
+    std::function<void()> then;
+    void beforeCommit() override {
+      journal().push_back(name);
+      if (then) then();
+    }
+  };
+  const struct {
+    const char* what;
+    void (*act)(engine::Runtime&, Noting& first, Noting& second);
+    std::vector<std::string> told;
+  } cases[] = {
+      {"nothing", [](engine::Runtime&, Noting&, Noting&) {}, {"first", "second"}},
+      {"the second removed", [](engine::Runtime& r, Noting&, Noting& b) { r.removeObserver(b); }, {"first"}},
+      {"the first removes itself",
+       [](engine::Runtime& r, Noting& a, Noting&) { r.removeObserver(a); },
+       {"first", "second"}},
+      {"the second removed and added back",
+       [](engine::Runtime& r, Noting&, Noting& b) {
+         r.removeObserver(b);
+         r.addObserver(b);
+       },
+       {"first", "second"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Noting a, b;
+    a.name = "first";
+    b.name = "second";
+    a.then = [&, act = c.act] { act(*rt, a, b); };
+    rt->addObserver(a);
+    rt->addObserver(b);
+    takeJournal();
+    rt->frame();
+    EXPECT_EQ(takeJournal(), c.told);
+    rt->removeObserver(a);
+    rt->removeObserver(b);
+  }
+}
+
 }  // namespace
 }  // namespace runtimetest

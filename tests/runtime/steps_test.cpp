@@ -70,6 +70,35 @@ TEST_F(RuntimeTest, AttachToActiveObjectLoadsAtOnceAndStartsBeforeItsFirstFrame)
   EXPECT_THAT(takeJournal(), ElementsAre("s:frame"));
 }
 
+// A step that switches a later one off, in any way, stops it in the same frame.
+TEST_F(RuntimeTest, AStepThatSwitchesALaterOneOffStopsItInTheSameFrame) {
+  const struct {
+    const char* what;
+    void (*act)(Spy& later);
+    std::vector<std::string> journal;
+  } cases[] = {
+      {"its object switched off", [](Spy& b) { b.self().setActive(false); }, {"a:frame", "b:off"}},
+      {"its parent switched off", [](Spy& b) { b.self().parent()->setActive(false); }, {"a:frame", "b:off"}},
+      {"its object destroyed", [](Spy& b) { b.self().destroy(); }, {"a:frame", "b:gone"}},
+      {"its step switched off", [](Spy& b) { b.setFrameEnabled(false); }, {"a:frame"}},
+      {"nothing", [](Spy&) {}, {"a:frame", "b:frame"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::Object root = rt->create("root");
+    Spy& a = spy("a", "a", root);
+    Spy& b = spyOn(rt->create("b", rt->create("holder", root)), "b");
+    rt->frame();
+    takeJournal();
+    a.onFrame = [&b, act = c.act] { act(b); };
+    rt->frame();
+    EXPECT_EQ(takeJournal(), c.journal);
+    root->destroy();
+    rt->frame();
+    takeJournal();
+  }
+}
+
 TEST_F(RuntimeTest, FrameHooksRunBeforePerFrameSteps) {
   spy("x", "x");
   rt->addFrameHook([] { journal().push_back("hook"); });

@@ -3,6 +3,7 @@
 // A component that records every step it receives as "id:step" in a shared journal, and a
 // Faulty component whose per-frame step writes the store and then uses its unset reference.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ class Spy : public platform::Component {
     note("frame");
     if (destroySelf) self().destroy();
     if (!loadOnFrame.empty()) platform::host().loadScene(loadOnFrame);
+    if (onFrame) onFrame();
   }
   void triggerEnter(platform::Object entrant) override { note("enter " + (entrant ? entrant->name() : "?")); }
   void activated() override { note("on"); }
@@ -40,6 +42,7 @@ class Spy : public platform::Component {
   float repeatEvery = -1;  // >= 0: a repeat from scene start with this period
   bool destroySelf = false;
   std::string loadOnFrame;
+  std::function<void()> onFrame;  // run at the end of its per-frame step
   platform::ObjectRef other;
 };
 

@@ -249,4 +249,50 @@ TEST_F(RaceWatchTest, WithTheClockStoppedTheOrderStillSeesRacersMovedOrDestroyed
   }
 }
 
+// Before the start the pick shows on its row only; once the racers leave, the row hides and the
+// prediction label shows it. The row's text is forced back if anything else writes it.
+TEST_F(RaceWatchTest, ThePickShowsOnItsRowBeforeTheStartAndOnTheLabelAfter) {
+  startScene("Gate", R"({"objects": [
+    {"name": "track", "position": [0, 20, 0], "physics": {"kind": "static", "colliders": [
+      {"shape": "ramp", "length": 40, "width": 4, "drop": 6, "walls": 1}]}},
+    {"name": "gate", "position": [0, 20, 3], "physics": {"kind": "static", "colliders": [{"shape": "box", "size": [4, 3, 0.2]}]}},
+    {"name": "row", "components": [{"class": "Label"}, {"class": "PickRow", "fields": {"label": "row"}}]},
+    {"name": "text", "components": [{"class": "Label"}, {"class": "PredictionLabel", "fields": {"label": "text"}}]},
+    )" + watchtest::marble("a", -1, 19.8f, 2.5f) +
+                         "," + watchtest::marble("b", 1, 19.8f, 2.5f) + R"(]})");
+  watch->predictions().raceLoaded();
+  platform::Object row = rt->findByName("row"), text = rt->findByName("text");
+  auto rowText = [&] { return row->find<platform::Label>()->text(); };
+  auto labelText = [&] { return text->find<platform::Label>()->text(); };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool rowShown;
+    const char* row;
+    const char* label;
+  };
+  const Step steps[] = {
+      {"no pick yet", [] {}, true, "Pick your winner", ""},
+      {"a picked", [&] { EXPECT_TRUE(watch->pick("a")); }, true, "Your pick: a", ""},
+      {"the row written over", [&] { row->find<platform::Label>()->setText("Your pick: b"); }, true, "Your pick: a",
+       ""},
+      {"b picked", [&] { EXPECT_TRUE(watch->pick("b")); }, true, "Your pick: b", ""},
+      {"the racers leave",
+       [&] {
+         rt->findByName("gate")->setActive(false);
+         for (int f = 0; f < 180 && !watch->started(); ++f) rt->frame();
+         ASSERT_TRUE(watch->started());
+       },
+       false, "Your pick: b", "Your pick: b"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act();
+    rt->frames(2);
+    EXPECT_EQ(row->activeSelf(), s.rowShown);
+    EXPECT_EQ(rowText(), s.row);
+    EXPECT_EQ(labelText(), s.label);
+  }
+}
+
 }  // namespace

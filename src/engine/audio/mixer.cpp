@@ -30,11 +30,9 @@ Mixer::Mixer(const MixerConfig& config, const InfoLog& info)
     : sampleRate_(config.sampleRate),
       contacts_(0, config.contactVoices),
       effects_(contacts_.size(), config.effectVoices) {
-  std::array<std::vector<float>, kClipCount> clips;
-  for (int c = 0; c < kClipCount; ++c) {
-    clips[std::size_t(c)] = synthesise(Clip(c), sampleRate_);
-    seconds_[std::size_t(c)] = double(clips[std::size_t(c)].size()) / sampleRate_;
-  }
+  // Voices are kept by the clips' lengths alone; the samples are made only for a device.
+  for (int c = 0; c < kClipCount; ++c)
+    seconds_[std::size_t(c)] = double(clipLength(Clip(c), sampleRate_)) / sampleRate_;
   if (!config.openDevice) return;
   const QuietAlsa quiet;  // while SDL looks for a device
   auto off = [&](const char* why) {
@@ -54,8 +52,9 @@ Mixer::Mixer(const MixerConfig& config, const InfoLog& info)
   loaded_.resize(kClipCount);
   for (std::size_t c = 0; c < loaded_.size(); ++c) {
     Loaded& l = loaded_[c];
-    l.samples.reserve(clips[c].size() * kChannels);
-    for (float s : clips[c]) {
+    const std::vector<float> clip = synthesise(Clip(c), sampleRate_);
+    l.samples.reserve(clip.size() * kChannels);
+    for (float s : clip) {
       const auto v = static_cast<Sint16>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
       l.samples.insert(l.samples.end(), kChannels, v);
     }

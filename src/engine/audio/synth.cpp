@@ -81,10 +81,14 @@ double decayed(double t, double decay) { return decay > 0 ? std::exp(-t / decay)
 
 }  // namespace
 
+std::size_t clipLength(Clip clip, int sampleRate) {
+  return static_cast<std::size_t>(std::lround(recipe(clip).seconds * std::max(sampleRate, 1)));
+}
+
 std::vector<float> synthesise(Clip clip, int sampleRate) {
   const Recipe r = recipe(clip);
   const double rate = std::max(sampleRate, 1);
-  const auto n = static_cast<std::size_t>(std::lround(r.seconds * rate));
+  const std::size_t n = clipLength(clip, sampleRate);
   std::vector<double> out(n, 0.0);
   Noise noise;
   double lowPassed = 0, sweepPhase = 0;

@@ -70,8 +70,9 @@ void Runtime::Impl::notifyObservers(void (FrameObserver::*event)(), const char* 
     explicit Depth(std::size_t& d) : depth(d) { ++depth; }
     ~Depth() { --depth; }
   } depth(observerDepth);
+  const std::uint64_t removals = observerRemovals;
   for (FrameObserver* o : now) {
-    if (std::find(observers.begin(), observers.end(), o) == observers.end()) continue;
+    if (observerRemovals != removals && std::find(observers.begin(), observers.end(), o) == observers.end()) continue;
     try {
       (o->*event)();
     } catch (const std::exception& e) {
@@ -161,11 +162,15 @@ void Runtime::Impl::runFrameSteps() {
   for (const auto& entry : frameWalk) {
     Component* c = entry.second;  // a plain variable: clang 14 cannot capture a structured binding
     const ObjectId id = entry.first;
-    Node* n = node(id);
-    if (!n || !n->live_ || n->destroyed_ || !c->frameEnabled()) continue;
+    // Whatever could take a step off the list (an object switched off, made, destroyed or
+    // freed, a step switched off) marks the list; unmarked, every entry still runs.
+    if (frameListDirty) {
+      Node* n = node(id);
+      if (!n || !n->live_ || n->destroyed_ || !c->frameEnabled()) continue;
+    }
     guarded(*c, "frame", [c] { c->frame(); });
     // Still there after its step: a default step means none, and it leaves the list.
-    if (node(id) && platform::ComponentAccess::frameless(*c)) frameListDirty = true;
+    if ((!frameListDirty || node(id)) && platform::ComponentAccess::frameless(*c)) frameListDirty = true;
   }
 }
 

@@ -35,12 +35,6 @@ void Runtime::Impl::publishObjects() {
   self.objectTable_ = {slotObjects.data(), generations.data(), static_cast<std::uint32_t>(slotObjects.size())};
 }
 
-Node* Runtime::Impl::node(ObjectId id) const {
-  if (id.generation == 0 || id.index >= slots.size()) return nullptr;
-  if (generations[id.index] != id.generation) return nullptr;
-  return slots[id.index].get();
-}
-
 Node& Runtime::Impl::newNode(std::string_view name, ObjectId parentId) {
   std::uint32_t index;
   if (!freeSlots.empty()) {
@@ -104,6 +98,7 @@ Object Runtime::Impl::findFirst(const std::function<bool(const Node&)>& match) c
 
 void Runtime::Impl::indexTag(Node& n, bool in) {
   if (n.tag_.empty()) return;
+  ++tagWrites;
   auto it = tagged.find(n.tag_);
   if (in) {
     if (it == tagged.end()) it = tagged.emplace(n.tag_, std::vector<ObjectId>{}).first;
@@ -155,8 +150,16 @@ Object firstActive(const Runtime::Impl& rt, const std::vector<ObjectId>& ids) {
 
 Object Runtime::Impl::findFirstTagged(std::string_view tag) const {
   if (tag.empty()) return findFirst([](const Node& n) { return n.tag_.empty(); });
+  TagAnswer& last = lastTagAnswer;
+  if (last.valid && last.tagWrites == tagWrites && last.activeChanges == platform::activeChanges() && last.tag == tag)
+    return last.found;
   auto it = tagged.find(tag);
-  return it == tagged.end() ? Object{} : firstActive(*this, it->second);
+  last.found = it == tagged.end() ? Object{} : firstActive(*this, it->second);
+  last.tag = tag;
+  last.tagWrites = tagWrites;
+  last.activeChanges = platform::activeChanges();
+  last.valid = true;
+  return last.found;
 }
 
 Object Runtime::Impl::findFirstNamed(std::string_view name) const {
@@ -240,7 +243,11 @@ void Runtime::Impl::setLive(Node& root, bool on) {
     for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
       if (Node* ch = node(*it)) stack.push_back(ch);
   }
-  frameListDirty = true;
+  // Only a started step that runs every frame is on the frame list: switching flags, texts
+  // and pictures (steps that turned out to have none) leaves the list as it is.
+  for (auto [n, flips] : changed)
+    for (const ComponentSlot& slot : n->slots_)
+      if (slot.started && !platform::ComponentAccess::frameless(*slot.component)) frameListDirty = true;
   startsMayRun = startsMayRun || on;
   for (auto [n, flips] : changed)
     if (n->hasBody_) physics.setEnabled(n->id_, on);
@@ -581,7 +588,9 @@ void Runtime::addObserver(FrameObserver& observer) {
     impl_->observers.push_back(&observer);
 }
 
-void Runtime::removeObserver(FrameObserver& observer) { std::erase(impl_->observers, &observer); }
+void Runtime::removeObserver(FrameObserver& observer) {
+  if (std::erase(impl_->observers, &observer) > 0) ++impl_->observerRemovals;
+}
 
 void Runtime::addFrameHook(std::function<void()> hook) { impl_->frameHooks.push_back(std::move(hook)); }
 

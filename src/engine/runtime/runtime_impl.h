@@ -118,7 +118,11 @@ struct Runtime::Impl final : platform::ComponentHooks {
   Impl(Runtime& self, RuntimeOptions o);
 
   // ----- objects -----
-  Node* node(ObjectId id) const;
+  Node* node(ObjectId id) const {  // inline: every step of every frame looks objects up
+    if (id.generation == 0 || id.index >= slots.size()) return nullptr;
+    if (generations[id.index] != id.generation) return nullptr;
+    return slots[id.index].get();
+  }
   Node* node(Object o) const { return node(o.id()); }
   Node& newNode(std::string_view name, ObjectId parent);
   void freeNode(Node& n);
@@ -195,6 +199,16 @@ struct Runtime::Impl final : platform::ComponentHooks {
   // listed by tag. Finds read these, then keep the first active one in scene order.
   std::unordered_map<std::string, std::vector<ObjectId>, TagHash, std::equal_to<>> tagged;
   std::unordered_map<std::string, std::vector<ObjectId>, TagHash, std::equal_to<>> named;
+  // The last find by tag and its answer, good while no object was tagged or untagged and no
+  // active state changed since: the leader camera asks for its tag on every frame.
+  struct TagAnswer {
+    std::string tag;
+    Object found;
+    std::uint64_t tagWrites = 0, activeChanges = 0;
+    bool valid = false;
+  };
+  mutable TagAnswer lastTagAnswer;
+  std::uint64_t tagWrites = 0;
   std::uint32_t nextOrder = 0;
   std::uint64_t poseEpoch = 1;  // counts writes of local poses
   std::uint64_t loads = 0;      // scene loads so far; numbers the random streams
@@ -214,6 +228,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   std::vector<Repeat> repeats;
   std::vector<std::function<void()>> frameHooks;
   std::vector<FrameObserver*> observers;
+  std::uint64_t observerRemovals = 0;                     // a walk that saw none need not look its copy up again
   std::deque<std::vector<FrameObserver*>> observerWalks;  // a deque: deeper ones leave outer ones in place
   std::size_t observerDepth = 0;
   std::vector<ObjectId> destroyQueue;

@@ -23,7 +23,14 @@ void PickRow::frame() {
   }
   if (platform::Label* l = label.get()) {
     const std::string& code = w->predictions().outcome().code;
-    l->setText(code.empty() ? prompt : picked + code);
+    if (code.empty()) {
+      l->setText(prompt);
+      return;
+    }
+    // Compared in place: making the text anew would allocate on every frame.
+    const std::string_view now = l->text();
+    if (now.size() != picked.size() + code.size() || !now.starts_with(picked) || !now.ends_with(code))
+      l->setText(picked + code);
   }
 }
 
@@ -36,9 +43,14 @@ void PredictionLabel::frame() {
   const RaceWatch* w = RaceWatch::current();
   if (!l || !w) return;
   const PredictionTotals t = w->predictions().totals();
-  Shown now{w->racing(), t, w->racing() ? w->predictions().outcome() : PickOutcome{}};
-  if (shownOn_ == l && shown_ == now) return;
-  shown_ = std::move(now);
+  const bool racing = w->racing(), open = racing && w->predictions().open();
+  static const PickOutcome none;
+  const PickOutcome& outcome = racing ? w->predictions().outcome() : none;
+  // Compared in place: a copy of the outcome would copy its code on every frame.
+  if (shownOn_ == l && shown_ && shown_->racing == racing && shown_->totals == t && shown_->outcome == outcome &&
+      shown_->open == open)
+    return;
+  shown_ = Shown{racing, t, outcome, open};
   shownOn_ = l;
   if (!w->racing()) {
     l->setText("Prediction points: " + std::to_string(t.points) + " (" + std::to_string(t.right) + " of " +
@@ -46,7 +58,7 @@ void PredictionLabel::frame() {
     return;
   }
   const PickOutcome& o = w->predictions().outcome();
-  if (o.code.empty()) {
+  if (o.code.empty() || shown_->open) {
     l->setText("");
   } else if (!o.decided) {
     l->setText("Your pick: " + o.code);

@@ -25,8 +25,9 @@ class PickRow : public platform::Component {
   std::string picked = "Your pick: ";
 };
 
-// A label of the predictions: during a race the pick and, once the podium is known, what it
-// scored; elsewhere (the standings) the tournament's prediction points.
+// A label of the predictions: during a race, once picks have closed (till then the pick row
+// shows the pick), the pick and, once the podium is known, what it scored; elsewhere (the
+// standings) the tournament's prediction points.
 class PredictionLabel : public platform::Component {
  public:
   void frame() override;
@@ -39,6 +40,7 @@ class PredictionLabel : public platform::Component {
     bool racing = false;
     PredictionTotals totals;
     PickOutcome outcome;
+    bool open = false;  // picks open: the pick row shows the pick
     friend bool operator==(const Shown&, const Shown&) = default;
   };
   std::optional<Shown> shown_;
