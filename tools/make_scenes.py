@@ -606,8 +606,10 @@ ORDER_ROW = 44  # reference pixels from one row of the side list to the next
 
 
 def order_list_screen():
-    """The side list down the right, under the game's own advert; its rows fit a phone too."""
-    out = {"Canvas/order": {"layout": pin((1, 0), (340, 20 + ORDER_ROW * len(CODES)), (-30, 260)), "image": PANEL}}
+    """The side list down the right, a little below the middle: under the game's own advert on
+    a wide screen, and between the start banner and the picks on a tall one; its rows fit a
+    phone too."""
+    out = {"Canvas/order": {"layout": pin((1, 0.5), (340, 20 + ORDER_ROW * len(CODES)), (-30, 130)), "image": PANEL}}
     for k in range(1, len(CODES) + 1):
         row = f"Canvas/order/row{k}"
         out[row] = {"layout": pin((0, 0), (320, ORDER_ROW - 4), (10, 10 + ORDER_ROW * (k - 1)))}

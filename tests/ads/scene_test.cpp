@@ -1,64 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads/Demo.h"
 #include "ads/ThreadSaveExecutor.h"
-#include "ads/register.h"
-#include "ads_fixture.h"
-#include "engine/ads_sdk/register.h"
-#include "engine/runtime/engine_components.h"
-#include "engine/runtime/runtime.h"
-#include "engine/store/store.h"
 #include "platform/host.h"
+#include "scene_runtime.h"
 
 namespace {
 
+using adstest::Stamped;
 using marbles::ThreadSaveExecutor;
 
-struct Stamped {
-  std::uint64_t frame;
-  platform::LogLevel level;
-  std::string text;
-};
-
 // The demo scene from the game's scene files, with the network it configures itself.
-class AdsSceneTest : public ::testing::Test {
- protected:
-  AdsSceneTest() {
-    adstest::resetAds();
-    engine::registerEngineComponents(registry_);
-    marbles::registerAds(registry_);
-    engine::registerAdsSdkComponents(registry_);
-    engine::RuntimeOptions o;
-    o.scenesDir = std::string(MARBLES_SOURCE_DIR) + "/scenes";
-    o.registry = &registry_;
-    o.log = [this](platform::LogLevel l, std::string_view t) {
-      lines_.push_back({runtime_ ? runtime_->frameCount() : 0, l, std::string(t)});
-    };
-    runtime_ = std::make_unique<engine::Runtime>(std::move(o));
-  }
-  ~AdsSceneTest() override {
-    runtime_.reset();
-    adstest::resetAds();
-  }
-  std::uint64_t frameOf(const std::string& text) const {
-    for (const Stamped& s : lines_)
-      if (s.text == text) return s.frame;
-    return 0;
-  }
-
-  platform::Registry registry_;
-  std::vector<Stamped> lines_;
-  std::unique_ptr<engine::Runtime> runtime_;
-};
+class AdsSceneTest : public ::testing::Test, protected adstest::SceneRuntime {};
 
 TEST_F(AdsSceneTest, DemoSceneShowsEveryKindWithTheNetworksDelays) {
-  ASSERT_TRUE(runtime_->start("AdsDemo"));
-  runtime_->frames(900);
+  ASSERT_TRUE(rt->start("AdsDemo"));
+  rt->frames(900);
   std::vector<std::string> texts;
-  for (const Stamped& s : lines_) {
+  for (const Stamped& s : lines) {
     EXPECT_NE(s.level, platform::LogLevel::Error) << s.text;
     texts.push_back(s.text);
   }
@@ -112,14 +75,14 @@ TEST_F(AdsSceneTest, DemoSceneShowsEveryKindWithTheNetworksDelays) {
 }
 
 TEST_F(AdsSceneTest, TasksQueuedBeforeASceneLoadRunAfterIt) {
-  runtime_->addScene("Empty", R"({"objects": [{"name": "floor"}]})");
-  ASSERT_TRUE(runtime_->start("Empty"));
+  rt->addScene("Empty", R"({"objects": [{"name": "floor"}]})");
+  ASSERT_TRUE(rt->start("Empty"));
   std::vector<std::string> ran;
   ThreadSaveExecutor::Execute([&] { ran.push_back("main"); });
   const platform::Object before = ThreadSaveExecutor::Instance()->object();
   std::thread([&] { ThreadSaveExecutor::Execute([&] { ran.push_back("foreign"); }); }).join();
-  runtime_->loadScene("Empty");  // takes effect at the next frame, before any drain
-  runtime_->frames(2);
+  rt->loadScene("Empty");  // takes effect at the next frame, before any drain
+  rt->frames(2);
   EXPECT_EQ(ran, (std::vector<std::string>{"main", "foreign"}));
   ASSERT_NE(ThreadSaveExecutor::Instance(), nullptr);
   EXPECT_FALSE(before) << "the old executor went with its scene";
@@ -130,7 +93,7 @@ TEST_F(AdsSceneTest, TasksQueuedBeforeASceneLoadRunAfterIt) {
 namespace {
 
 TEST_F(AdsSceneTest, NetworkFromASceneReportsItsStatusMapAndLeavesOutBadEntries) {
-  runtime_->addScene("Net", R"({"objects": [
+  rt->addScene("Net", R"({"objects": [
     {"name": "net", "components": [{"class": "SimulatedAdNetwork", "fields": {
       "initDelay": 0, "adapters": ["A=Ready", "bad", "B=NotReady", "C=Maybe", "=Ready"]}}]},
     {"name": "ads", "components": [{"class": "AdapterAdMob", "fields": {
@@ -138,11 +101,11 @@ TEST_F(AdsSceneTest, NetworkFromASceneReportsItsStatusMapAndLeavesOutBadEntries)
     {"name": "go", "components": [{"class": "Timer", "fields": {
       "calls": [{"target": "ads", "component": "AdapterAdMob", "operation": "Initialize"}]}}]}
   ]})");
-  ASSERT_TRUE(runtime_->start("Net"));
-  runtime_->frames(5);
+  ASSERT_TRUE(rt->start("Net"));
+  rt->frames(5);
   std::vector<std::string> info;
   int errors = 0;
-  for (const Stamped& s : lines_) {
+  for (const Stamped& s : lines) {
     if (s.level == platform::LogLevel::Info) info.push_back(s.text);
     if (s.level == platform::LogLevel::Error) ++errors;
   }
@@ -159,13 +122,13 @@ namespace {
 TEST_F(AdsSceneTest, NetworkWorkerCountOutsideItsRangeIsClampedAndReported) {
   for (const char* workers : {"0", "-5", "17"}) {
     SCOPED_TRACE(workers);
-    lines_.clear();
-    runtime_->addScene("Net", std::string(R"({"objects": [{"name": "net", "components": [
+    lines.clear();
+    rt->addScene("Net", std::string(R"({"objects": [{"name": "net", "components": [
       {"class": "SimulatedAdNetwork", "fields": {"workers": )") +
-                                  workers + "}}]}]}");
-    ASSERT_TRUE(runtime_->start("Net"));
+                            workers + "}}]}]}");
+    ASSERT_TRUE(rt->start("Net"));
     std::vector<std::string> errors;
-    for (const Stamped& s : lines_)
+    for (const Stamped& s : lines)
       if (s.level == platform::LogLevel::Error) errors.push_back(s.text);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("workers"), std::string::npos);
@@ -179,7 +142,7 @@ namespace {
 // Every scene field of the ad components, set by its name in a scene file, reaches the
 // component; every bindable operation is found by its name.
 TEST_F(AdsSceneTest, EveryAdFieldAndOperationLoadsByItsName) {
-  runtime_->addScene("All", R"({"objects": [
+  rt->addScene("All", R"({"objects": [
     {"name": "ads", "components": [{"class": "AdManager", "fields": {
       "Adapters": ["ads/admob", "ads/is", "ads/ca", "ads/vu"], "AutoInitialize": false,
       "WaterfallInterstitial": ["I"], "WaterfallRewarded": ["R"], "WaterfallBanner": ["B"],
@@ -202,8 +165,8 @@ TEST_F(AdsSceneTest, EveryAdFieldAndOperationLoadsByItsName) {
     {"name": "demo", "components": [{"class": "Demo", "fields": {"AdManager": "ads", "StatusInterstitial": "light"}}]},
     {"name": "queue", "components": [{"class": "ThreadSaveExecutor"}]}
   ]})");
-  ASSERT_TRUE(runtime_->start("All"));
-  for (const Stamped& s : lines_) EXPECT_NE(s.level, platform::LogLevel::Error) << s.text;
+  ASSERT_TRUE(rt->start("All"));
+  for (const Stamped& s : lines) EXPECT_NE(s.level, platform::LogLevel::Error) << s.text;
 
   marbles::AdManager* m = marbles::AdManager::Instance();
   ASSERT_NE(m, nullptr);
@@ -248,7 +211,7 @@ TEST_F(AdsSceneTest, EveryAdFieldAndOperationLoadsByItsName) {
        {"UpdateStatus", "ShowInterstitial", "ShowRewarded", "ShowBanner"}},
   };
   for (const auto& b : bindable)
-    for (const char* op : b.operations) EXPECT_TRUE(runtime_->invoke(*b.component, op)) << op;
+    for (const char* op : b.operations) EXPECT_TRUE(rt->invoke(*b.component, op)) << op;
   EXPECT_NE(ThreadSaveExecutor::Instance(), nullptr) << "a scene's executor becomes the instance when it loads";
 }
 

@@ -9,21 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "ads/register.h"
-#include "ads_fixture.h"
 #include "engine/ads_sdk/network_component.h"
 #include "engine/ads_sdk/register.h"
 #include "engine/runtime/engine_components.h"
 #include "engine/runtime/runtime.h"
+#include "scene_runtime.h"
 
 namespace {
 
-struct Stamped {
-  std::uint64_t frame;
-  platform::LogLevel level;
-  std::string text;
-  friend bool operator==(const Stamped&, const Stamped&) = default;
-};
+using adstest::Stamped;
 
 struct Size {
   int width, height;
@@ -32,45 +26,17 @@ constexpr Size kSizes[] = {{1920, 1080}, {1280, 720}, {1080, 2340}};
 
 // The demo scene from the game's scene files, in a window where interactive (the player closes
 // the ads there) and headless otherwise.
-class Demo {
+class Demo : public adstest::SceneRuntime {
  public:
-  explicit Demo(bool interactive, Size size = {1280, 720}) {
-    adstest::resetAds();
-    engine::registerEngineComponents(registry_);
-    marbles::registerAds(registry_);
-    engine::registerAdsSdkComponents(registry_);
-    engine::RuntimeOptions o;
-    o.scenesDir = std::string(MARBLES_SOURCE_DIR) + "/scenes";
-    o.registry = &registry_;
-    o.interactive = interactive;
-    o.log = [this](platform::LogLevel l, std::string_view t) {
-      lines.push_back({rt ? rt->frameCount() : 0, l, std::string(t)});
-    };
-    rt = std::make_unique<engine::Runtime>(std::move(o));
+  explicit Demo(bool interactive, Size size = {1280, 720}) : SceneRuntime(interactive) {
     rt->setWindowSize(size.width, size.height);
     EXPECT_TRUE(rt->start("AdsDemo"));
   }
-  ~Demo() {
-    rt.reset();
-    adstest::resetAds();
-  }
-  Demo(const Demo&) = delete;
-  Demo& operator=(const Demo&) = delete;
 
   const engine::ui::Element* find(const engine::ui::Screen& s, const std::string& suffix) const {
     for (const engine::ui::Element& e : s.elements)
       if (e.path.ends_with(suffix)) return &e;
     return nullptr;
-  }
-  bool logged(const std::string& text) const {
-    for (const Stamped& s : lines)
-      if (s.text == text) return true;
-    return false;
-  }
-  std::vector<std::string> texts() const {
-    std::vector<std::string> out;
-    for (const Stamped& s : lines) out.push_back(s.text);
-    return out;
   }
   // Frames until the screen shows an element whose path ends so; false after `limit` frames.
   bool runUntilShown(const std::string& suffix, int limit = 900) {
@@ -80,10 +46,6 @@ class Demo {
     }
     return false;
   }
-
-  platform::Registry registry_;
-  std::vector<Stamped> lines;
-  std::unique_ptr<engine::Runtime> rt;
 };
 
 constexpr int kDemoFrames = 900;  // 15 s: every timer of the demo and the reloads after them

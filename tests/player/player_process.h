@@ -59,16 +59,18 @@ inline std::vector<std::string> playerCommand(const std::string& program = kPlay
 }
 
 // Starts the player (or program, a copy of it) with args after its own name; the child's pid,
-// or 0 (and a test failure) when it cannot be started.
+// or 0 (and a test failure) when it cannot be started. extraEnv (NAME=VALUE) comes before the
+// inherited environment, so its values win over the same names there.
 inline pid_t spawnPlayer(std::vector<std::string> args, const posix_spawn_file_actions_t& actions,
-                         const std::string& program = kPlayer) {
+                         const std::string& program = kPlayer, std::vector<std::string> extraEnv = {}) {
   const std::vector<std::string> command = playerCommand(program);
   args.insert(args.begin(), command.begin(), command.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  // Headless, as on a machine without a display: with one, a run would open a window.
   std::vector<char*> env;
+  for (std::string& e : extraEnv) env.push_back(e.data());
+  // Headless, as on a machine without a display: with one, a run would open a window.
   for (char** e = environ; *e; ++e) {
     const std::string_view var(*e);
     if (!var.starts_with("DISPLAY=") && !var.starts_with("WAYLAND_DISPLAY=")) env.push_back(*e);
@@ -100,13 +102,13 @@ inline std::string readFile(const std::filesystem::path& p) {
 // Runs the player (or program) with args, its stdout and stderr written to files in dir, and
 // waits for it: how it ended and what it wrote.
 inline Result runPlayer(const std::filesystem::path& dir, std::vector<std::string> args,
-                        const std::string& program = kPlayer) {
+                        const std::string& program = kPlayer, std::vector<std::string> extraEnv = {}) {
   const std::string outPath = (dir / "stdout").string(), errPath = (dir / "stderr").string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const pid_t pid = spawnPlayer(std::move(args), actions, program);
+  const pid_t pid = spawnPlayer(std::move(args), actions, program, std::move(extraEnv));
   posix_spawn_file_actions_destroy(&actions);
   Result r;
   if (pid == 0) return r;

@@ -2,8 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,18 +15,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using playertest::readFile;
 using playertest::Result;
-using playertest::spawnPlayer;
-using playertest::waitForExit;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class PlayerTest : public ::testing::Test {
  protected:
@@ -38,21 +28,7 @@ class PlayerTest : public ::testing::Test {
     std::ofstream(dir / "scenes" / (name + ".json")) << json;
   }
 
-  Result run(const std::vector<std::string>& args) {
-    const std::string outPath = (dir / "stdout").string(), errPath = (dir / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    Result r;
-    const pid_t pid = spawnPlayer(args, actions);
-    posix_spawn_file_actions_destroy(&actions);
-    if (pid == 0) return r;
-    r.code = waitForExit(pid);
-    r.out = readFile(outPath);
-    r.err = readFile(errPath);
-    return r;
-  }
+  Result run(const std::vector<std::string>& args) { return playertest::runPlayer(dir.path(), args); }
 
   std::vector<std::string> withScenes(std::vector<std::string> args) {
     args.insert(args.begin(), {"--scenes", (dir / "scenes").string()});

@@ -2,40 +2,22 @@
 // workers, and --order-every prints the live order as the race goes.
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
 
-#include <fstream>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "player_process.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using playertest::readFile;
 
 // Runs the player with stdout and stderr in files of dir.
 playertest::Result run(const testsupport::TempDir& dir, const std::vector<std::string>& args) {
-  const std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const pid_t pid = playertest::spawnPlayer(args, actions);
-  posix_spawn_file_actions_destroy(&actions);
-  playertest::Result r;
-  if (pid == 0) return r;
-  r.code = playertest::waitForExit(pid);
-  r.out = readFile(out);
-  r.err = readFile(err);
-  return r;
+  return playertest::runPlayer(dir.path(), args);
 }
 
 TEST(Odds, TheSameSeedPrintsTheSameTableOnOneWorkerAndOnEight) {

@@ -1,6 +1,8 @@
 // What surfaces look like: flags of stripes, translucency blended back to front, images from
 // the images folder and the error for a missing one.
 
+#include <initializer_list>
+
 #include "render_fixture.h"
 #include "support/temp_dir.h"
 
@@ -18,13 +20,24 @@ std::string quad(const std::string& name, float z, const std::string& look, floa
 
 const std::string kFlag = R"("colours": ["#ff0000", "#00ff00", "#0000ff"])";
 
+// A colour the picture must show at a place, in fractions of its width and height.
+struct Spot {
+  bool (*looks)(Rgb);
+  const char* colour;
+  float x, y;
+};
+
+void expectSpots(const Picture& p, std::initializer_list<Spot> spots) {
+  for (const Spot& s : spots)
+    EXPECT_TRUE(s.looks(p.atFraction(s.x, s.y)))
+        << s.colour << " at " << s.x << ", " << s.y << ": " << p.atFraction(s.x, s.y);
+}
+
 TEST_F(RenderTest, AVerticalFlagShowsItsFirstColourOnTheLeftAsTheCameraSeesIt) {
   // At 6 units the flag spans about 0.28 to 0.72 of the width.
   scene(camera() + "," + quad("flag", 6, R"("stripes": {"direction": "vertical", )" + kFlag + "}"));
   const Picture p = picture();
-  EXPECT_TRUE(reddish(p.atFraction(0.35f, 0.5f))) << p.atFraction(0.35f, 0.5f);
-  EXPECT_TRUE(greenish(p.atFraction(0.5f, 0.5f))) << p.atFraction(0.5f, 0.5f);
-  EXPECT_TRUE(bluish(p.atFraction(0.65f, 0.5f))) << p.atFraction(0.65f, 0.5f);
+  expectSpots(p, {{reddish, "red", 0.35f, 0.5f}, {greenish, "green", 0.5f, 0.5f}, {bluish, "blue", 0.65f, 0.5f}});
 }
 
 TEST_F(RenderTest, AFlagAndAPlainQuadSideBySideEachKeepTheirLook) {
@@ -42,10 +55,10 @@ TEST_F(RenderTest, AFlagAndAPlainQuadSideBySideEachKeepTheirLook) {
                                  "colour": "#00ff00"}})";
     scene(camera() + "," + (c.flagFirst ? flag + "," + plain : plain + "," + flag));
     const Picture p = picture();
-    EXPECT_TRUE(reddish(p.atFraction(0.3f, 0.5f))) << p.atFraction(0.3f, 0.5f);
-    EXPECT_TRUE(bluish(p.atFraction(0.43f, 0.5f))) << p.atFraction(0.43f, 0.5f);
-    EXPECT_TRUE(greenish(p.atFraction(0.6f, 0.5f))) << p.atFraction(0.6f, 0.5f);
-    EXPECT_TRUE(greenish(p.atFraction(0.7f, 0.5f))) << p.atFraction(0.7f, 0.5f);
+    expectSpots(p, {{reddish, "red", 0.3f, 0.5f},
+                    {bluish, "blue", 0.43f, 0.5f},
+                    {greenish, "green", 0.6f, 0.5f},
+                    {greenish, "green", 0.7f, 0.5f}});
   }
 }
 
@@ -53,9 +66,7 @@ TEST_F(RenderTest, AHorizontalFlagShowsItsFirstColourOnTop) {
   // At 6 units the flag spans about 0.21 to 0.79 of the height.
   scene(camera() + "," + quad("flag", 6, R"("stripes": {"direction": "horizontal", )" + kFlag + "}"));
   const Picture p = picture();
-  EXPECT_TRUE(reddish(p.atFraction(0.5f, 0.3f))) << p.atFraction(0.5f, 0.3f);
-  EXPECT_TRUE(greenish(p.atFraction(0.5f, 0.5f))) << p.atFraction(0.5f, 0.5f);
-  EXPECT_TRUE(bluish(p.atFraction(0.5f, 0.7f))) << p.atFraction(0.5f, 0.7f);
+  expectSpots(p, {{reddish, "red", 0.5f, 0.3f}, {greenish, "green", 0.5f, 0.5f}, {bluish, "blue", 0.5f, 0.7f}});
 }
 
 TEST_F(RenderTest, AFlagsColourIsItsEmblemInTheUpperHoist) {
@@ -63,9 +74,7 @@ TEST_F(RenderTest, AFlagsColourIsItsEmblemInTheUpperHoist) {
         quad("flag", 3,
              R"("colour": "#0000ff", "stripes": {"direction": "horizontal", "colours": ["#ff0000", "#ff0000"]})"));
   const Picture p = picture();
-  EXPECT_TRUE(bluish(p.atFraction(0.37f, 0.37f))) << p.atFraction(0.37f, 0.37f);
-  EXPECT_TRUE(reddish(p.atFraction(0.62f, 0.37f))) << p.atFraction(0.62f, 0.37f);
-  EXPECT_TRUE(reddish(p.atFraction(0.37f, 0.62f))) << p.atFraction(0.37f, 0.62f);
+  expectSpots(p, {{bluish, "blue", 0.37f, 0.37f}, {reddish, "red", 0.62f, 0.37f}, {reddish, "red", 0.37f, 0.62f}});
 }
 
 TEST_F(RenderTest, AStripedMarbleShowsItsFlagFromTheFront) {
@@ -74,9 +83,7 @@ TEST_F(RenderTest, AStripedMarbleShowsItsFlagFromTheFront) {
                           "stripes": {"direction": "vertical", )" +
         kFlag + "}}}");
   const Picture p = picture();
-  EXPECT_TRUE(reddish(p.atFraction(0.31f, 0.5f))) << p.atFraction(0.31f, 0.5f);
-  EXPECT_TRUE(greenish(p.atFraction(0.5f, 0.5f))) << p.atFraction(0.5f, 0.5f);
-  EXPECT_TRUE(bluish(p.atFraction(0.69f, 0.5f))) << p.atFraction(0.69f, 0.5f);
+  expectSpots(p, {{reddish, "red", 0.31f, 0.5f}, {greenish, "green", 0.5f, 0.5f}, {bluish, "blue", 0.69f, 0.5f}});
 }
 
 // A red quad of alpha 0.5 over an opaque blue one: the pixel is about half of each.
@@ -121,9 +128,7 @@ TEST_F(RenderTest, ATextureIsAnImageOfTheImagesFolder) {
   renderer = std::make_unique<engine::render::Renderer>(s);
   scene(camera() + "," + quad("tiles", 6, R"("texture": "tiles")"));
   const Picture p = picture();
-  EXPECT_TRUE(reddish(p.atFraction(0.4f, 0.35f))) << p.atFraction(0.4f, 0.35f);
-  EXPECT_TRUE(greenish(p.atFraction(0.6f, 0.35f))) << p.atFraction(0.6f, 0.35f);
-  EXPECT_TRUE(bluish(p.atFraction(0.4f, 0.65f))) << p.atFraction(0.4f, 0.65f);
+  expectSpots(p, {{reddish, "red", 0.4f, 0.35f}, {greenish, "green", 0.6f, 0.35f}, {bluish, "blue", 0.4f, 0.65f}});
   EXPECT_GT(p.atFraction(0.6f, 0.65f).r, 200);
   EXPECT_TRUE(renderErrors.empty());
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 
+#include "engine/runtime/random_draws.h"
 #include "full_disk.h"
 #include "store_test_util.h"
 
@@ -196,7 +197,25 @@ void killRound(const std::string& path, bool frameCommits, int round, int pauseU
 // A store file to kill writers on, and random pauses from a seed the failures name.
 class StoreKill : public ::testing::Test {
  protected:
-  int pause() { return pauseUs_(rng_); }
+  int pause() { return engine::drawInt(rng_, 0, 15000); }
+
+  // Kills a writer rounds times (committing with commitFrame() when frameCommits) and hands
+  // check the reopened store, the frame in it, the last frame the writer reported (or handed
+  // over) and the highest frame found in the file before this round.
+  template <class Check>
+  void killRounds(int rounds, bool frameCommits, Check check) {
+    std::int32_t known = 0;
+    for (int round = 0; round < rounds; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      std::int32_t reported = 0;
+      std::unique_ptr<Store> s;
+      ASSERT_NO_FATAL_FAILURE(killRound(path_, frameCommits, round, pause(), known, reported, s));
+      const std::int32_t frame = s->GetInt("frame");
+      check(*s, frame, reported, known);
+      known = frame;
+    }
+    EXPECT_GT(known, kEraseEvery) << "the writer never got going";
+  }
 
   TempDir dir_;
   const std::string path_ = (dir_ / "save.db").string();
@@ -204,51 +223,34 @@ class StoreKill : public ::testing::Test {
   ::testing::ScopedTrace trace_{__FILE__, __LINE__, "seed " + std::to_string(seed_)};
 
  private:
-  std::mt19937 rng_{seed_};
-  std::uniform_int_distribution<int> pauseUs_{0, 15000};
+  engine::RandomBits rng_{seed_};  // pauses in microseconds, drawn as the game draws
 };
 
 TEST_F(StoreKill, EveryKillLeavesAWholeFrameAtMostOneAheadOfTheLastReported) {
-  std::int32_t known = 0;  // the highest frame known to be committed
   int whole = 0;
   constexpr int kRounds = 50;
-  for (int round = 0; round < kRounds; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    std::int32_t reported = 0;
-    std::unique_ptr<Store> s;
-    ASSERT_NO_FATAL_FAILURE(killRound(path_, false, round, pause(), known, reported, s));
-    const std::int32_t frame = s->GetInt("frame");
+  const auto check = [&](Store& s, std::int32_t frame, std::int32_t reported, std::int32_t) {
     EXPECT_GE(frame, reported) << "a reported frame was lost";
     EXPECT_LE(frame, reported + 1) << "frames appeared that were never written";
-    const auto lines = storetest::entryLines(*s);
+    const auto lines = storetest::entryLines(s);
     if (lines == expectedAfter(frame))
       ++whole;
     else
       ADD_FAILURE() << "not the state after frame " << frame << ": " << ::testing::PrintToString(lines);
-    known = frame;
-  }
+  };
+  ASSERT_NO_FATAL_FAILURE(killRounds(kRounds, false, check));
   EXPECT_EQ(whole, kRounds);
-  EXPECT_GT(known, kEraseEvery) << "the writer never got going";
 }
 
 // Frames handed to the writer are in the file only once it has written them, so a kill may
 // take the last few; what it leaves is still the state after one whole frame, never one that
 // was not handed over yet.
 TEST_F(StoreKill, FrameCommitsLeaveAWholeFrameNoLaterThanTheLastHandedOver) {
-  std::int32_t known = 0;
-  constexpr int kRounds = 30;
-  for (int round = 0; round < kRounds; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    std::int32_t handed = 0;
-    std::unique_ptr<Store> s;
-    ASSERT_NO_FATAL_FAILURE(killRound(path_, true, round, pause(), known, handed, s));
-    const std::int32_t frame = s->GetInt("frame");
+  killRounds(30, true, [](Store& s, std::int32_t frame, std::int32_t handed, std::int32_t known) {
     EXPECT_GE(frame, known) << "a frame already found in the file was lost";
     EXPECT_LE(frame, handed + 1) << "frames appeared that were never handed over";
-    EXPECT_EQ(storetest::entryLines(*s), expectedAfter(frame)) << "not the state after frame " << frame;
-    known = frame;
-  }
-  EXPECT_GT(known, kEraseEvery) << "the writer never got going";
+    EXPECT_EQ(storetest::entryLines(s), expectedAfter(frame)) << "not the state after frame " << frame;
+  });
 }
 
 }  // namespace
