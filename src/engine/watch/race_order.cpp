@@ -47,12 +47,14 @@ bool RaceOrder::settled() const {
   return std::all_of(racers_.begin(), racers_.end(), [](const RacerState& r) { return r.place != 0 || r.gone; });
 }
 
-// Ties go by index, so the order is a total one and the same from any starting order.
+// Progress neither further nor behind counts as equal, and equals go by index: the order is
+// the same from any starting order.
 bool RaceOrder::ahead(std::size_t a, std::size_t b) const {
   const RacerState &ra = racers_[a], &rb = racers_[b];
   if ((ra.place != 0) != (rb.place != 0)) return ra.place != 0;
   if (ra.place != 0) return ra.place < rb.place;
-  if (ra.progress != rb.progress) return ra.progress > rb.progress;
+  if (ra.progress > rb.progress) return true;
+  if (rb.progress > ra.progress) return false;
   return a < b;
 }
 
