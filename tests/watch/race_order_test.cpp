@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 
 #include "watch_fixture.h"
 
@@ -67,6 +68,69 @@ TEST(RaceOrder, FinishedFirstInFinishOrderThenTheOthersByProgress) {
   EXPECT_FALSE(o.settled());  // pol still runs
   o.finish(2, 33);
   EXPECT_TRUE(o.settled());  // usa is gone, the rest finished
+}
+
+// The order is read from the last one, which a frame changes only a little: over a race of
+// passes, ties, finishes and racers gone it must match the order sorted afresh every time.
+TEST(RaceOrder, TheOrderKeptFromFrameToFrameMatchesAFreshSort) {
+  RaceOrder o;
+  std::vector<RacerState> racers;
+  for (int i = 0; i < 12; ++i) racers.push_back({"r" + std::to_string(i), i + 1, 0});
+  o.reset(racers);
+  std::uint32_t bits = 12345;
+  auto next = [&bits](std::uint32_t n) {
+    bits = bits * 1664525u + 1013904223u;
+    return (bits >> 8) % n;
+  };
+  for (int frame = 0; frame < 2000; ++frame) {
+    const std::size_t i = next(12);
+    const std::uint32_t what = next(100);
+    if (what < 85)
+      o.setProgress(i, o.racer(i).progress + float(next(5)) * 0.5f);  // steps of 0.5 make ties
+    else if (what < 90)
+      o.finish(i, frame / 60.0);
+    else if (what < 92)
+      o.setGone(i);
+    std::vector<std::size_t> fresh(o.size());
+    std::iota(fresh.begin(), fresh.end(), std::size_t{0});
+    std::stable_sort(fresh.begin(), fresh.end(), [&o](std::size_t a, std::size_t b) {
+      const RacerState &ra = o.racer(a), &rb = o.racer(b);
+      if ((ra.place != 0) != (rb.place != 0)) return ra.place != 0;
+      if (ra.place != 0) return ra.place < rb.place;
+      return ra.progress > rb.progress;
+    });
+    ASSERT_EQ(o.order(), fresh) << "frame " << frame;
+  }
+}
+
+// Readers skip drawing the order while its revision stands; every change they show must move it.
+TEST(RaceOrder, TheRevisionMovesWithEveryChangeAReaderShows) {
+  struct Step {
+    const char* what;
+    std::function<void(RaceOrder&)> act;
+    bool moves;
+  };
+  const Step steps[] = {
+      {"progress that keeps the order", [](RaceOrder& r) { r.setProgress(1, 8); }, false},
+      {"a pass", [](RaceOrder& r) { r.setProgress(0, 9); }, true},
+      {"a tie that keeps the order", [](RaceOrder& r) { r.setProgress(2, 8); }, false},
+      {"a pass from the back", [](RaceOrder& r) { r.setProgress(3, 10); }, true},
+      {"a tie that the earlier racer wins", [](RaceOrder& r) { r.setProgress(0, 10); }, true},
+      {"a finish that keeps the order", [](RaceOrder& r) { r.finish(0, 30); }, true},
+      {"a racer gone", [](RaceOrder& r) { r.setGone(2); }, true},
+      {"a gone racer's progress", [](RaceOrder& r) { r.setProgress(2, 50); }, false},
+      {"a second finisher", [](RaceOrder& r) { r.finish(3, 31); }, true},
+      {"a new race of as many racers", [](RaceOrder& r) { r.reset({{"a"}, {"b"}, {"c"}, {"d"}}); }, true},
+  };
+  RaceOrder o = fourRacers({3, 7, 5, 2});  // usa pol cze nem
+  for (const Step& s : steps) {
+    const std::uint64_t before = o.revision();
+    s.act(o);
+    if (s.moves)
+      EXPECT_GT(o.revision(), before) << s.what;
+    else
+      EXPECT_EQ(o.revision(), before) << s.what;
+  }
 }
 
 // Ten marbles in single file down a ramp, through a finish line that fills the eight slots;

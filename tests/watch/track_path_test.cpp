@@ -55,6 +55,50 @@ TEST(TrackPath, ProgressOnOnePieceIsTheDistanceAlongItsCentreline) {
   }
 }
 
+// A racer followed down a winding, dropping track, its segment kept from one reading to the
+// next as the watch keeps it, or read from the start of the track as if moved there by code:
+// every reading is the one the whole track gives, to the bit, wherever the racer is across the
+// track, at the joints between segments included.
+TEST(TrackPath, AFollowedRacerReadsWhatTheWholeTrackGives) {
+  engine::physics::TrackLine line;
+  float along = 0, s = 0;
+  Vec3 last{};
+  for (int k = 0; k <= 400; ++k) {
+    s += 0.05f + 0.2f * std::pow(std::sin(0.7f * float(k)), 2.0f);  // uneven segments
+    const Vec3 p{6 * std::sin(0.35f * s), -0.4f * s, 3 * s + 2 * std::cos(0.5f * s)};
+    if (k > 0) along += std::sqrt(dot(p - last, p - last));
+    line.points.push_back(p);
+    line.along.push_back(along);
+    last = p;
+  }
+  const TrackPath path({line});
+  struct Case {
+    const char* what;
+    Vec3 offset;  // from the point followed on the centreline
+  };
+  const Case cases[] = {
+      {"on the centreline", {0, 0, 0}},
+      {"rolling on the floor", {0, 0.25f, 0}},
+      {"against a wall", {1.1f, 0.3f, 0}},
+      {"flying above", {-0.4f, 2.2f, 0.3f}},
+      {"far off it, where the whole track is searched", {3.5f, 4, -1}},
+  };
+  for (const Case& c : cases) {
+    std::size_t hint = 0;
+    for (std::size_t k = 0; k < line.points.size(); ++k)
+      for (float f : {0.0f, 0.37f, 0.5f}) {  // at a joint, and between joints
+        const std::size_t next = std::min(k + 1, line.points.size() - 1);
+        const Vec3 p = line.points[k] + (line.points[next] - line.points[k]) * f + c.offset;
+        const float whole = path.progress(p);
+        ASSERT_EQ(path.progress(p, hint), whole) << c.what << ", point " << k << " + " << f;
+        // Read from the start while far from its first segments, the whole track is searched.
+        if (std::sqrt(dot(p - line.points[0], p - line.points[0])) < 3 + line.along[4]) continue;
+        std::size_t start = 0;
+        ASSERT_EQ(path.progress(p, start), whole) << c.what << ", point " << k << " + " << f << ", from the start";
+      }
+  }
+}
+
 // Three pieces as a track scene places them, each where the last ended: a ramp, a right turn
 // and a ramp heading +x; and a fourth laid the wrong way round, its end where the third ends.
 TEST_F(WatchTest, ProgressRunsOnAcrossPiecesPlacedInTheScene) {

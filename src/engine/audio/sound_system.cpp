@@ -86,7 +86,13 @@ const ContactSound* SoundSystem::soundOf(platform::ObjectId id, const platform::
 
 void SoundSystem::beforeCommit() {
   // The loudest hits of the frame, as many as there are voices: the rest would be stolen at once.
-  std::stable_sort(hits_.begin(), hits_.end(), [](const Hit& a, const Hit& b) { return a.volume > b.volume; });
+  // A frame has a handful: an insertion sort, stable and with no buffer to allocate.
+  for (std::size_t k = 1; k < hits_.size(); ++k) {
+    const Hit h = hits_[k];
+    std::size_t j = k;
+    for (; j > 0 && hits_[j - 1].volume < h.volume; --j) hits_[j] = hits_[j - 1];
+    hits_[j] = h;
+  }
   const std::size_t n = std::min(hits_.size(), std::size_t(mixer_.voices(Pool::Contacts)));
   for (std::size_t i = 0; i < n; ++i)
     mixer_.play(hits_[i].clip, hits_[i].volume, Pool::Contacts, runtime_.frameCount(), runtime_.realtimeSinceLaunch());

@@ -20,15 +20,16 @@ void PhysicsWorld::Impl::collectHits(std::vector<ContactHit>& hits) {
   hitScratch.clear();
   for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
-    const auto* a = static_cast<const BodyRec*>(manifold->getBody0()->getUserPointer());
-    const auto* b = static_cast<const BodyRec*>(manifold->getBody1()->getUserPointer());
-    if (!a || !b || (a->kind != BodyKind::Dynamic && b->kind != BodyKind::Dynamic)) continue;
+    // The points first: most manifolds have no new one, and then the bodies need no look.
     btScalar impulse = 0;
     for (int i = 0; i < manifold->getNumContacts(); ++i) {
       const btManifoldPoint& p = manifold->getContactPoint(i);
       if (p.getLifeTime() <= kNewPointLifetime && p.getAppliedImpulse() > impulse) impulse = p.getAppliedImpulse();
     }
     if (!(impulse > 0)) continue;
+    const auto* a = static_cast<const BodyRec*>(manifold->getBody0()->getUserPointer());
+    const auto* b = static_cast<const BodyRec*>(manifold->getBody1()->getUserPointer());
+    if (!a || !b || (a->kind != BodyKind::Dynamic && b->kind != BodyKind::Dynamic)) continue;
     if (a->serial > b->serial) std::swap(a, b);
     hitScratch.push_back({{a->serial, b->serial}, {idOf(a->key), idOf(b->key), float(impulse)}});
   }

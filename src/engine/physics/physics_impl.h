@@ -33,18 +33,21 @@ struct Aabb {
 // One collider as Bullet sees it. `probe` is never added to the Bullet world: it carries the
 // collider's own shape at its world pose for the trigger queries.
 struct ColliderRec {
+  // What every step reads of a moving collider comes first, within one cache line.
   int index = 0;  // in Body::colliders
   bool trigger = false;
+  bool plainOffset = false;  // offset is the identity
+  btScalar sphereRadius = 0;  // its radius when the shape is a sphere, else 0
+  Aabb box;                   // bounds of its motion over the step, with the leave distance around them
+
   std::unique_ptr<btTriangleIndexVertexArray> meshData;
   std::vector<btVector3> meshVertices;
   std::vector<int> meshIndices;
   std::unique_ptr<btCollisionShape> shape;
   btTransform offset;
-  bool plainOffset = false;  // offset is the identity
-  btCollisionObject probe;   // placed at `end` when a query needs it
-  btTransform start;         // world pose at the start of the current step, set for a query
-  btTransform end;           // world pose after it, set for a query
-  Aabb box;                  // bounds of its motion over the step, with the leave distance around them
+  btCollisionObject probe;  // placed at `end` when a query needs it
+  btTransform start;        // world pose at the start of the current step, set for a query
+  btTransform end;          // world pose after it, set for a query
 
   bool convex() const { return shape->isConvex(); }
 };
@@ -62,11 +65,12 @@ struct BodyRec {
   bool movedByCode = false;    // a position write since the last step
   bool fresh = true;           // added or enabled since its last step: its pairs are unknown
   bool moved = false;          // in this step: fresh, moved by code or carried by the step
+  bool carried = false;        // in this step: carried by the step (moving bodies only)
   bool collidersStale = true;  // its colliders' poses and boxes are not yet those of its pose
   bool touched = false;        // on the world's list of bodies to look at in the next step
   bool kinematicTargetSet = false;
+  btTransform stepStart;  // body pose at the start of the current step; read every step, so before the target
   btTransform kinematicTarget;
-  btTransform stepStart;  // body pose at the start of the current step
 };
 
 // (trigger body, trigger collider, entrant body, entrant collider)
@@ -93,6 +97,10 @@ struct FoundEntry {
   btScalar fraction;                                         // time of first contact within the step, quantised
   std::tuple<std::uint64_t, int, std::uint64_t, int> order;  // serials and collider indices
   PairKey pair;
+  // Set while the time is not yet known: a pair touching at the end of the step is swept only
+  // when another entry of the step needs ordering against it.
+  const ColliderRef* trigger = nullptr;
+  const ColliderRef* entrant = nullptr;
   bool operator<(const FoundEntry& o) const { return std::tie(fraction, order) < std::tie(o.fraction, o.order); }
 };
 
@@ -139,6 +147,11 @@ struct PhysicsWorld::Impl {
   void collectHits(std::vector<ContactHit>& hits);
   std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, ContactHit>> hitScratch;  // collectHits' memory
 };
+
+// The gap Bullet's contact test would find between a box trigger and a sphere at their end
+// poses, where it is sure to be that test's answer on both sides of touching and of leaving;
+// false: ask the test (defined in trigger_entries.cpp).
+bool sureSphereBoxGap(const ColliderRec& trigger, const ColliderRec& solid, btScalar& gap);
 
 // Builds the Bullet shapes of one collider (defined in shapes.cpp).
 std::unique_ptr<ColliderRec> makeCollider(const Collider& c, int index, const Tuning& tuning);

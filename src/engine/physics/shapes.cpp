@@ -55,7 +55,10 @@ std::unique_ptr<ColliderRec> makeCollider(const Collider& c, int index, const Tu
   rec->plainOffset = rec->offset.getOrigin().isZero() && rec->offset.getBasis() == btMatrix3x3::getIdentity();
   const float r = positive(c.radius);
   switch (c.shape) {
-    case Shape::Sphere: rec->shape = std::make_unique<btSphereShape>(r); break;
+    case Shape::Sphere:
+      rec->shape = std::make_unique<btSphereShape>(r);
+      rec->sphereRadius = static_cast<const btSphereShape&>(*rec->shape).getRadius();
+      break;
     case Shape::Box:
       rec->shape = std::make_unique<btBoxShape>(btVector3(positive(c.size.x), positive(c.size.y), positive(c.size.z)) *
                                                 0.5f);

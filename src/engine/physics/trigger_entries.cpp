@@ -63,10 +63,18 @@ struct FirstHit : btCollisionWorld::ConvexResultCallback {
   }
 };
 
-Aabb sweptAabb(const btCollisionShape& shape, const btTransform& start, const btTransform& end) {
+// A sphere's bounds are its centre give or take its margin, which is its radius: no call needed.
+void boundsOf(const ColliderRec& c, const btTransform& t, Aabb& box) {
+  if (!(c.sphereRadius > 0)) return c.shape->getAabb(t, box.min, box.max);
+  const btVector3 extent(c.sphereRadius, c.sphereRadius, c.sphereRadius);
+  box.min = t.getOrigin() - extent;
+  box.max = t.getOrigin() + extent;
+}
+
+Aabb sweptAabb(const ColliderRec& c, const btTransform& start, const btTransform& end) {
   Aabb a, b;
-  shape.getAabb(start, a.min, a.max);
-  shape.getAabb(end, b.min, b.max);
+  boundsOf(c, start, a);
+  boundsOf(c, end, b);
   a.min.setMin(b.min);
   a.max.setMax(b.max);
   const btVector3 slack(kAabbSlack, kAabbSlack, kAabbSlack);
@@ -121,6 +129,33 @@ bool clearOfBox(const ColliderRec& trigger, const ColliderRec& solid) {
   return false;
 }
 
+}  // namespace
+
+// Bullet's contact test takes a sphere as its centre grown by its radius, and a box as its
+// inner box (the size less the margin) grown by the margin, and finds the gap between the centre
+// and the inner box less the two. Where that gap is clear of both thresholds it is the test's
+// answer; left to the test are gaps near a threshold (rounding), a centre at or inside the inner
+// box (a penetration, found another way) and every other pair of shapes.
+bool sureSphereBoxGap(const ColliderRec& trigger, const ColliderRec& solid, btScalar& gap) {
+  constexpr btScalar kSure = 1e-3f;     // far above the rounding of the poses and of the test
+  constexpr btScalar kOutside = 5e-3f;  // the centre at least this far outside the inner box
+  if (trigger.shape->getShapeType() != BOX_SHAPE_PROXYTYPE || solid.shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
+    return false;
+  const auto& box = static_cast<const btBoxShape&>(*trigger.shape);
+  const auto& sphere = static_cast<const btSphereShape&>(*solid.shape);
+  const btVector3 inner = box.getHalfExtentsWithoutMargin();
+  const btVector3 centre = trigger.end.invXform(solid.end.getOrigin());
+  btVector3 nearest = centre;
+  nearest.setMax(-inner);
+  nearest.setMin(inner);
+  const btScalar outside = (centre - nearest).length();
+  if (!(outside >= kOutside)) return false;
+  gap = outside - sphere.getRadius() - box.getMargin();
+  return std::abs(gap) >= kSure && std::abs(gap - kLeaveDistance) >= kSure;
+}
+
+namespace {
+
 bool swept(ColliderRec& trigger, ColliderRec& solid, btScalar& fraction) {
   if (solid.convex()) return castAgainst(solid, trigger, fraction);
   if (trigger.convex()) return castAgainst(trigger, solid, fraction);
@@ -139,8 +174,7 @@ bool sameTransform(const btTransform& a, const btTransform& b) {
 void placeBoxes(BodyRec& b) {
   const btTransform& end = b.rigid->getWorldTransform();
   for (auto& c : b.colliders)
-    c->box = c->plainOffset ? sweptAabb(*c->shape, b.stepStart, end)
-                            : sweptAabb(*c->shape, b.stepStart * c->offset, end * c->offset);
+    c->box = c->plainOffset ? sweptAabb(*c, b.stepStart, end) : sweptAabb(*c, b.stepStart * c->offset, end * c->offset);
   b.collidersStale = b.moved;  // after moving, the next step shrinks the boxes to the pose
 }
 
@@ -162,14 +196,22 @@ bool needsTest(const BodyRec& t, const BodyRec& e) {
 void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
   if (listsDirty) rebuildLists();
   movedSolids.clear();
-  auto look = [this](BodyRec& b) {
+  // One box around every moved solid: a resting trigger clear of it meets none of them.
+  Aabb movedBounds{btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT),
+                   btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT)};
+  auto look = [this, &movedBounds](BodyRec& b) {
     if (b.moved || b.collidersStale) placeBoxes(b);
     if (!b.moved) return;
     for (auto& c : b.colliders)
-      if (!c->trigger) movedSolids.push_back({c->box, &b, c.get()});
+      if (!c->trigger) {
+        movedSolids.push_back({c->box, &b, c.get()});
+        movedBounds.min.setMin(c->box.min);
+        movedBounds.max.setMax(c->box.max);
+      }
   };
   for (BodyRec* b : moving) {
-    b->moved = b->fresh || b->movedByCode || !sameTransform(b->stepStart, b->rigid->getWorldTransform());
+    b->carried = !sameTransform(b->stepStart, b->rigid->getWorldTransform());
+    b->moved = b->fresh || b->movedByCode || b->carried;
     look(*b);
   }
   for (BodyRec* b : touched)
@@ -188,6 +230,8 @@ void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
     if (t.moved) {
       tr.box = tc.box;
       for (ColliderRef& so : solids) so.box = so.collider->box;
+    } else if (movedSolids.empty() || !overlap(tr.box, movedBounds)) {
+      continue;
     }
     for (const ColliderRef& so : t.moved ? solids : movedSolids) {
       if (so.body == &t || !overlap(tr.box, so.box)) continue;
@@ -199,17 +243,35 @@ void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
       place(ec, e);
       if (clearOfBox(tc, ec)) continue;  // neither entered nor near
       Touch touch;
-      queries.contactPairTest(&tc.probe, &ec.probe, touch);
+      if (!sureSphereBoxGap(tc, ec, touch.distance)) queries.contactPairTest(&tc.probe, &ec.probe, touch);
       if (std::binary_search(overlapping.begin(), overlapping.end(), pair)) {
         if (touch.near()) overlappingNow.push_back(pair);
         continue;
       }
-      btScalar fraction = 1;
-      if (!swept(tc, ec, fraction) && !touch.touching()) continue;
-      found.push_back({std::floor(fraction * kTimeBuckets), {t.serial, tc.index, e.serial, ec.index}, pair.key});
+      FoundEntry entry{kTimeBuckets, {t.serial, tc.index, e.serial, ec.index}, pair.key};
+      if (touch.touching()) {
+        entry.trigger = &tr;  // entered; when, only if another entry of the step asks
+        entry.entrant = &so;
+      } else {
+        btScalar fraction = 1;
+        if (!swept(tc, ec, fraction)) continue;
+        entry.fraction = std::floor(fraction * kTimeBuckets);
+      }
+      found.push_back(entry);
       if (touch.near()) overlappingNow.push_back(pair);  // entered, and not yet clear of it
     }
   }
+  if (found.size() > 1)
+    for (FoundEntry& f : found) {
+      if (!f.trigger) continue;
+      ColliderRec& tc = *f.trigger->collider;
+      ColliderRec& ec = *f.entrant->collider;
+      place(tc, *f.trigger->body);
+      place(ec, *f.entrant->body);
+      btScalar fraction = 1;
+      swept(tc, ec, fraction);
+      f.fraction = std::floor(fraction * kTimeBuckets);
+    }
   std::sort(overlappingNow.begin(), overlappingNow.end());
   overlapping.swap(overlappingNow);
 

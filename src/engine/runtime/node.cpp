@@ -27,6 +27,7 @@ void Node::changeActive(bool on) {
 }
 
 physics::Pose Node::worldPose() const {
+  if (parent_.generation == 0) return local_;  // a root: nothing to compose, nor to keep
   if (worldStamp_ == rt_.poseEpoch) return world_;
   physics::Pose pose = local_;
   for (Node* p = rt_.node(parent_); p; p = rt_.node(p->parent_)) pose = posemath::compose(p->local_, pose);
@@ -36,6 +37,11 @@ physics::Pose Node::worldPose() const {
 }
 
 void Node::setWorldPose(const physics::Pose& world) {
+  if (parent_.generation == 0) {  // a root: its local pose is the world pose
+    local_ = world;
+    ++rt_.poseEpoch;
+    return;
+  }
   Node* p = rt_.node(parent_);
   local_ = p ? posemath::relative(p->worldPose(), world) : world;
   ++rt_.poseEpoch;

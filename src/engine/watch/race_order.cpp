@@ -7,6 +7,7 @@ namespace engine::watch {
 
 void RaceOrder::reset(std::vector<RacerState> racers) {
   racers_ = std::move(racers);
+  order_.clear();
   finished_ = 0;
   for (const RacerState& r : racers_) finished_ = std::max(finished_, r.place);
   dirty_ = true;
@@ -24,8 +25,7 @@ void RaceOrder::setProgress(std::size_t i, float progress) {
   if (r.gone || r.progress == progress) return;
   r.progress = progress;
   if (r.place != 0) return;  // a finished racer's place does not move
-  dirty_ = true;
-  ++revision_;
+  dirty_ = true;  // the revision grows once the order is known to have moved
 }
 
 void RaceOrder::setGone(std::size_t i) {
@@ -47,18 +47,43 @@ bool RaceOrder::settled() const {
   return std::all_of(racers_.begin(), racers_.end(), [](const RacerState& r) { return r.place != 0 || r.gone; });
 }
 
+// Progress neither further nor behind counts as equal, and equals go by index: the order is
+// the same from any starting order.
+bool RaceOrder::ahead(std::size_t a, std::size_t b) const {
+  const RacerState &ra = racers_[a], &rb = racers_[b];
+  if ((ra.place != 0) != (rb.place != 0)) return ra.place != 0;
+  if (ra.place != 0) return ra.place < rb.place;
+  if (ra.progress > rb.progress) return true;
+  if (rb.progress > ra.progress) return false;
+  return a < b;
+}
+
 const std::vector<std::size_t>& RaceOrder::order() const {
   if (!dirty_ && order_.size() == racers_.size()) return order_;
-  order_.resize(racers_.size());
-  std::iota(order_.begin(), order_.end(), std::size_t{0});
-  std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
-    const RacerState &ra = racers_[a], &rb = racers_[b];
-    if ((ra.place != 0) != (rb.place != 0)) return ra.place != 0;
-    if (ra.place != 0) return ra.place < rb.place;
-    return ra.progress > rb.progress;
-  });
+  if (order_.size() != racers_.size()) {
+    order_.resize(racers_.size());
+    std::iota(order_.begin(), order_.end(), std::size_t{0});
+  }
+  // From the last order, which a frame's progress changes only a little: an insertion sort
+  // moves the few racers that passed another and allocates nothing.
+  bool moved = false;
+  for (std::size_t k = 1; k < order_.size(); ++k) {
+    const std::size_t i = order_[k];
+    std::size_t j = k;
+    for (; j > 0 && ahead(i, order_[j - 1]); --j) order_[j] = order_[j - 1];
+    if (j != k) {
+      order_[j] = i;
+      moved = true;
+    }
+  }
+  if (moved) ++revision_;
   dirty_ = false;
   return order_;
+}
+
+std::uint64_t RaceOrder::revision() const {
+  if (dirty_) order();
+  return revision_;
 }
 
 }  // namespace engine::watch

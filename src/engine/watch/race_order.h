@@ -15,7 +15,7 @@ namespace engine::watch {
 struct RacerState {
   std::string code;       // the racer's object name
   int startSlot = 0;      // 1 .. n across the start, from the -x side of the start line
-  float progress = 0;     // distance along the track, world units
+  float progress = 0;     // distance along the track, world units; once placed, as last measured
   bool gone = false;      // left the scene (destroyed) before or after finishing
   int place = 0;          // finishing place from 1; 0 while running
   double finishTime = 0;  // race seconds at the finish, when placed
@@ -40,15 +40,18 @@ class RaceOrder {
   // Racer indices in race order; recomputed only after a change.
   const std::vector<std::size_t>& order() const;
   // Grows with every change of the order or of a racer's place: a reader that showed the
-  // order at one revision need not look again until it moves.
-  std::uint64_t revision() const { return revision_; }
+  // order at one revision need not look again until it moves. Progress that leaves the order
+  // as it was is no change.
+  std::uint64_t revision() const;
 
  private:
+  bool ahead(std::size_t a, std::size_t b) const;  // a comes before b
+
   std::vector<RacerState> racers_;
   int finished_ = 0;
   mutable std::vector<std::size_t> order_;
   mutable bool dirty_ = true;
-  std::uint64_t revision_ = 0;
+  mutable std::uint64_t revision_ = 0;
 };
 
 }  // namespace engine::watch

@@ -136,6 +136,7 @@ void RaceWatch::updateProgress() {
       order_.setGone(i);
       continue;
     }
+    if (order_.racer(i).place != 0) continue;  // a placed racer's progress orders nothing any more
     const platform::Vec3 p = o->position();
     Measured& m = measured_[i];
     if (m.settled && p == m.at) continue;

@@ -72,6 +72,7 @@ void PredictionLabel::frame() {
 void OrderList::sceneStart() {
   rows_.clear();
   shown_.reset();
+  whole_ = false;
   for (int k = 1;; ++k) {
     const platform::Object row = self().descendant("row" + std::to_string(k));
     if (!row) break;
@@ -120,18 +121,20 @@ void OrderList::frame() {
   const RaceOrder& order = w->order();
   const platform::SceneObject* followed = w->camera().following() ? w->camera().target().get() : nullptr;
   const Shown now{&order, order.revision(), followed};
-  if (shown_ == now) return;
+  const bool same = shown_ == now;
+  if (same && whole_) return;
+  // With the order as last shown, only a row still without its racer's flag (one gone from the
+  // scene, say) has anything left to do.
   const std::vector<std::size_t>& ranked = order.order();
-  bool full = true;
+  bool whole = true;
   for (std::size_t k = 0; k < rows_.size() && k < ranked.size(); ++k) {
+    Row& row = rows_[k];
     const RacerState& r = order.racer(ranked[k]);
-    show(rows_[k], r, int(k + 1), followed && followed->name() == r.code);
-    full = full && (!rows_[k].flag || rows_[k].code == r.code);
+    if (!same || (row.flag && row.code != r.code)) show(row, r, int(k + 1), followed && followed->name() == r.code);
+    whole = whole && (!row.flag || row.code == r.code);
   }
-  if (full)
-    shown_ = now;
-  else
-    shown_.reset();
+  shown_ = now;
+  whole_ = whole;
 }
 
 void OrderList::Follow(const std::string& place) {

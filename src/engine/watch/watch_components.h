@@ -71,8 +71,8 @@ class OrderList : public platform::Component {
   };
   void show(Row& row, const RacerState& racer, int place, bool followed);
   std::vector<Row> rows_;
-  // What the rows last showed, all in full (each flag had its racer's look): the order's
-  // revision and the racer followed. Unchanged, the rows need no look.
+  // What the rows last showed: the order's revision and the racer followed; and whether each
+  // flag had its racer's look. Unchanged and whole, the rows need no look.
   struct Shown {
     const RaceOrder* order = nullptr;
     std::uint64_t revision = 0;
@@ -80,6 +80,7 @@ class OrderList : public platform::Component {
     friend bool operator==(const Shown&, const Shown&) = default;
   };
   std::optional<Shown> shown_;
+  bool whole_ = false;
 };
 
 // "1st", "2nd", "3rd", "4th", "11th", "22nd".
