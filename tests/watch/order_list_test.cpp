@@ -39,8 +39,8 @@ class OrderListTest : public watchtest::WatchTest {
         {"shape": "ramp", "length": 20, "width": 6, "drop": 0, "walls": 1}]}},
       {"name": "order", "components": [{"class": "OrderList"}], "children": [)" +
                            row(1) + "," + row(2) + "," + row(3) + R"(]},
-      )" + marble("a", 9, "#ff0000") + "," +
-                           marble("b", 6, "#00ff00") + "," + marble("c", 3, "#0000ff") + R"(]})");
+      )" + marble("a", 9, "#ff0000") +
+                           "," + marble("b", 6, "#00ff00") + "," + marble("c", 3, "#0000ff") + R"(]})");
     rt->setTimeScale(0);
     rt->frames(2);
   }
@@ -69,8 +69,10 @@ TEST_F(OrderListTest, EveryChangeTheRowsShowReachesThemAFrameLater) {
       {"as they stand", [] {}, {"1. a", "2. b", "3. c"}, {kRed, kGreen, kBlue}},
       {"c put in front", [&] { put("c", 12); }, {"1. c", "2. a", "3. b"}, {kBlue, kRed, kGreen}},
       {"nothing moves", [] {}, {"1. c", "2. a", "3. b"}, {kBlue, kRed, kGreen}},
-      {"c gone keeps its place and flag", [&] { rt->findByName("c")->destroy(); },
-       {"1. c", "2. a", "3. b"}, {kBlue, kRed, kGreen}},
+      {"c gone keeps its place and flag",
+       [&] { rt->findByName("c")->destroy(); },
+       {"1. c", "2. a", "3. b"},
+       {kBlue, kRed, kGreen}},
       // With c gone its new row cannot take c's flag and keeps the one it had.
       {"b passes c", [&] { put("b", 14); }, {"1. b", "2. c", "3. a"}, {kGreen, kRed, kRed}},
       {"an object named c appears, in c's row with the order unchanged",
@@ -82,7 +84,8 @@ TEST_F(OrderListTest, EveryChangeTheRowsShowReachesThemAFrameLater) {
          v.hasColour = true;
          rt->setVisual(o, v);
        },
-       {"1. b", "2. c", "3. a"}, {kGreen, kWhite, kRed}},
+       {"1. b", "2. c", "3. a"},
+       {kGreen, kWhite, kRed}},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);

@@ -120,7 +120,11 @@ TEST(RaceOrder, TheRevisionMovesWithEveryChangeAReaderShows) {
       {"a racer gone", [](RaceOrder& r) { r.setGone(2); }, true},
       {"a gone racer's progress", [](RaceOrder& r) { r.setProgress(2, 50); }, false},
       {"a second finisher", [](RaceOrder& r) { r.finish(3, 31); }, true},
-      {"a new race of as many racers", [](RaceOrder& r) { r.reset({{"a"}, {"b"}, {"c"}, {"d"}}); }, true},
+      {"a new race of as many racers",
+       [](RaceOrder& r) {
+         r.reset({{"a"}, {"b"}, {"c"}, {"d"}});
+       },
+       true},
   };
   RaceOrder o = fourRacers({3, 7, 5, 2});  // usa pol cze nem
   for (const Step& s : steps) {

@@ -36,7 +36,7 @@ struct ColliderRec {
   // What every step reads of a moving collider comes first, within one cache line.
   int index = 0;  // in Body::colliders
   bool trigger = false;
-  bool plainOffset = false;  // offset is the identity
+  bool plainOffset = false;   // offset is the identity
   btScalar sphereRadius = 0;  // its radius when the shape is a sphere, else 0
   Aabb box;                   // bounds of its motion over the step, with the leave distance around them
 

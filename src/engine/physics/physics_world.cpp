@@ -258,7 +258,8 @@ void PhysicsWorld::step(float dt, std::vector<TriggerEntry>& entries) {
   hits_.clear();
   if (reportHits_) m.collectHits(hits_);
   for (BodyRec* b : m.moving)
-    if (b->kind == BodyKind::Dynamic && b->carried) moved_.emplace_back(idOf(b->key), fromBt(b->rigid->getWorldTransform()));
+    if (b->kind == BodyKind::Dynamic && b->carried)
+      moved_.emplace_back(idOf(b->key), fromBt(b->rigid->getWorldTransform()));
 }
 
 void PhysicsWorld::setReportHits(bool on) {

@@ -25,7 +25,7 @@ void RaceOrder::setProgress(std::size_t i, float progress) {
   if (r.gone || r.progress == progress) return;
   r.progress = progress;
   if (r.place != 0) return;  // a finished racer's place does not move
-  dirty_ = true;  // the revision grows once the order is known to have moved
+  dirty_ = true;             // the revision grows once the order is known to have moved
 }
 
 void RaceOrder::setGone(std::size_t i) {
