@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <memory>
 #include <span>
 #include <string>
@@ -163,6 +165,8 @@ struct Runtime::Impl final : platform::ComponentHooks {
 
   // ----- scenes -----
   bool readScene(std::string_view name, std::string& text, std::string& file) const;
+  std::optional<std::filesystem::path> sceneFile(std::string_view name) const;  // a file of the catalogue's folder
+  bool sceneReadable(std::string_view name) const;                              // readScene would find it
   bool loadNow(std::string_view name);
   void unloadScene();
   void build(scene::StagedScene& staged);

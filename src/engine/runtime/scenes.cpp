@@ -17,16 +17,29 @@ bool plainName(std::string_view name) {
 }
 }  // namespace
 
+std::optional<std::filesystem::path> Runtime::Impl::sceneFile(std::string_view name) const {
+  if (!plainName(name) || options.scenesDir.empty()) return std::nullopt;
+  std::filesystem::path p = options.scenesDir / (std::string(name) + ".json");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(p, ec)) return std::nullopt;
+  return p;
+}
+
+bool Runtime::Impl::sceneReadable(std::string_view name) const {
+  if (addedScenes.contains(name)) return true;
+  const std::optional<std::filesystem::path> p = sceneFile(name);
+  return p && std::ifstream(*p, std::ios::binary).is_open();
+}
+
 bool Runtime::Impl::readScene(std::string_view name, std::string& text, std::string& file) const {
   if (auto it = addedScenes.find(name); it != addedScenes.end()) {
     text = it->second;
     file = std::string(name) + ".json";
     return true;
   }
-  if (!plainName(name) || options.scenesDir.empty()) return false;
-  const std::filesystem::path p = options.scenesDir / (std::string(name) + ".json");
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(p, ec)) return false;
+  const std::optional<std::filesystem::path> found = sceneFile(name);
+  if (!found) return false;
+  const std::filesystem::path& p = *found;
   std::ifstream in(p, std::ios::binary);
   if (!in) return false;
   std::ostringstream buf;
@@ -71,10 +84,7 @@ bool Runtime::sceneHolds(std::string_view name, std::string_view componentClass)
   return false;
 }
 
-bool Runtime::hasScene(std::string_view name) const {
-  std::string text, file;
-  return impl_->readScene(name, text, file);
-}
+bool Runtime::hasScene(std::string_view name) const { return impl_->sceneReadable(name); }
 
 bool Runtime::start(std::string_view name) {
   impl_->scenePending = false;
@@ -82,8 +92,7 @@ bool Runtime::start(std::string_view name) {
 }
 
 void Runtime::loadScene(std::string_view name) {
-  std::string text, file;
-  if (!impl_->readScene(name, text, file)) {
+  if (!impl_->sceneReadable(name)) {  // read when it loads: not in the frame that asks
     log(platform::LogLevel::Error, "load scene: no scene named '" + std::string(name) + "'");
     return;
   }
