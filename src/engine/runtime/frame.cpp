@@ -159,9 +159,11 @@ void Runtime::Impl::runFrameSteps() {
   runPendingStarts();
   if (frameListDirty) rebuildFrameList();
   frameWalk.assign(frameList.begin(), frameList.end());
-  for (const auto& entry : frameWalk) {
-    Component* c = entry.second;  // a plain variable: clang 14 cannot capture a structured binding
-    const ObjectId id = entry.first;
+  for (std::size_t i = 0; i < frameWalk.size(); ++i) {
+    Component* c = frameWalk[i].second;  // a plain variable: clang 14 cannot capture a structured binding
+    const ObjectId id = frameWalk[i].first;
+    // Components lie all over the heap: the next one is fetched while this one steps.
+    if (i + 1 < frameWalk.size()) __builtin_prefetch(frameWalk[i + 1].second);
     // Whatever could take a step off the list (an object switched off, made, destroyed or
     // freed, a step switched off) marks the list; unmarked, every entry still runs.
     if (frameListDirty) {
