@@ -107,6 +107,20 @@ TEST_F(RuntimeTest, FrameHooksRunBeforePerFrameSteps) {
   EXPECT_THAT(takeJournal(), ElementsAre("hook", "x:start", "x:frame", "hook", "x:frame"));
 }
 
+// A hook that adds hooks while it runs: the new ones start with the next frame, and the one
+// running is not moved under itself (ASan sees it if the list reallocates).
+TEST_F(RuntimeTest, AFrameHookMayAddHooks) {
+  int added = 0;
+  rt->addFrameHook([this, &added] {
+    journal().push_back("first");
+    if (added++ > 0) return;
+    for (int i = 0; i < 64; ++i) rt->addFrameHook([] {});
+    rt->addFrameHook([] { journal().push_back("added"); });
+  });
+  rt->frames(2);
+  EXPECT_THAT(takeJournal(), ElementsAre("first", "first", "added"));
+}
+
 TEST_F(RuntimeTest, RepeatRunsAfterDelayThenAtPeriodInScaledTime) {
   struct Case {
     float delay, period;

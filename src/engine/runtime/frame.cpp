@@ -149,21 +149,26 @@ void Runtime::Impl::runRepeats() {
 void Runtime::Impl::runFrameSteps() {
   const std::size_t hooks = frameHooks.size();
   for (std::size_t i = 0; i < hooks; ++i) {
-    std::function<void()> hook = frameHooks[i];
     try {
-      hook();
+      frameHooks[i]();
     } catch (const std::exception& e) {
       self.log(platform::LogLevel::Error, std::string("frame hook failed: ") + e.what());
     }
   }
   runPendingStarts();
-  if (frameListDirty) rebuildFrameList();
-  frameWalk.assign(frameList.begin(), frameList.end());
-  for (std::size_t i = 0; i < frameWalk.size(); ++i) {
-    Component* c = frameWalk[i].second;  // a plain variable: clang 14 cannot capture a structured binding
-    const ObjectId id = frameWalk[i].first;
+  // The list is rebuilt only here, before the walk, and never under a walk still going (a
+  // step that runs frames of its own), so the walk needs no copy of it.
+  if (frameListDirty && frameWalks == 0) rebuildFrameList();
+  struct Walk {
+    int& walks;
+    explicit Walk(int& w) : walks(w) { ++walks; }
+    ~Walk() { --walks; }
+  } walking(frameWalks);
+  for (std::size_t i = 0; i < frameList.size(); ++i) {
+    Component* c = frameList[i].second;  // a plain variable: clang 14 cannot capture a structured binding
+    const ObjectId id = frameList[i].first;
     // Components lie all over the heap: the next one is fetched while this one steps.
-    if (i + 1 < frameWalk.size()) __builtin_prefetch(frameWalk[i + 1].second);
+    if (i + 1 < frameList.size()) __builtin_prefetch(frameList[i + 1].second);
     // Whatever could take a step off the list (an object switched off, made, destroyed or
     // freed, a step switched off) marks the list; unmarked, every entry still runs.
     if (frameListDirty) {

@@ -348,10 +348,16 @@ void Runtime::Impl::syncBodies(Node& n) {
     if (n.hasBody_ && !n.destroyed_) physics.setPose(n.id_, n.worldPose());
     return;
   }
-  std::vector<Node*> subtree;
-  collectSubtree(n, subtree);
-  for (Node* s : subtree)
-    if (s->hasBody_ && !s->destroyed_) physics.setPose(s->id_, s->worldPose());
+  // A mover carries its pieces every frame: the walk's stack is kept, not made each time.
+  std::vector<ObjectId>& stack = syncStack;
+  stack.assign(1, n.id_);
+  while (!stack.empty()) {
+    Node* at = node(stack.back());
+    stack.pop_back();
+    if (!at) continue;
+    if (at->hasBody_ && !at->destroyed_) physics.setPose(at->id_, at->worldPose());
+    stack.insert(stack.end(), at->children_.rbegin(), at->children_.rend());
+  }
 }
 
 // ----- calls bound to controls and timers -----
@@ -360,11 +366,13 @@ void Runtime::Impl::runCalls(Component& owner, std::string_view field, const std
   const std::vector<platform::BoundCall> snapshot = calls;  // a call may change the list
   for (std::size_t i = 0; i < snapshot.size(); ++i) {
     const platform::BoundCall& call = snapshot[i];
-    const std::string at = std::string(field) + "[" + std::to_string(i) + "]";
+    auto at = [&](std::string_view part) {  // named only for a fault
+      return std::string(field) + "[" + std::to_string(i) + "]" + std::string(part);
+    };
     Node* t = node(call.target.object());
     if ((!t || t->destroyed_) && !call.targetPath.empty()) t = findLivePath(call.targetPath);
     if (!t || t->destroyed_) {
-      logFault(owner, "bound call", at + ".target", "target object is unset or gone");
+      logFault(owner, "bound call", at(".target"), "target object is unset or gone");
       continue;
     }
     Component* target = nullptr;
@@ -374,11 +382,11 @@ void Runtime::Impl::runCalls(Component& owner, std::string_view field, const std
         break;
       }
     if (!target) {
-      logFault(owner, "bound call", at + ".component", "no component '" + call.component + "' on '" + t->path() + "'");
+      logFault(owner, "bound call", at(".component"), "no component '" + call.component + "' on '" + t->path() + "'");
       continue;
     }
     if (!self.invoke(*target, call.operation, call.argument))
-      logFault(owner, "bound call", at + ".operation",
+      logFault(owner, "bound call", at(".operation"),
                "'" + call.component + "' has no operation '" + call.operation + "'");
   }
 }

@@ -225,12 +225,13 @@ struct Runtime::Impl final : platform::ComponentHooks {
 
   // Started, enabled components that have a per-frame step, on live objects, in scene order.
   std::vector<std::pair<ObjectId, Component*>> frameList;
-  std::vector<std::pair<ObjectId, Component*>> frameWalk;  // this frame's copy of it
+  int frameWalks = 0;  // walks of the frame list under way
+  std::vector<ObjectId> syncStack;  // syncBodies' walk
   bool frameListDirty = true;
   std::vector<std::pair<ObjectId, Component*>> pendingStarts;
   bool startsMayRun = false;  // a start was queued or an object became active since the last run
   std::vector<Repeat> repeats;
-  std::vector<std::function<void()>> frameHooks;
+  std::deque<std::function<void()>> frameHooks;  // a hook may add hooks: added ones do not move the rest
   std::vector<FrameObserver*> observers;
   std::uint64_t observerRemovals = 0;                     // a walk that saw none need not look its copy up again
   std::deque<std::vector<FrameObserver*>> observerWalks;  // a deque: deeper ones leave outer ones in place
