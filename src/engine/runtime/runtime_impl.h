@@ -225,7 +225,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
 
   // Started, enabled components that have a per-frame step, on live objects, in scene order.
   std::vector<std::pair<ObjectId, Component*>> frameList;
-  int frameWalks = 0;  // walks of the frame list under way
+  int frameWalks = 0;               // walks of the frame list under way
   std::vector<ObjectId> syncStack;  // syncBodies' walk
   bool frameListDirty = true;
   std::vector<std::pair<ObjectId, Component*>> pendingStarts;
