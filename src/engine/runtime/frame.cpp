@@ -158,7 +158,14 @@ void Runtime::Impl::runFrameSteps() {
   runPendingStarts();
   // The list is rebuilt only here, before the walk, and never under a walk still going (a
   // step that runs frames of its own), so the walk needs no copy of it.
-  if (frameListDirty && frameWalks == 0) rebuildFrameList();
+  if (frameWalks == 0) {
+    if (frameListDirty) {
+      rebuildFrameList();
+    } else if (framelessFound) {  // objects that just started: no walk of the scene for it
+      std::erase_if(frameList, [](const auto& e) { return platform::ComponentAccess::frameless(*e.second); });
+      framelessFound = false;
+    }
+  }
   struct Walk {
     int& walks;
     explicit Walk(int& w) : walks(w) { ++walks; }
@@ -177,7 +184,7 @@ void Runtime::Impl::runFrameSteps() {
     }
     guarded(*c, "frame", [c] { c->frame(); });
     // Still there after its step: a default step means none, and it leaves the list.
-    if ((!frameListDirty || node(id)) && platform::ComponentAccess::frameless(*c)) frameListDirty = true;
+    if ((!frameListDirty || node(id)) && platform::ComponentAccess::frameless(*c)) framelessFound = true;
   }
 }
 

@@ -303,6 +303,7 @@ void Runtime::Impl::rebuildFrameList() {
       },
       true);
   frameListDirty = false;
+  framelessFound = false;
 }
 
 void Runtime::Impl::frameSwitchChanged(Component&) { frameListDirty = true; }

@@ -228,6 +228,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   int frameWalks = 0;               // walks of the frame list under way
   std::vector<ObjectId> syncStack;  // syncBodies' walk
   bool frameListDirty = true;
+  bool framelessFound = false;  // a listed step turned out to be the default one: only drop it
   std::vector<std::pair<ObjectId, Component*>> pendingStarts;
   bool startsMayRun = false;  // a start was queued or an object became active since the last run
   std::vector<Repeat> repeats;
