@@ -107,6 +107,44 @@ TEST_F(RuntimeTest, FrameHooksRunBeforePerFrameSteps) {
   EXPECT_THAT(takeJournal(), ElementsAre("hook", "x:start", "x:frame", "hook", "x:frame"));
 }
 
+// A step taken off the frame list and brought back steps again in scene order, whether the
+// list dropped it in place or was built anew; the others never miss a frame.
+TEST_F(RuntimeTest, AStepTakenOffAndBackStepsAgainInSceneOrder) {
+  const struct {
+    const char* what;
+    void (*off)(Spy& b);
+    void (*on)(Spy& b);
+  } cases[] = {
+      {"its object", [](Spy& b) { b.self().setActive(false); }, [](Spy& b) { b.self().setActive(true); }},
+      {"its parent", [](Spy& b) { b.self().parent()->setActive(false); },
+       [](Spy& b) { b.self().parent()->setActive(true); }},
+      {"its step", [](Spy& b) { b.setFrameEnabled(false); }, [](Spy& b) { b.setFrameEnabled(true); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::Object root = rt->create("root");
+    spy("a", "a", root);
+    Spy& b = spyOn(rt->create("b", rt->create("holder", root)), "b");
+    spy("c", "c", root);
+    rt->frame();
+    takeJournal();
+    c.off(b);
+    takeJournal();
+    rt->frames(2);
+    EXPECT_THAT(takeJournal(), ElementsAre("a:frame", "c:frame", "a:frame", "c:frame"));
+    spy("gone", "gone", root).self().destroy();  // a destruction alongside: the list shrinks again
+    rt->frame();
+    takeJournal();
+    c.on(b);
+    takeJournal();
+    rt->frames(2);
+    EXPECT_THAT(takeJournal(), ElementsAre("a:frame", "b:frame", "c:frame", "a:frame", "b:frame", "c:frame"));
+    root->destroy();
+    rt->frame();
+    takeJournal();
+  }
+}
+
 // A hook that adds hooks while it runs: the new ones start with the next frame, and the one
 // running is not moved under itself (ASan sees it if the list reallocates).
 TEST_F(RuntimeTest, AFrameHookMayAddHooks) {

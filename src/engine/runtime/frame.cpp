@@ -161,9 +161,9 @@ void Runtime::Impl::runFrameSteps() {
   if (frameWalks == 0) {
     if (frameListDirty) {
       rebuildFrameList();
-    } else if (framelessFound) {  // objects that just started: no walk of the scene for it
-      std::erase_if(frameList, [](const auto& e) { return platform::ComponentAccess::frameless(*e.second); });
-      framelessFound = false;
+    } else if (frameListShrunk) {  // objects gone or off, steps off or none: no walk of the scene
+      std::erase_if(frameList, [this](const auto& e) { return !stillSteps(e.first, *e.second); });
+      frameListShrunk = false;
     }
   }
   struct Walk {
@@ -178,13 +178,11 @@ void Runtime::Impl::runFrameSteps() {
     if (i + 1 < frameList.size()) __builtin_prefetch(frameList[i + 1].second);
     // Whatever could take a step off the list (an object switched off, made, destroyed or
     // freed, a step switched off) marks the list; unmarked, every entry still runs.
-    if (frameListDirty) {
-      Node* n = node(id);
-      if (!n || !n->live_ || n->destroyed_ || !c->frameEnabled()) continue;
-    }
+    if ((frameListDirty || frameListShrunk) && !stillSteps(id, *c)) continue;
     guarded(*c, "frame", [c] { c->frame(); });
     // Still there after its step: a default step means none, and it leaves the list.
-    if ((!frameListDirty || node(id)) && platform::ComponentAccess::frameless(*c)) framelessFound = true;
+    if ((!(frameListDirty || frameListShrunk) || node(id)) && platform::ComponentAccess::frameless(*c))
+      frameListShrunk = true;
   }
 }
 

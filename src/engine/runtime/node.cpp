@@ -86,7 +86,7 @@ void Node::destroy() {
   }
   ++platform::detail::activeChanges;  // gone from now on, though freed only at the sweep
   rt_.destroyQueue.push_back(id_);
-  rt_.frameListDirty = true;
+  rt_.frameListShrunk = true;
 }
 
 Component& Node::attach(std::unique_ptr<Component> component) {

@@ -83,7 +83,7 @@ void Runtime::Impl::freeNode(Node& n) {
   slotObjects[index] = nullptr;
   slots[index].reset();
   freeSlots.push_back(index);
-  frameListDirty = true;
+  frameListShrunk = true;
 }
 
 Object Runtime::Impl::findFirst(const std::function<bool(const Node&)>& match) const {
@@ -247,7 +247,8 @@ void Runtime::Impl::setLive(Node& root, bool on) {
   // and pictures (steps that turned out to have none) leaves the list as it is.
   for (auto [n, flips] : changed)
     for (const ComponentSlot& slot : n->slots_)
-      if (slot.started && !platform::ComponentAccess::frameless(*slot.component)) frameListDirty = true;
+      if (slot.started && !platform::ComponentAccess::frameless(*slot.component))
+        (on ? frameListDirty : frameListShrunk) = true;
   startsMayRun = startsMayRun || on;
   for (auto [n, flips] : changed)
     if (n->hasBody_) physics.setEnabled(n->id_, on);
@@ -303,10 +304,10 @@ void Runtime::Impl::rebuildFrameList() {
       },
       true);
   frameListDirty = false;
-  framelessFound = false;
+  frameListShrunk = false;
 }
 
-void Runtime::Impl::frameSwitchChanged(Component&) { frameListDirty = true; }
+void Runtime::Impl::frameSwitchChanged(Component& c) { (c.frameEnabled() ? frameListDirty : frameListShrunk) = true; }
 
 void Runtime::Impl::repeat(Component& c, float delay, float period, std::function<void()> op) {
   if (!std::isfinite(delay) || !std::isfinite(period)) {

@@ -149,6 +149,11 @@ struct Runtime::Impl final : platform::ComponentHooks {
   void loadComponent(Node& n, Component& c, bool queueStart);  // once in c's life
   void runPendingStarts();
   void rebuildFrameList();
+  // An entry of the frame list that still belongs there (its object live, its step on).
+  bool stillSteps(ObjectId id, const Component& c) const {
+    const Node* n = node(id);
+    return n && n->live_ && !n->destroyed_ && c.frameEnabled() && !platform::ComponentAccess::frameless(c);
+  }
 
   // ----- frame phases -----
   void doSceneLoad();
@@ -228,7 +233,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   int frameWalks = 0;               // walks of the frame list under way
   std::vector<ObjectId> syncStack;  // syncBodies' walk
   bool frameListDirty = true;
-  bool framelessFound = false;  // a listed step turned out to be the default one: only drop it
+  bool frameListShrunk = false;  // entries may have to leave the list, none to join it
   std::vector<std::pair<ObjectId, Component*>> pendingStarts;
   bool startsMayRun = false;  // a start was queued or an object became active since the last run
   std::vector<Repeat> repeats;
