@@ -42,7 +42,7 @@ void frameHook() {
   if (q.pending.load()) {
     ensureInstance().setFrameEnabled(true);
     q.wantExecutor.store(false);
-  } else if (q.wantExecutor.exchange(false)) {
+  } else if (q.wantExecutor.load() && q.wantExecutor.exchange(false)) {  // read first: a swap each frame costs
     ensureInstance();
   }
 }
