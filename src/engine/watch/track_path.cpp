@@ -13,6 +13,12 @@ using platform::Vec3;
 constexpr float kJoin = 1e-3f;         // ends nearer than this are one point
 constexpr std::size_t kHintReach = 3;  // segments on either side of a racer's last one
 constexpr float kOnTrack = 3;          // nearer than this to those, a racer is taken to be there
+constexpr std::size_t kRun = 8;        // segments under one box of the whole-track search
+// A run of segments is passed over only when its box is this much further (squared) than the
+// nearest found: far more than the rounding of either distance, so no run that could hold a
+// segment as near (or nearer) is passed over.
+constexpr float kBoxRatio = 1.001f;
+constexpr float kBoxGrow = 1e-2f;  // each box's margin around its points, world units
 
 float distance2(Vec3 a, Vec3 b) { return dot(a - b, a - b); }
 
@@ -45,6 +51,17 @@ TrackPath::TrackPath(const std::vector<physics::TrackLine>& lines) {
     const float len2 = dot(step_.back(), step_.back());
     inverse2_.push_back(len2 > 0 ? 1 / len2 : 0);
   }
+  for (std::size_t first = 0; first + 1 < points_.size(); first += kRun) {
+    const std::size_t last = std::min(first + kRun, points_.size() - 1);  // the run's last point
+    Box b{points_[first], points_[first]};
+    for (std::size_t i = first + 1; i <= last; ++i) {
+      const Vec3 q = points_[i];
+      b.low = {std::min(b.low.x, q.x), std::min(b.low.y, q.y), std::min(b.low.z, q.z)};
+      b.high = {std::max(b.high.x, q.x), std::max(b.high.y, q.y), std::max(b.high.z, q.z)};
+    }
+    const Vec3 grow{kBoxGrow, kBoxGrow, kBoxGrow};
+    runs_.push_back({b.low - grow, b.high + grow});
+  }
 }
 
 // The distance along a segment is shared out in proportion, so the stations keep their exact
@@ -62,6 +79,24 @@ TrackPath::Nearest TrackPath::nearest(Vec3 p, std::size_t first, std::size_t las
   return best;
 }
 
+// Ties go to the earlier segment, as in a search of the whole track from its start.
+TrackPath::Nearest TrackPath::nearestFrom(Vec3 p, Nearest found) const {
+  if (!(found.distance2 < std::numeric_limits<float>::infinity()))  // nothing to pass runs over with
+    return nearest(p, 0, points_.size() - 1);
+  const std::size_t segments = points_.size() - 1;
+  for (std::size_t r = 0; r < runs_.size(); ++r) {
+    const Box& b = runs_[r];
+    const Vec3 below = b.low - p, above = p - b.high;
+    const Vec3 gap{std::max({below.x, above.x, 0.0f}), std::max({below.y, above.y, 0.0f}),
+                   std::max({below.z, above.z, 0.0f})};
+    if (dot(gap, gap) > found.distance2 * kBoxRatio) continue;
+    const std::size_t first = r * kRun;
+    const Nearest n = nearest(p, first, std::min(first + kRun, segments));
+    if (n.distance2 < found.distance2 || (n.distance2 == found.distance2 && n.segment < found.segment)) found = n;
+  }
+  return found;
+}
+
 float TrackPath::progress(Vec3 p) const {
   if (points_.size() < 2) return along_.empty() ? 0 : along_[0];
   return nearest(p, 0, points_.size() - 1).along;
@@ -72,7 +107,7 @@ float TrackPath::progress(Vec3 p, std::size_t& hint) const {
   const std::size_t segments = points_.size() - 1;
   const std::size_t first = hint > kHintReach ? hint - kHintReach : 0, last = std::min(segments, hint + kHintReach + 1);
   Nearest n = nearest(p, first, last);
-  if (!(n.distance2 < kOnTrack * kOnTrack)) n = nearest(p, 0, segments);
+  if (!(n.distance2 < kOnTrack * kOnTrack)) n = nearestFrom(p, n);
   hint = n.segment;
   return n.along;
 }

@@ -40,11 +40,19 @@ class TrackPath {
     std::size_t segment;
   };
   Nearest nearest(platform::Vec3 p, std::size_t first, std::size_t last) const;  // over segments [first, last)
+  // What nearest() over the whole track gives, starting from `found` (the nearest of some of
+  // its segments): runs of segments whose box lies clearly further away are passed over.
+  Nearest nearestFrom(platform::Vec3 p, Nearest found) const;
 
   std::vector<platform::Vec3> points_;
   std::vector<float> along_;
   std::vector<platform::Vec3> step_;  // points_[i + 1] - points_[i]
   std::vector<float> inverse2_;       // 1 / |step_[i]|^2, 0 for a point
+  // Boxes around runs of kRun segments, a little larger than the points they hold.
+  struct Box {
+    platform::Vec3 low, high;
+  };
+  std::vector<Box> runs_;
 };
 
 }  // namespace engine::watch
