@@ -47,9 +47,9 @@ TrackPath::TrackPath(const std::vector<physics::TrackLine>& lines) {
     }
   }
   for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
-    step_.push_back(points_[i + 1] - points_[i]);
-    const float len2 = dot(step_.back(), step_.back());
-    inverse2_.push_back(len2 > 0 ? 1 / len2 : 0);
+    const Vec3 step = points_[i + 1] - points_[i];
+    const float len2 = dot(step, step);
+    segments_.push_back({points_[i], len2 > 0 ? 1 / len2 : 0, step});
   }
   for (std::size_t first = 0; first + 1 < points_.size(); first += kRun) {
     const std::size_t last = std::min(first + kRun, points_.size() - 1);  // the run's last point
@@ -67,16 +67,19 @@ TrackPath::TrackPath(const std::vector<physics::TrackLine>& lines) {
 // The distance along a segment is shared out in proportion, so the stations keep their exact
 // distances along curved pieces.
 TrackPath::Nearest TrackPath::nearest(Vec3 p, std::size_t first, std::size_t last) const {
-  Nearest best{std::numeric_limits<float>::infinity(), along_.empty() ? 0 : along_[0], first};
+  float best = std::numeric_limits<float>::infinity(), bestT = 0;
+  std::size_t at = last;  // none yet
   for (std::size_t i = first; i < last; ++i) {
-    const Vec3 ap = p - points_[i];
-    float t = dot(ap, step_[i]) * inverse2_[i];
+    const Segment& s = segments_[i];
+    const Vec3 ap = p - s.from;
+    float t = dot(ap, s.step) * s.inverse2;
     t = t < 0 ? 0 : (t > 1 ? 1 : t);
-    const Vec3 off = ap - step_[i] * t;
+    const Vec3 off = ap - s.step * t;
     const float d2 = dot(off, off);
-    if (d2 < best.distance2) best = {d2, along_[i] + t * (along_[i + 1] - along_[i]), i};
+    if (d2 < best) best = d2, bestT = t, at = i;
   }
-  return best;
+  if (at == last) return {best, along_.empty() ? 0 : along_[0], first};
+  return {best, along_[at] + bestT * (along_[at + 1] - along_[at]), at};
 }
 
 // Ties go to the earlier segment, as in a search of the whole track from its start.

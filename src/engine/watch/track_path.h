@@ -46,8 +46,14 @@ class TrackPath {
 
   std::vector<platform::Vec3> points_;
   std::vector<float> along_;
-  std::vector<platform::Vec3> step_;  // points_[i + 1] - points_[i]
-  std::vector<float> inverse2_;       // 1 / |step_[i]|^2, 0 for a point
+  // What the search reads of each segment, side by side: a racer's few segments share a line
+  // or two of the cache.
+  struct Segment {
+    platform::Vec3 from;  // points_[i]
+    float inverse2;       // 1 / |step|^2, 0 for a point
+    platform::Vec3 step;  // points_[i + 1] - points_[i]
+  };
+  std::vector<Segment> segments_;
   // Boxes around runs of kRun segments, a little larger than the points they hold.
   struct Box {
     platform::Vec3 low, high;
