@@ -1,6 +1,9 @@
 #include "engine/watch/track_path.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -21,6 +24,24 @@ constexpr float kBoxRatio = 1.001f;
 constexpr float kBoxGrow = 1e-2f;  // each box's margin around its points, world units
 
 float distance2(Vec3 a, Vec3 b) { return dot(a - b, a - b); }
+
+// Four floats worked on at once (SSE, NEON), each lane rounded as the same scalar operation.
+constexpr std::size_t kLanes = 4;
+using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
+using Mask = std::int32_t __attribute__((vector_size(kLanes * sizeof(float))));
+
+Lanes splat(float v) { return Lanes{v, v, v, v}; }
+Lanes load(const std::vector<float>& a, std::size_t i) {
+  Lanes v;
+  std::memcpy(&v, a.data() + i, sizeof v);
+  return v;
+}
+// t < 0 ? 0 : (t > 1 ? 1 : t) in each lane; a NaN stays NaN.
+Lanes clamp01(Lanes t, Lanes zero, Lanes one) {
+  const Mask below = t<zero, above = t> one;
+  return std::bit_cast<Lanes>((std::bit_cast<Mask>(t) & ~(below | above)) |
+                              (std::bit_cast<Mask>(one) & above & ~below));
+}
 
 }  // namespace
 
@@ -46,11 +67,16 @@ TrackPath::TrackPath(const std::vector<physics::TrackLine>& lines) {
       along_.push_back(at);
     }
   }
+  Segments& g = segments_;
   for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
     const Vec3 step = points_[i + 1] - points_[i];
     const float len2 = dot(step, step);
-    segments_.push_back({points_[i], len2 > 0 ? 1 / len2 : 0, step});
+    g.fromX.push_back(points_[i].x), g.fromY.push_back(points_[i].y), g.fromZ.push_back(points_[i].z);
+    g.stepX.push_back(step.x), g.stepY.push_back(step.y), g.stepZ.push_back(step.z);
+    g.inverse2.push_back(len2 > 0 ? 1 / len2 : 0);
   }
+  for (std::vector<float>* a : {&g.fromX, &g.fromY, &g.fromZ, &g.stepX, &g.stepY, &g.stepZ, &g.inverse2})
+    a->resize(a->size() + kLanes - 1, 0);
   for (std::size_t first = 0; first + 1 < points_.size(); first += kRun) {
     const std::size_t last = std::min(first + kRun, points_.size() - 1);  // the run's last point
     Box b{points_[first], points_[first]};
@@ -65,18 +91,22 @@ TrackPath::TrackPath(const std::vector<physics::TrackLine>& lines) {
 }
 
 // The distance along a segment is shared out in proportion, so the stations keep their exact
-// distances along curved pieces.
+// distances along curved pieces. Each lane works out what one segment's scalar sum would, in
+// the same order: no lane's answer differs from it in any bit.
 TrackPath::Nearest TrackPath::nearest(Vec3 p, std::size_t first, std::size_t last) const {
+  const Segments& g = segments_;
+  const Lanes px = splat(p.x), py = splat(p.y), pz = splat(p.z), zero = splat(0), one = splat(1);
   float best = std::numeric_limits<float>::infinity(), bestT = 0;
   std::size_t at = last;  // none yet
-  for (std::size_t i = first; i < last; ++i) {
-    const Segment& s = segments_[i];
-    const Vec3 ap = p - s.from;
-    float t = dot(ap, s.step) * s.inverse2;
-    t = t < 0 ? 0 : (t > 1 ? 1 : t);
-    const Vec3 off = ap - s.step * t;
-    const float d2 = dot(off, off);
-    if (d2 < best) best = d2, bestT = t, at = i;
+  for (std::size_t i = first; i < last; i += kLanes) {
+    const Lanes ax = px - load(g.fromX, i), ay = py - load(g.fromY, i), az = pz - load(g.fromZ, i);
+    const Lanes sx = load(g.stepX, i), sy = load(g.stepY, i), sz = load(g.stepZ, i);
+    const Lanes t = clamp01((ax * sx + ay * sy + az * sz) * load(g.inverse2, i), zero, one);
+    const Lanes ox = ax - sx * t, oy = ay - sy * t, oz = az - sz * t;
+    const Lanes d2 = ox * ox + oy * oy + oz * oz;
+    const std::size_t n = std::min(kLanes, last - i);
+    for (std::size_t k = 0; k < n; ++k)
+      if (d2[k] < best) best = d2[k], bestT = t[k], at = i + k;
   }
   if (at == last) return {best, along_.empty() ? 0 : along_[0], first};
   return {best, along_[at] + bestT * (along_[at + 1] - along_[at]), at};

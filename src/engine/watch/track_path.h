@@ -46,14 +46,15 @@ class TrackPath {
 
   std::vector<platform::Vec3> points_;
   std::vector<float> along_;
-  // What the search reads of each segment, side by side: a racer's few segments share a line
-  // or two of the cache.
-  struct Segment {
-    platform::Vec3 from;  // points_[i]
-    float inverse2;       // 1 / |step|^2, 0 for a point
-    platform::Vec3 step;  // points_[i + 1] - points_[i]
+  // What the search reads of each segment, one array per coordinate so that four segments
+  // are measured at once; each array runs three past the last segment, which the search reads
+  // and never takes.
+  struct Segments {
+    std::vector<float> fromX, fromY, fromZ;  // points_[i]
+    std::vector<float> stepX, stepY, stepZ;  // points_[i + 1] - points_[i]
+    std::vector<float> inverse2;             // 1 / |step|^2, 0 for a point
   };
-  std::vector<Segment> segments_;
+  Segments segments_;
   // Boxes around runs of kRun segments, a little larger than the points they hold.
   struct Box {
     platform::Vec3 low, high;
