@@ -92,9 +92,9 @@ void OrderList::show(Row& row, const RacerState& racer, int place, bool followed
   if (row.named != racer.code || row.finished != finished || row.followed != followed) {
     if (row.text) {
       char head[16], time[24] = "";
-      std::snprintf(head, sizeof head, "%d. ", place);
+      const char* end = std::to_chars(head, head + sizeof head, place).ptr;  // room for any int
       if (finished) std::snprintf(time, sizeof time, "  %.2fs", racer.finishTime);
-      text_.assign(head).append(racer.code).append(time);
+      text_.assign(head, std::size_t(end - head)).append(". ").append(racer.code).append(time);
       row.text->setText(text_);
     }
     if (row.name) row.name->setColour(followed ? highlight : plain);
@@ -115,7 +115,8 @@ bool OrderList::showFlag(Row& row, const RacerState& racer) {
   const auto theirs = marble ? rt->visual(marble) : nullptr;
   const auto own = theirs ? rt->visual(row.flag) : nullptr;
   if (!own) return false;
-  scene::Visual v = *own;
+  scene::Visual& v = look_;  // assigned over, keeping its memory
+  v = *own;
   v.stripes = theirs->stripes;
   v.colour = theirs->colour;
   v.hasColour = theirs->hasColour;

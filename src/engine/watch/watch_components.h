@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/visual.h"
 #include "engine/watch/predictions.h"
 #include "engine/watch/race_order.h"
 #include "platform/component.h"
@@ -74,6 +75,7 @@ class OrderList : public platform::Component {
   std::vector<Row> rows_;
   std::vector<std::size_t> unflagged_;  // rows still without their racer's flag
   std::string text_;                    // a row's text as it is made, kept to reuse its memory
+  scene::Visual look_;                  // and a flag's look
   // The host the runtime was found in, and the runtime (null when the host is none).
   platform::Host* host_ = nullptr;
   Runtime* runtime_ = nullptr;
