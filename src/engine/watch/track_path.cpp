@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <cmath>
 #include <limits>
 
 namespace engine::watch {
@@ -38,7 +38,8 @@ Lanes load(const std::vector<float>& a, std::size_t i) {
 }
 // t < 0 ? 0 : (t > 1 ? 1 : t) in each lane; a NaN stays NaN.
 Lanes clamp01(Lanes t, Lanes zero, Lanes one) {
-  const Mask below = t<zero, above = t> one;
+  const Mask below = t < zero;
+  const Mask above = t > one;
   return std::bit_cast<Lanes>((std::bit_cast<Mask>(t) & ~(below | above)) |
                               (std::bit_cast<Mask>(one) & above & ~below));
 }
