@@ -84,6 +84,43 @@ TEST_F(WatchTest, PicksCloseAndAreScoredOnce) {
   EXPECT_EQ(p.totals().picks, 1);
 }
 
+// The pick is scored by its racer wherever the order it is given holds it: the order it was
+// picked in, that order reset with its racers in other places, or another order.
+TEST_F(WatchTest, APickIsScoredByItsRacerWhereverTheOrderHoldsIt) {
+  struct Case {
+    const char* what;
+    std::function<void(RaceOrder& picked, RaceOrder& other)> change;
+    bool other;  // scored with the other order
+  };
+  const Case cases[] = {
+      {"the order it was picked in", [](RaceOrder&, RaceOrder&) {}, false},
+      {"that order reset, its racers turned round",
+       [](RaceOrder& picked, RaceOrder&) {
+         picked.reset({{"nem", 1}, {"pol", 2}, {"usa", 3}, {"cze", 4}});
+       },
+       false},
+      {"another order",
+       [](RaceOrder&, RaceOrder& other) {
+         other.reset({{"pol", 1}, {"usa", 2}, {"cze", 3}});
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    restart(testsupport::captureOptions(logs, &registry));
+    engine::watch::Predictions& p = watch->predictions();
+    RaceOrder picked = fourRacers(), other;
+    p.raceLoaded();
+    ASSERT_TRUE(p.pick("pol", picked));
+    p.update(picked);  // found here first
+    c.change(picked, other);
+    RaceOrder& scored = c.other ? other : picked;
+    scored.finish(static_cast<std::size_t>(scored.find("pol")), 1);
+    p.update(scored);
+    EXPECT_EQ(p.outcome().place, 1) << c.what;
+    EXPECT_EQ(p.totals().points, 3) << c.what;
+  }
+}
+
 // Points saved in one run are there in the next, and the standings' label shows them.
 TEST_F(WatchTest, PointsAreSavedAndReadBackInTheNextRun) {
   const testsupport::TempDir dir("marbles-picks");

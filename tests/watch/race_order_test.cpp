@@ -223,7 +223,8 @@ TEST_F(RaceWatchTest, TheRaceClockStartsWhenTheRacersLeave) {
 }
 
 // The watch measures only when something moved; with the clock stopped it still sees a racer
-// that code moved or destroyed, in the frame that did it.
+// that code moved or destroyed, in the frame that did it, and never takes an object made after
+// for a racer.
 TEST_F(RaceWatchTest, WithTheClockStoppedTheOrderStillSeesRacersMovedOrDestroyed) {
   startRace(false);
   rt->setTimeScale(0);
@@ -235,10 +236,21 @@ TEST_F(RaceWatchTest, WithTheClockStoppedTheOrderStillSeesRacersMovedOrDestroyed
     std::function<void()> check;
   };
   const platform::Vec3 ahead = rt->findByName("m1")->position() + platform::Vec3{0, -0.3f, 3};
+  float goneAt = 0;
   const std::vector<Step> steps = {
       {"m10 put ahead of m1", [&] { rt->findByName("m10")->setPosition(ahead); },
        [&] { EXPECT_EQ(codes(watch->order()).front(), "m10"); }},
       {"m10 destroyed", [&] { rt->findByName("m10")->destroy(); }, [&] { EXPECT_TRUE(watch->order().racer(9).gone); }},
+      // Freed at the last frame's end, m10 leaves its slot to the next object made.
+      {"a new object in m10's slot, put ahead",
+       [&] {
+         goneAt = watch->order().racer(9).progress;
+         rt->createObject("m10")->setPosition(ahead + platform::Vec3{0, -0.3f, 1});
+       },
+       [&] {
+         EXPECT_TRUE(watch->order().racer(9).gone);
+         EXPECT_EQ(watch->order().racer(9).progress, goneAt);
+       }},
       {"m1 put back ahead",
        [&] {
          rt->findByName("m1")->setPosition(ahead + platform::Vec3{0, -0.3f, 2});

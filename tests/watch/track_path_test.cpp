@@ -99,6 +99,40 @@ TEST(TrackPath, AFollowedRacerReadsWhatTheWholeTrackGives) {
   }
 }
 
+// A hairpin: down one leg, across, and back up a leg beside it, eight units away. Between the
+// legs a racer is off the track, so the whole track is searched, starting from the leg of its
+// last reading; halfway between them both legs are exactly as near, and the whole track gives
+// the first leg's reading.
+TEST(TrackPath, BetweenTwoLegsTheReadingIsTheWholeTracks) {
+  engine::physics::TrackLine line;
+  const auto add = [&line](Vec3 p) {
+    const float step = line.points.empty() ? 0 : std::sqrt(dot(p - line.points.back(), p - line.points.back()));
+    line.along.push_back(line.along.empty() ? 0 : line.along.back() + step);
+    line.points.push_back(p);
+  };
+  constexpr int kLeg = 20;
+  for (int z = 0; z <= kLeg; ++z) add({-4, 0, float(z)});
+  for (int z = kLeg; z >= 0; --z) add({4, 0, float(z)});
+  const TrackPath path({line});
+  const float firstLeg = float(kLeg);
+  struct Case {
+    const char* from;
+    std::size_t hint;
+  };
+  const Case cases[] = {{"the first leg", 10}, {"the second leg", kLeg + 12}, {"the start", 0}, {"the end", 2 * kLeg}};
+  for (const Case& c : cases)
+    for (float x : {-0.5f, 0.0f, 0.25f, 1.0f})
+      for (int z = 0; z < kLeg; ++z) {
+        const Vec3 p{x, 0.5f, float(z) + 0.5f};
+        std::size_t hint = c.hint;
+        const float whole = path.progress(p);
+        ASSERT_EQ(path.progress(p, hint), whole) << "from " << c.from << ", at " << x << ", " << z;
+        if (x == 0 && z <= kLeg - 5) {
+          EXPECT_LT(whole, firstLeg) << "at " << z;  // the tie goes to the first leg
+        }
+      }
+}
+
 // Three pieces as a track scene places them, each where the last ended: a ramp, a right turn
 // and a ramp heading +x; and a fourth laid the wrong way round, its end where the third ends.
 TEST_F(WatchTest, ProgressRunsOnAcrossPiecesPlacedInTheScene) {

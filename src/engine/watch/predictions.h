@@ -62,6 +62,14 @@ class Predictions {
   KeptKeys kept_;
   PickOutcome outcome_;
   bool open_ = false;
+  // Where the pick was last found: in which order, at which of its lineups, at which index.
+  struct Found {
+    const RaceOrder* order = nullptr;
+    std::uint64_t lineup = 0;
+    int index = -1;
+  };
+  int indexIn(const RaceOrder& order) const;  // order.find(the pick)
+  mutable Found found_;
   // The totals as last read, at the store's version then: read again only after a write.
   mutable PredictionTotals totals_;
   mutable std::optional<std::uint64_t> totalsAt_;

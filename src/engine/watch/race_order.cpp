@@ -1,6 +1,7 @@
 #include "engine/watch/race_order.h"
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 
 namespace engine::watch {
@@ -12,6 +13,8 @@ void RaceOrder::reset(std::vector<RacerState> racers) {
   for (const RacerState& r : racers_) finished_ = std::max(finished_, r.place);
   dirty_ = true;
   ++revision_;
+  static std::atomic<std::uint64_t> lineups{0};
+  lineup_ = ++lineups;
 }
 
 int RaceOrder::find(std::string_view code) const {

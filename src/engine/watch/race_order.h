@@ -43,12 +43,16 @@ class RaceOrder {
   // order at one revision need not look again until it moves. Progress that leaves the order
   // as it was is no change.
   std::uint64_t revision() const;
+  // Changes with every reset, to a number no other order has had: while it reads the same,
+  // each index has the racer it had.
+  std::uint64_t lineup() const { return lineup_; }
 
  private:
   bool ahead(std::size_t a, std::size_t b) const;  // a comes before b
 
   std::vector<RacerState> racers_;
   int finished_ = 0;
+  std::uint64_t lineup_ = 0;
   mutable std::vector<std::size_t> order_;
   mutable bool dirty_ = true;
   mutable std::uint64_t revision_ = 0;

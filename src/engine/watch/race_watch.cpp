@@ -37,7 +37,6 @@ double RaceWatch::raceTime() const { return started_ ? sceneTime_ - startTime_ :
 void RaceWatch::sceneLoaded() {
   follow_.sceneLoaded();
   racers_.clear();
-  segments_.clear();
   measured_.clear();
   measuredPoses_ = 0;  // pose writes start at 1: the first frame measures
   slots_.clear();
@@ -55,6 +54,7 @@ void RaceWatch::sceneLoaded() {
   ++races_;
   // Start slots: across the start line, from its -x side.
   const platform::Vec3 across = path_.startAcross(), origin = path_.start();
+  resolvedChanges_ = platform::activeChanges();
   std::vector<RacerState> states;
   std::vector<float> side;
   for (platform::Object o : bodies) {
@@ -62,8 +62,7 @@ void RaceWatch::sceneLoaded() {
     const platform::Vec3 p = s->position();
     std::size_t segment = 0;
     states.push_back({s->name(), 0, path_.progress(p, segment), false, 0, 0});
-    segments_.push_back(segment);
-    measured_.push_back({p, false});
+    measured_.push_back({s, segment, p, false});
     side.push_back(dot(p - origin, across));
     racers_.push_back(o);
   }
@@ -125,24 +124,35 @@ void RaceWatch::readFinishEntries() {
   }
 }
 
+void RaceWatch::resolveRacers() {
+  const std::uint64_t changes = platform::activeChanges();
+  if (changes == resolvedChanges_) return;
+  resolvedChanges_ = changes;
+  for (std::size_t i = 0; i < racers_.size(); ++i) {
+    const platform::SceneObject* o = runtime_.resolve(racers_[i].id());
+    measured_[i].body = o && !o->destroyed() ? o : nullptr;
+  }
+}
+
 void RaceWatch::updateProgress() {
   const std::uint64_t poses = runtime_.poseWrites(), changes = platform::activeChanges();
   if (poses == measuredPoses_ && changes == measuredChanges_) return;
   measuredPoses_ = poses;
   measuredChanges_ = changes;
-  for (std::size_t i = 0; i < racers_.size(); ++i) {
-    const platform::SceneObject* o = runtime_.resolve(racers_[i].id());
-    if (!o || o->destroyed()) {
+  resolveRacers();
+  for (std::size_t i = 0; i < measured_.size(); ++i) {
+    Measured& m = measured_[i];
+    if (!m.body) {
       order_.setGone(i);
       continue;
     }
     if (order_.racer(i).place != 0) continue;  // a placed racer's progress orders nothing any more
-    const platform::Vec3 p = o->position();
-    Measured& m = measured_[i];
+    const platform::Vec3 p = m.body->position();
     if (m.settled && p == m.at) continue;
-    const std::size_t hint = segments_[i];
-    order_.setProgress(i, path_.progress(p, segments_[i]));
-    m = {p, segments_[i] == hint};  // the same place from the same segment measures the same
+    const std::size_t hint = m.segment;
+    order_.setProgress(i, path_.progress(p, m.segment));
+    m.at = p;
+    m.settled = m.segment == hint;  // the same place from the same segment measures the same
   }
 }
 
@@ -154,9 +164,10 @@ void RaceWatch::watchStart() {
   const float frame = runtime_.deltaTime();
   if (!(frame > 0)) return;
   bool still = true, away = false;
-  for (std::size_t i = 0; i < racers_.size(); ++i) {
-    const platform::SceneObject* o = runtime_.resolve(racers_[i].id());
-    if (!o || o->destroyed()) continue;
+  resolveRacers();
+  for (std::size_t i = 0; i < measured_.size(); ++i) {
+    const platform::SceneObject* o = measured_[i].body;
+    if (!o) continue;
     const platform::Vec3 p = o->position();
     still = still && distance(p, seen_[i]) < kStillSpeed * frame;
     away = away || distance(p, rest_[i]) > kStartRun;

@@ -78,14 +78,20 @@ class RaceWatch final : public FrameObserver {
   TrackPath path_;
   RaceOrder order_;
   std::vector<platform::Object> racers_;  // as order_'s racers
-  std::vector<std::size_t> segments_;     // each racer's segment of the track when last seen
-  // Where each racer's progress was last measured, and whether measuring there again would
-  // give the same segment back: then a racer standing still keeps its progress unmeasured.
+  // Each racer's object, its segment of the track when last seen, where its progress was last
+  // measured, and whether measuring there again would give the same segment back: then a racer
+  // standing still keeps its progress unmeasured.
   struct Measured {
+    const platform::SceneObject* body = nullptr;  // null: gone
+    std::size_t segment = 0;
     platform::Vec3 at{};
     bool settled = false;
   };
   std::vector<Measured> measured_;
+  // The racers' objects are looked up again only after an active change: without one, no
+  // object has left and every handle still reaches the object it reached.
+  void resolveRacers();
+  std::uint64_t resolvedChanges_ = 0;
   // The runtime's pose writes and the platform's active changes at the last measuring: while
   // both read the same, no racer has moved or left.
   std::uint64_t measuredPoses_ = 0, measuredChanges_ = 0;

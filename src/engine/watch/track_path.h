@@ -40,11 +40,26 @@ class TrackPath {
     std::size_t segment;
   };
   Nearest nearest(platform::Vec3 p, std::size_t first, std::size_t last) const;  // over segments [first, last)
+  // What nearest() over the whole track gives, starting from `found` (the nearest of some of
+  // its segments): runs of segments whose box lies clearly further away are passed over.
+  Nearest nearestFrom(platform::Vec3 p, Nearest found) const;
 
   std::vector<platform::Vec3> points_;
   std::vector<float> along_;
-  std::vector<platform::Vec3> step_;  // points_[i + 1] - points_[i]
-  std::vector<float> inverse2_;       // 1 / |step_[i]|^2, 0 for a point
+  // What the search reads of each segment, one array per coordinate so that four segments
+  // are measured at once; each array runs three past the last segment, which the search reads
+  // and never takes.
+  struct Segments {
+    std::vector<float> fromX, fromY, fromZ;  // points_[i]
+    std::vector<float> stepX, stepY, stepZ;  // points_[i + 1] - points_[i]
+    std::vector<float> inverse2;             // 1 / |step|^2, 0 for a point
+  };
+  Segments segments_;
+  // Boxes around runs of kRun segments, a little larger than the points they hold.
+  struct Box {
+    platform::Vec3 low, high;
+  };
+  std::vector<Box> runs_;
 };
 
 }  // namespace engine::watch

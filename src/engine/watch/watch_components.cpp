@@ -71,8 +71,9 @@ void PredictionLabel::frame() {
 
 void OrderList::sceneStart() {
   rows_.clear();
+  unflagged_.clear();
   shown_.reset();
-  whole_ = false;
+  host_ = nullptr;
   for (int k = 1;; ++k) {
     const platform::Object row = self().descendant("row" + std::to_string(k));
     if (!row) break;
@@ -90,26 +91,38 @@ void OrderList::show(Row& row, const RacerState& racer, int place, bool followed
   const bool finished = racer.place != 0;
   if (row.named != racer.code || row.finished != finished || row.followed != followed) {
     if (row.text) {
-      char time[24] = "";
+      char head[16], time[24] = "";
+      const char* end = std::to_chars(head, head + sizeof head, place).ptr;  // room for any int
       if (finished) std::snprintf(time, sizeof time, "  %.2fs", racer.finishTime);
-      row.text->setText(std::to_string(place) + ". " + racer.code + time);
+      text_.assign(head, std::size_t(end - head)).append(". ").append(racer.code).append(time);
+      row.text->setText(text_);
     }
     if (row.name) row.name->setColour(followed ? highlight : plain);
     row.named = racer.code, row.finished = finished, row.followed = followed;
   }
-  if (row.code == racer.code || !row.flag) return;
-  // The row's flag takes the racer's stripes and emblem, keeping its own shape and size.
-  auto* rt = dynamic_cast<Runtime*>(&platform::host());
-  const auto own = rt ? rt->visual(row.flag) : nullptr;
+}
+
+// The row's flag takes the racer's stripes and emblem, keeping its own shape and size.
+bool OrderList::showFlag(Row& row, const RacerState& racer) {
+  if (!row.flag || row.code == racer.code) return true;
+  platform::Host& h = platform::host();
+  if (&h != host_) {
+    host_ = &h;
+    runtime_ = dynamic_cast<Runtime*>(&h);
+  }
+  Runtime* rt = runtime_;
   const platform::Object marble = rt ? rt->findByName(racer.code) : platform::Object{};
   const auto theirs = marble ? rt->visual(marble) : nullptr;
-  if (!own || !theirs) return;
-  scene::Visual v = *own;
+  const auto own = theirs ? rt->visual(row.flag) : nullptr;
+  if (!own) return false;
+  scene::Visual& v = look_;  // assigned over, keeping its memory
+  v = *own;
   v.stripes = theirs->stripes;
   v.colour = theirs->colour;
   v.hasColour = theirs->hasColour;
   rt->setVisual(row.flag, v);
   row.code = racer.code;
+  return true;
 }
 
 void OrderList::frame() {
@@ -121,20 +134,21 @@ void OrderList::frame() {
   const RaceOrder& order = w->order();
   const platform::SceneObject* followed = w->camera().following() ? w->camera().target().get() : nullptr;
   const Shown now{&order, order.revision(), followed};
-  const bool same = shown_ == now;
-  if (same && whole_) return;
-  // With the order as last shown, only a row still without its racer's flag (one gone from the
-  // scene, say) has anything left to do.
   const std::vector<std::size_t>& ranked = order.order();
-  bool whole = true;
+  if (shown_ == now) {
+    // The order as last shown: each row has the racer it had, and only a flag still without
+    // its racer's look (one gone from the scene, say) has anything left to do.
+    std::erase_if(unflagged_, [&](std::size_t k) { return showFlag(rows_[k], order.racer(ranked[k])); });
+    return;
+  }
+  unflagged_.clear();
   for (std::size_t k = 0; k < rows_.size() && k < ranked.size(); ++k) {
     Row& row = rows_[k];
     const RacerState& r = order.racer(ranked[k]);
-    if (!same || (row.flag && row.code != r.code)) show(row, r, int(k + 1), followed && followed->name() == r.code);
-    whole = whole && (!row.flag || row.code == r.code);
+    show(row, r, int(k + 1), followed && followed->name() == r.code);
+    if (!showFlag(row, r)) unflagged_.push_back(k);
   }
   shown_ = now;
-  whole_ = whole;
 }
 
 void OrderList::Follow(const std::string& place) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/visual.h"
 #include "engine/watch/predictions.h"
 #include "engine/watch/race_order.h"
 #include "platform/component.h"
@@ -70,9 +71,16 @@ class OrderList : public platform::Component {
     bool finished = false, followed = false;
   };
   void show(Row& row, const RacerState& racer, int place, bool followed);
+  bool showFlag(Row& row, const RacerState& racer);  // false: it has no look of the racer yet
   std::vector<Row> rows_;
-  // What the rows last showed: the order's revision and the racer followed; and whether each
-  // flag had its racer's look. Unchanged and whole, the rows need no look.
+  std::vector<std::size_t> unflagged_;  // rows still without their racer's flag
+  std::string text_;                    // a row's text as it is made, kept to reuse its memory
+  scene::Visual look_;                  // and a flag's look
+  // The host the runtime was found in, and the runtime (null when the host is none).
+  platform::Host* host_ = nullptr;
+  Runtime* runtime_ = nullptr;
+  // What the rows last showed: the order's revision and the racer followed. Unchanged, only the
+  // rows still without their racer's flag need a look.
   struct Shown {
     const RaceOrder* order = nullptr;
     std::uint64_t revision = 0;
@@ -80,7 +88,6 @@ class OrderList : public platform::Component {
     friend bool operator==(const Shown&, const Shown&) = default;
   };
   std::optional<Shown> shown_;
-  bool whole_ = false;
 };
 
 // "1st", "2nd", "3rd", "4th", "11th", "22nd".
