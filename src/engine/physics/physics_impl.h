@@ -69,6 +69,7 @@ struct BodyRec {
   bool collidersStale = true;  // its colliders' poses and boxes are not yet those of its pose
   bool touched = false;        // on the world's list of bodies to look at in the next step
   bool kinematicTargetSet = false;
+  std::vector<std::uint32_t> triggerRefs;  // its trigger colliders' places in the world's trigger list
   btTransform stepStart;  // body pose at the start of the current step; read every step, so before the target
   btTransform kinematicTarget;
 };
@@ -76,11 +77,15 @@ struct BodyRec {
 // (trigger body, trigger collider, entrant body, entrant collider)
 using PairKey = std::tuple<BodyKey, int, BodyKey, int>;
 
-// A collider in the flat lists trigger detection walks, with a copy of its box.
+// A collider in the flat lists trigger detection walks, with a copy of its box and what the
+// walk asks of its body, so that a resting trigger's pass reads no body.
 struct ColliderRef {
   Aabb box;
   BodyRec* body;
   ColliderRec* collider;
+  bool staticBody = false;  // triggers: its body is static
+  bool moved = false;       // triggers: its body moved in this step (set and cleared by the walk)
+  bool meetsStatic = false;  // moved solids: a static trigger must test it (its body is not static, or code moved it)
 };
 
 // A pair that overlapped at the end of the last step; the bodies outlive it (removing or

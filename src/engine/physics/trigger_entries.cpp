@@ -202,9 +202,11 @@ void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
   auto look = [this, &movedBounds](BodyRec& b) {
     if (b.moved || b.collidersStale) placeBoxes(b);
     if (!b.moved) return;
+    for (std::uint32_t i : b.triggerRefs) triggers[i].moved = true;
+    const bool meetsStatic = b.kind != BodyKind::Static || b.movedByCode;
     for (auto& c : b.colliders)
       if (!c->trigger) {
-        movedSolids.push_back({c->box, &b, c.get()});
+        movedSolids.push_back({c->box, &b, c.get(), false, false, meetsStatic});
         movedBounds.min.setMin(c->box.min);
         movedBounds.max.setMax(c->box.max);
       }
@@ -225,19 +227,22 @@ void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
     if (!needsTest(*o.trigger, *o.entrant)) overlappingNow.push_back(o);
   found.clear();
   for (ColliderRef& tr : triggers) {
-    BodyRec& t = *tr.body;
-    ColliderRec& tc = *tr.collider;
-    if (t.moved) {
-      tr.box = tc.box;
+    const bool trMoved = tr.moved;
+    tr.moved = false;
+    if (trMoved) {
+      tr.box = tr.collider->box;
       for (ColliderRef& so : solids) so.box = so.collider->box;
     } else if (movedSolids.empty() || !overlap(tr.box, movedBounds)) {
       continue;
     }
-    for (const ColliderRef& so : t.moved ? solids : movedSolids) {
+    BodyRec& t = *tr.body;
+    ColliderRec& tc = *tr.collider;
+    for (const ColliderRef& so : trMoved ? solids : movedSolids) {
       if (so.body == &t || !overlap(tr.box, so.box)) continue;
+      // Against a resting trigger every solid here moved: only two static bodies may skip the test.
+      if (trMoved ? !needsTest(t, *so.body) : (tr.staticBody && !so.meetsStatic)) continue;
       BodyRec& e = *so.body;
       ColliderRec& ec = *so.collider;
-      if (!needsTest(t, e)) continue;
       const Overlap pair{{t.key, tc.index, e.key, ec.index}, &t, &e};
       place(tc, t);
       place(ec, e);
