@@ -83,8 +83,8 @@ struct ColliderRef {
   Aabb box;
   BodyRec* body;
   ColliderRec* collider;
-  bool staticBody = false;  // triggers: its body is static
-  bool moved = false;       // triggers: its body moved in this step (set and cleared by the walk)
+  bool staticBody = false;   // triggers: its body is static
+  bool moved = false;        // triggers: its body moved in this step (set and cleared by the walk)
   bool meetsStatic = false;  // moved solids: a static trigger must test it (its body is not static, or code moved it)
 };
 
@@ -153,9 +153,9 @@ struct PhysicsWorld::Impl {
   std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, ContactHit>> hitScratch;  // collectHits' memory
 };
 
-// The gap Bullet's contact test would find between a box trigger and a sphere at their end
-// poses, where it is sure to be that test's answer on both sides of touching and of leaving;
-// false: ask the test (defined in trigger_entries.cpp).
+// The gap between a box trigger and a sphere at their end poses, where it is sure to be on the
+// same side of touching and of leaving as Bullet's contact test's answer; false: ask the test
+// (defined in trigger_entries.cpp).
 bool sureSphereBoxGap(const ColliderRec& trigger, const ColliderRec& solid, btScalar& gap);
 
 // Builds the Bullet shapes of one collider (defined in shapes.cpp).

@@ -134,8 +134,9 @@ bool clearOfBox(const ColliderRec& trigger, const ColliderRec& solid) {
 // Bullet's contact test takes a sphere as its centre grown by its radius, and a box as its
 // inner box (the size less the margin) grown by the margin, and finds the gap between the centre
 // and the inner box less the two. Where that gap is clear of both thresholds it is the test's
-// answer; left to the test are gaps near a threshold (rounding), a centre at or inside the inner
-// box (a penetration, found another way) and every other pair of shapes.
+// answer; left to the test are gaps near a threshold (rounding) and every other pair of shapes.
+// A centre at or inside the inner box is a penetration, which the test finds another way but
+// always deeper than the radius and the margin together: touching, and near.
 bool sureSphereBoxGap(const ColliderRec& trigger, const ColliderRec& solid, btScalar& gap) {
   constexpr btScalar kSure = 1e-3f;     // far above the rounding of the poses and of the test
   constexpr btScalar kOutside = 5e-3f;  // the centre at least this far outside the inner box
@@ -149,8 +150,13 @@ bool sureSphereBoxGap(const ColliderRec& trigger, const ColliderRec& solid, btSc
   nearest.setMax(-inner);
   nearest.setMin(inner);
   const btScalar outside = (centre - nearest).length();
+  const btScalar depth = sphere.getRadius() + box.getMargin();  // of a centre on the inner box
+  if (outside >= 0 && outside < kOutside && depth >= kOutside + kSure) {
+    gap = outside - depth;  // not the test's distance, but on the same side of both thresholds
+    return true;
+  }
   if (!(outside >= kOutside)) return false;
-  gap = outside - sphere.getRadius() - box.getMargin();
+  gap = outside - depth;
   return std::abs(gap) >= kSure && std::abs(gap - kLeaveDistance) >= kSure;
 }
 
