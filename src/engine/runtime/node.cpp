@@ -96,6 +96,7 @@ Component& Node::attach(std::unique_ptr<Component> component) {
   rt_.registry->nameFields(c);
   slots_.push_back({std::move(component), false, false});
   view_.push_back(&c);
+  ++attaches;
   rt_.frameListDirty = true;
   if (live_ && !destroyed_ && !rt_.building) {
     rt_.loadComponent(*this, c, true);
