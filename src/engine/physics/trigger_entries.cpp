@@ -81,7 +81,12 @@ Aabb sweptAabb(const ColliderRec& c, const btTransform& start, const btTransform
   return {a.min - slack, a.max + slack};
 }
 
-bool overlap(const Aabb& a, const Aabb& b) { return TestAabbAgainstAabb2(a.min, a.max, b.min, b.max); }
+// Bullet's box test, without its branches: a trigger meets most moved solids' boxes on some axes
+// and not others, so the branches were a guess.
+bool overlap(const Aabb& a, const Aabb& b) {
+  return !(a.min.x() > b.max.x()) & !(a.max.x() < b.min.x()) & !(a.min.y() > b.max.y()) & !(a.max.y() < b.min.y()) &
+         !(a.min.z() > b.max.z()) & !(a.max.z() < b.min.z());
+}
 
 bool moved(const btTransform& from, const btTransform& to) {
   return (from.getOrigin() - to.getOrigin()).length2() > 1e-12f || !(from.getBasis() == to.getBasis());
