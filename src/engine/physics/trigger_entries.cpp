@@ -84,8 +84,9 @@ Aabb sweptAabb(const ColliderRec& c, const btTransform& start, const btTransform
 // Bullet's box test, without its branches: a trigger meets most moved solids' boxes on some axes
 // and not others, so the branches were a guess.
 bool overlap(const Aabb& a, const Aabb& b) {
-  return !(a.min.x() > b.max.x()) & !(a.max.x() < b.min.x()) & !(a.min.y() > b.max.y()) & !(a.max.y() < b.min.y()) &
-         !(a.min.z() > b.max.z()) & !(a.max.z() < b.min.z());
+  int apart = 0;
+  for (int k = 0; k < 3; ++k) apart |= int(a.min[k] > b.max[k]) | int(a.max[k] < b.min[k]);
+  return apart == 0;
 }
 
 bool moved(const btTransform& from, const btTransform& to) {

@@ -15,15 +15,16 @@ bool isIdentity(const physics::Pose& p) {
 }
 
 // Neither zero nor infinite nor NaN: its magnitude's bits lie from the smallest to the largest finite.
-bool plain(float v) { return (std::bit_cast<std::uint32_t>(v) & 0x7fffffffu) - 1u < 0x7f7fffffu; }
+unsigned plain(float v) { return (std::bit_cast<std::uint32_t>(v) & 0x7fffffffu) - 1u < 0x7f7fffffu; }
 
 // Composed with or taken relative to an identity pose, a pose keeps every number but the sign of
 // a zero: one with no zero (nor anything not finite) is its own answer, bit for bit. The marbles
 // hang under such a parent, and are written every step and read every frame.
 bool keepsUnder(const physics::Pose& p) {
   const physics::Quat& q = p.rotation;
-  return plain(p.position.x) & plain(p.position.y) & plain(p.position.z) & plain(q.x) & plain(q.y) & plain(q.z) &
-         plain(q.w);  // no branches: each is almost always true
+  // No branches: each is almost always true.
+  return (plain(p.position.x) & plain(p.position.y) & plain(p.position.z) & plain(q.x) & plain(q.y) & plain(q.z) &
+          plain(q.w)) != 0;
 }
 
 }  // namespace
