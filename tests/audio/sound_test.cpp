@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/audio/contact_sound.h"
 #include "sound_fixture.h"
 
 namespace soundtest {
@@ -155,6 +156,52 @@ TEST_F(SoundTest, AHarderHitClicksLouderAndAGentleOneNotAtAll) {
   EXPECT_GT(mid, low);
   EXPECT_GT(high, mid);
   EXPECT_EQ(landing(0.0005f), 0);  // set down, not dropped
+}
+
+// An object's click is looked up once and kept while nothing changes what objects carry: a click
+// given to either body after their first touch is heard at the next one. The marble lands, rests,
+// is given what the case says, and is lifted and dropped again.
+TEST_F(SoundTest, AClickGivenAfterAFirstTouchIsHeardAtTheNext) {
+  struct Case {
+    const char* what;
+    const char* marbleFields;  // null: the marble has no click at first
+    const char* given;         // the object given a click after the first landing; null: none
+    std::size_t firstClicks, secondClicks;
+    float secondVolume;  // of the second landing's click, relative to a full-volume click
+  };
+  const Case cases[] = {
+      {"nothing given", "", nullptr, 1, 1, 1},
+      {"the marble, which had none", nullptr, "cze", 0, 1, 1},
+      {"the floor, the marble having none", nullptr, "floor", 0, 1, 0.25f},
+      {"the floor, which the marble's hit asks first", "", "floor", 1, 1, 0.25f},
+  };
+  float full = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sound.reset();
+    std::string marble = R"({"name": "cze", "position": [0, 1.25, 0],
+       "physics": {"kind": "dynamic", "colliders": [{"shape": "sphere", "radius": 0.25}]})";
+    if (c.marbleFields)
+      marble += R"(, "components": [{"class": "ContactSound", "fields": {)" + std::string(c.marbleFields) + "}}]";
+    rt->addScene("Drop", R"({"objects": [
+      {"name": "floor", "position": [0, -0.5, 0], "physics": {"kind": "static", "colliders": [{"shape": "box", "size": [4, 1, 4]}]}},
+      )" + marble + "}]}");
+    listen();
+    ASSERT_TRUE(rt->start("Drop"));
+    rt->frames(120);
+    EXPECT_EQ(played(Clip::Click).size(), c.firstClicks);
+    if (c.given) {
+      auto& click = rt->findByName(c.given)->add<engine::audio::ContactSound>();
+      if (std::string(c.given) == "floor") click.volume = 0.25f;
+    }
+    platform::SceneObject& cze = *rt->findByName("cze");
+    cze.setPosition(cze.position() + platform::Vec3{0, 1, 0});
+    rt->frames(120);
+    const std::vector<SoundEvent> clicks = played(Clip::Click);
+    ASSERT_EQ(clicks.size(), c.firstClicks + c.secondClicks);
+    if (full == 0) full = clicks.back().volume;
+    EXPECT_NEAR(clicks.back().volume, c.secondVolume * full, 1e-4f);
+  }
 }
 
 }  // namespace

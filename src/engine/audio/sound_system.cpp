@@ -4,6 +4,7 @@
 
 #include "engine/audio/contact_sound.h"
 #include "engine/audio/sound_keys.h"
+#include "engine/runtime/runtime_impl.h"
 
 namespace engine::audio {
 
@@ -65,22 +66,25 @@ void SoundSystem::applyMaster() { mixer_.setMaster(float(volume_) / kFullVolume,
 
 // Either body's object may carry the click (a marble hitting the track, or two marbles).
 void SoundSystem::afterStep() {
-  for (const physics::ContactHit& h : runtime_.physics().hits())
+  const std::vector<physics::ContactHit>& hits = runtime_.physics().hits();
+  if (hits.empty()) return;
+  const std::uint64_t changes = platform::activeChanges(), attaches = Node::attaches;
+  for (const physics::ContactHit& h : hits)
     for (platform::ObjectId id : {h.a, h.b}) {
-      platform::SceneObject* o = runtime_.resolve(id);
-      if (!o || !o->activeInHierarchy() || o->destroyed()) continue;
-      const ContactSound* sound = soundOf(id, *o);
+      const ContactSound* sound = soundOf(id, changes, attaches);
       if (!sound) continue;
       if (const float v = sound->volumeFor(h.impulse); v > 0) hits_.push_back({sound->clip, v});
       break;
     }
 }
 
-const ContactSound* SoundSystem::soundOf(platform::ObjectId id, const platform::SceneObject& o) {
+const ContactSound* SoundSystem::soundOf(platform::ObjectId id, std::uint64_t activeChanges, std::uint64_t attaches) {
   if (id.index >= found_.size()) found_.resize(id.index + 1);
   Found& f = found_[id.index];
-  const std::size_t n = o.components().size();
-  if (!(f.id == id) || f.components != n) f = {id, n, o.find<ContactSound>()};
+  if (f.id == id && f.activeChanges == activeChanges && f.attaches == attaches) return f.sound;
+  const platform::SceneObject* o = runtime_.resolve(id);
+  const bool takes = o && o->activeInHierarchy() && !o->destroyed();
+  f = {id, activeChanges, attaches, takes ? o->find<ContactSound>() : nullptr};
   return f.sound;
 }
 

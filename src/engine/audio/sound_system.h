@@ -52,14 +52,15 @@ class SoundSystem final : public FrameObserver {
     Clip clip;
     float volume;
   };
-  // An object's click, found once: components are only ever added, so the object's count of
-  // them says when to look again. By slot index; the id tells a slot's later objects apart.
+  // An object's click, found once and kept while no object was switched, destroyed or given a
+  // component (a hit reads no object then). By slot index; the id tells a slot's later objects
+  // apart. Null: no click, or the object is inactive or destroyed.
   struct Found {
     platform::ObjectId id;
-    std::size_t components = 0;
+    std::uint64_t activeChanges = 0, attaches = 0;  // as they read when it was found
     const ContactSound* sound = nullptr;
   };
-  const ContactSound* soundOf(platform::ObjectId id, const platform::SceneObject& o);
+  const ContactSound* soundOf(platform::ObjectId id, std::uint64_t activeChanges, std::uint64_t attaches);
 
   Runtime& runtime_;
   SoundOptions options_;

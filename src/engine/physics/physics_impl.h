@@ -32,7 +32,7 @@ struct Aabb {
 
 // One collider as Bullet sees it. `probe` is never added to the Bullet world: it carries the
 // collider's own shape at its world pose for the trigger queries.
-struct ColliderRec {
+struct alignas(64) ColliderRec {
   // What every step reads of a moving collider comes first, within one cache line.
   int index = 0;  // in Body::colliders
   bool trigger = false;
@@ -52,14 +52,11 @@ struct ColliderRec {
   bool convex() const { return shape->isConvex(); }
 };
 
-struct BodyRec {
-  BodyKey key = 0;
-  std::uint64_t serial = 0;  // order of add(): scene order, whatever slots the ids reuse
+// What every step reads of a moving body comes first, within two cache lines.
+struct alignas(64) BodyRec {
+  btTransform stepStart;               // body pose at the start of the current step
+  std::unique_ptr<btRigidBody> rigid;  // freed before the shapes it is made of (the destructor)
   BodyKind kind = BodyKind::Static;
-  std::vector<std::unique_ptr<ColliderRec>> colliders;  // solid and trigger, in Body order
-  std::unique_ptr<btCompoundShape> compound;            // several solid colliders or an offset one
-  std::unique_ptr<btCollisionShape> empty;              // no solid collider at all: never in the Bullet world
-  std::unique_ptr<btRigidBody> rigid;
   bool enabled = true;
   bool hasTrigger = false;
   bool movedByCode = false;    // a position write since the last step
@@ -69,18 +66,30 @@ struct BodyRec {
   bool collidersStale = true;  // its colliders' poses and boxes are not yet those of its pose
   bool touched = false;        // on the world's list of bodies to look at in the next step
   bool kinematicTargetSet = false;
-  btTransform stepStart;  // body pose at the start of the current step; read every step, so before the target
+  std::vector<std::unique_ptr<ColliderRec>> colliders;  // solid and trigger, in Body order
+  BodyKey key = 0;
+  std::uint64_t serial = 0;  // order of add(): scene order, whatever slots the ids reuse
+
+  std::unique_ptr<btCompoundShape> compound;  // several solid colliders or an offset one
+  std::unique_ptr<btCollisionShape> empty;    // no solid collider at all: never in the Bullet world
+  std::vector<std::uint32_t> triggerRefs;     // its trigger colliders' places in the world's trigger list
   btTransform kinematicTarget;
+
+  ~BodyRec() { rigid.reset(); }
 };
 
 // (trigger body, trigger collider, entrant body, entrant collider)
 using PairKey = std::tuple<BodyKey, int, BodyKey, int>;
 
-// A collider in the flat lists trigger detection walks, with a copy of its box.
+// A collider in the flat lists trigger detection walks, with a copy of its box and what the
+// walk asks of its body, so that a resting trigger's pass reads no body.
 struct ColliderRef {
   Aabb box;
   BodyRec* body;
   ColliderRec* collider;
+  bool staticBody = false;   // triggers: its body is static
+  bool moved = false;        // triggers: its body moved in this step (set and cleared by the walk)
+  bool meetsStatic = false;  // moved solids: a static trigger must test it (its body is not static, or code moved it)
 };
 
 // A pair that overlapped at the end of the last step; the bodies outlive it (removing or
@@ -148,9 +157,9 @@ struct PhysicsWorld::Impl {
   std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, ContactHit>> hitScratch;  // collectHits' memory
 };
 
-// The gap Bullet's contact test would find between a box trigger and a sphere at their end
-// poses, where it is sure to be that test's answer on both sides of touching and of leaving;
-// false: ask the test (defined in trigger_entries.cpp).
+// The gap between a box trigger and a sphere at their end poses, where it is sure to be on the
+// same side of touching and of leaving as Bullet's contact test's answer; false: ask the test
+// (defined in trigger_entries.cpp).
 bool sureSphereBoxGap(const ColliderRec& trigger, const ColliderRec& solid, btScalar& gap);
 
 // Builds the Bullet shapes of one collider (defined in shapes.cpp).

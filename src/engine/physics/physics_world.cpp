@@ -91,9 +91,13 @@ void PhysicsWorld::Impl::rebuildLists() {
   triggers.clear();
   solids.clear();
   for (auto& [key, b] : bodies) {
+    b->triggerRefs.clear();
     if (!b->enabled) continue;
     if (b->kind != BodyKind::Static) moving.push_back(b.get());
-    for (auto& c : b->colliders) (c->trigger ? triggers : solids).push_back({c->box, b.get(), c.get()});
+    for (auto& c : b->colliders) {
+      if (c->trigger) b->triggerRefs.push_back(std::uint32_t(triggers.size()));
+      (c->trigger ? triggers : solids).push_back({c->box, b.get(), c.get(), b->kind == BodyKind::Static});
+    }
   }
   listsDirty = false;
 }

@@ -81,7 +81,13 @@ Aabb sweptAabb(const ColliderRec& c, const btTransform& start, const btTransform
   return {a.min - slack, a.max + slack};
 }
 
-bool overlap(const Aabb& a, const Aabb& b) { return TestAabbAgainstAabb2(a.min, a.max, b.min, b.max); }
+// Bullet's box test, without its branches: a trigger meets most moved solids' boxes on some axes
+// and not others, so the branches were a guess.
+bool overlap(const Aabb& a, const Aabb& b) {
+  int apart = 0;
+  for (int k = 0; k < 3; ++k) apart |= int(a.min[k] > b.max[k]) | int(a.max[k] < b.min[k]);
+  return apart == 0;
+}
 
 bool moved(const btTransform& from, const btTransform& to) {
   return (from.getOrigin() - to.getOrigin()).length2() > 1e-12f || !(from.getBasis() == to.getBasis());
@@ -134,8 +140,9 @@ bool clearOfBox(const ColliderRec& trigger, const ColliderRec& solid) {
 // Bullet's contact test takes a sphere as its centre grown by its radius, and a box as its
 // inner box (the size less the margin) grown by the margin, and finds the gap between the centre
 // and the inner box less the two. Where that gap is clear of both thresholds it is the test's
-// answer; left to the test are gaps near a threshold (rounding), a centre at or inside the inner
-// box (a penetration, found another way) and every other pair of shapes.
+// answer; left to the test are gaps near a threshold (rounding) and every other pair of shapes.
+// A centre at or inside the inner box is a penetration, which the test finds another way but
+// always deeper than the radius and the margin together: touching, and near.
 bool sureSphereBoxGap(const ColliderRec& trigger, const ColliderRec& solid, btScalar& gap) {
   constexpr btScalar kSure = 1e-3f;     // far above the rounding of the poses and of the test
   constexpr btScalar kOutside = 5e-3f;  // the centre at least this far outside the inner box
@@ -149,8 +156,13 @@ bool sureSphereBoxGap(const ColliderRec& trigger, const ColliderRec& solid, btSc
   nearest.setMax(-inner);
   nearest.setMin(inner);
   const btScalar outside = (centre - nearest).length();
+  const btScalar depth = sphere.getRadius() + box.getMargin();  // of a centre on the inner box
+  if (outside >= 0 && outside < kOutside && depth >= kOutside + kSure) {
+    gap = outside - depth;  // not the test's distance, but on the same side of both thresholds
+    return true;
+  }
   if (!(outside >= kOutside)) return false;
-  gap = outside - sphere.getRadius() - box.getMargin();
+  gap = outside - depth;
   return std::abs(gap) >= kSure && std::abs(gap - kLeaveDistance) >= kSure;
 }
 
@@ -202,9 +214,11 @@ void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
   auto look = [this, &movedBounds](BodyRec& b) {
     if (b.moved || b.collidersStale) placeBoxes(b);
     if (!b.moved) return;
+    for (std::uint32_t i : b.triggerRefs) triggers[i].moved = true;
+    const bool meetsStatic = b.kind != BodyKind::Static || b.movedByCode;
     for (auto& c : b.colliders)
       if (!c->trigger) {
-        movedSolids.push_back({c->box, &b, c.get()});
+        movedSolids.push_back({c->box, &b, c.get(), false, false, meetsStatic});
         movedBounds.min.setMin(c->box.min);
         movedBounds.max.setMax(c->box.max);
       }
@@ -225,19 +239,22 @@ void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
     if (!needsTest(*o.trigger, *o.entrant)) overlappingNow.push_back(o);
   found.clear();
   for (ColliderRef& tr : triggers) {
-    BodyRec& t = *tr.body;
-    ColliderRec& tc = *tr.collider;
-    if (t.moved) {
-      tr.box = tc.box;
+    const bool trMoved = tr.moved;
+    tr.moved = false;
+    if (trMoved) {
+      tr.box = tr.collider->box;
       for (ColliderRef& so : solids) so.box = so.collider->box;
     } else if (movedSolids.empty() || !overlap(tr.box, movedBounds)) {
       continue;
     }
-    for (const ColliderRef& so : t.moved ? solids : movedSolids) {
+    BodyRec& t = *tr.body;
+    ColliderRec& tc = *tr.collider;
+    for (const ColliderRef& so : trMoved ? solids : movedSolids) {
       if (so.body == &t || !overlap(tr.box, so.box)) continue;
+      // Against a resting trigger every solid here moved: only two static bodies may skip the test.
+      if (trMoved ? !needsTest(t, *so.body) : (tr.staticBody && !so.meetsStatic)) continue;
       BodyRec& e = *so.body;
       ColliderRec& ec = *so.collider;
-      if (!needsTest(t, e)) continue;
       const Overlap pair{{t.key, tc.index, e.key, ec.index}, &t, &e};
       place(tc, t);
       place(ec, e);

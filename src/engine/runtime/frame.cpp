@@ -86,9 +86,12 @@ void Runtime::Impl::dispatchEntry(ObjectId trigger, ObjectId entrant) {
   Node* e = node(entrant);
   auto usable = [](const Node* n) { return n && n->live_ && !n->destroyed_; };
   if (!usable(t) || !usable(e)) return;
-  const std::vector<Component*> comps = t->view_;
-  for (Component* c : comps) {
-    if (!usable(node(trigger))) break;
+  // Components are only ever added, so the ones there now keep their places: no copy of the list.
+  const std::size_t count = t->view_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Node* now = node(trigger);
+    if (!usable(now)) break;
+    Component* c = now->view_[i];
     guarded(*c, "trigger entry", [c, entrant] { c->triggerEnter(Object(entrant)); });
   }
 }

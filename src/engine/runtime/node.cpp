@@ -1,9 +1,33 @@
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/runtime/pose_math.h"
 #include "engine/runtime/runtime_impl.h"
 
 namespace engine {
+
+namespace {
+
+bool isIdentity(const physics::Pose& p) {
+  const physics::Quat& q = p.rotation;
+  return p.position.x == 0 && p.position.y == 0 && p.position.z == 0 && q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1;
+}
+
+// Neither zero nor infinite nor NaN: its magnitude's bits lie from the smallest to the largest finite.
+unsigned plain(float v) { return (std::bit_cast<std::uint32_t>(v) & 0x7fffffffu) - 1u < 0x7f7fffffu; }
+
+// Composed with or taken relative to an identity pose, a pose keeps every number but the sign of
+// a zero: one with no zero (nor anything not finite) is its own answer, bit for bit. The marbles
+// hang under such a parent, and are written every step and read every frame.
+bool keepsUnder(const physics::Pose& p) {
+  const physics::Quat& q = p.rotation;
+  // No branches: each is almost always true.
+  return (plain(p.position.x) & plain(p.position.y) & plain(p.position.z) & plain(q.x) & plain(q.y) & plain(q.z) &
+          plain(q.w)) != 0;
+}
+
+}  // namespace
 
 std::string Node::path() const {
   std::string out = name_;
@@ -30,7 +54,8 @@ physics::Pose Node::worldPose() const {
   if (parent_.generation == 0) return local_;  // a root: nothing to compose, nor to keep
   if (worldStamp_ == rt_.poseEpoch) return world_;
   physics::Pose pose = local_;
-  for (Node* p = rt_.node(parent_); p; p = rt_.node(p->parent_)) pose = posemath::compose(p->local_, pose);
+  for (Node* p = rt_.node(parent_); p; p = rt_.node(p->parent_))
+    if (!isIdentity(p->local_) || !keepsUnder(pose)) pose = posemath::compose(p->local_, pose);
   world_ = pose;
   worldStamp_ = rt_.poseEpoch;
   return pose;
@@ -43,7 +68,12 @@ void Node::setWorldPose(const physics::Pose& world) {
     return;
   }
   Node* p = rt_.node(parent_);
-  local_ = p ? posemath::relative(p->worldPose(), world) : world;
+  if (!p) {
+    local_ = world;
+  } else {
+    const physics::Pose parent = p->worldPose();
+    local_ = isIdentity(parent) && keepsUnder(world) ? world : posemath::relative(parent, world);
+  }
   ++rt_.poseEpoch;
 }
 
@@ -96,6 +126,7 @@ Component& Node::attach(std::unique_ptr<Component> component) {
   rt_.registry->nameFields(c);
   slots_.push_back({std::move(component), false, false});
   view_.push_back(&c);
+  ++attaches;
   rt_.frameListDirty = true;
   if (live_ && !destroyed_ && !rt_.building) {
     rt_.loadComponent(*this, c, true);

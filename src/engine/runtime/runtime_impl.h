@@ -68,6 +68,11 @@ class Node final : public platform::SceneObject {
   physics::Pose worldPose() const;
   void setWorldPose(const physics::Pose& world);  // from physics: no write back to the body
 
+  // Counts attaches to any object of any runtime. Components are only ever added, so while this
+  // and platform::activeChanges() read the same, what an object that resolved carries and
+  // whether it is active still hold.
+  inline static std::uint64_t attaches = 0;
+
   Runtime::Impl& rt_;
   ObjectId id_;
   // The flags first, beside the object's own active flag: one cache line of the object.
