@@ -46,6 +46,39 @@ TEST_P(TrackRace, EndsWithEightFinishersAndNinePoints) {
   }
 }
 
+// Where every marble is after some frames of a track's race, bit for bit.
+std::vector<float> marblesAfter(gamescenes::Game& g, const char* track, int frames) {
+  EXPECT_TRUE(g.rt->start(track));
+  g.rt->frame();
+  g.rt->press("start");
+  g.rt->frames(frames);
+  std::vector<float> out;
+  platform::Object all = g.rt->findByName("marbles");
+  for (std::string_view code : marbles::kRoster)
+    if (platform::Object m = all ? all->descendant(code) : platform::Object{}) {
+      const platform::Vec3 p = m->position();
+      out.insert(out.end(), {p.x, p.y, p.z});
+    }
+  return out;
+}
+
+// A track's race is the seed's whatever scene ran before it: a whole race on another track
+// leaves nothing in the physics that the next race meets (its start jitter draws from the
+// load's own stream, so both runs load their track second).
+TEST(TrackRaceAfter, ARaceRunsTheSameAfterAnotherTracksRace) {
+  std::vector<float> expected;
+  {
+    gamescenes::Game g(5);  // one game at a time: each is the host while it lives
+    ASSERT_TRUE(g.rt->start("Menu"));
+    g.rt->frames(2);
+    expected = marblesAfter(g, "Track2", 600);
+  }
+  ASSERT_FALSE(expected.empty());
+  gamescenes::Game g(5);
+  ASSERT_GE(gamescenes::raceTrack(g, "Track1"), 0);
+  EXPECT_EQ(marblesAfter(g, "Track2", 600), expected);
+}
+
 std::vector<Piece> pieces() {
   std::vector<Piece> out;
   for (const char* track : {"Track1", "Track2", "Track3"})

@@ -72,7 +72,11 @@ void PhysicsWorld::Impl::addToWorld(BodyRec& b) {
 }
 
 void PhysicsWorld::Impl::removeFromWorld(BodyRec& b) {
-  if (b.rigid && b.rigid->isInWorld()) world.removeRigidBody(b.rigid.get());
+  if (!b.rigid || !b.rigid->isInWorld()) return;
+  world.removeRigidBody(b.rigid.get());
+  // An emptied world starts over: the broadphase's trees and counters would otherwise carry
+  // the last scene's history into the next, whose race would then depend on what ran before.
+  if (world.getNumCollisionObjects() == 0) broadphase.resetPool(&dispatcher);
 }
 
 void PhysicsWorld::Impl::forgetPairsOf(BodyKey key) {
