@@ -1,9 +1,13 @@
 // Engine frames against raw Bullet on the game's own tracks. The tournament runs as the player
 // runs it; whenever a track scene is on, a raw Bullet world is built from the same scene file
-// (raw_world.h) and the two go in lockstep, interleaved frame by frame: the engine's whole
-// frame is timed (physics step, trigger entries and their dispatch, input, timers, component
-// steps, store commit), then the raw world takes over what game code did to the bodies
-// (untimed) and its step is timed. Per track and repetition: the ratio of the two sums.
+// (raw_world.h), and the engine's whole frame is timed (physics step, trigger entries and their
+// dispatch, input, timers, component steps, store commit) while the raw world records what game
+// code did to the bodies before each frame. When the track ends, the raw world replays the
+// race on its own: it takes over each frame's record (untimed) and its step is timed. Per track
+// and repetition: the ratio of the two sums.
+// Each side runs alone, as a game would. Stepped in lockstep, interleaved frame by frame, the
+// world that stepped first in a frame ran some 6% slower than the one after it, whichever it
+// was, which a fixed order credited to one side (1.17x engine first, 1.03x raw first).
 // Also reported: how far the two worlds' marbles drifted apart, and the contact manifolds of
 // the raw world per step, so a reader can see both simulated the same race.
 
@@ -45,6 +49,20 @@ std::unique_ptr<bench::RawWorld> rawWorldOf(const bench::Args& a, const std::str
   return std::make_unique<bench::RawWorld>(staged, *g.rt, a.tuning);
 }
 
+// The raw world's run of a track, from what the engine's run recorded.
+void replay(bench::RawWorld& raw, Track& t) {
+  for (std::size_t k = 0; k < raw.recordedFrames(); ++k) {
+    raw.replay(k);
+    const double t0 = bench::nowSeconds();
+    raw.step(kStep);
+    const double t1 = bench::nowSeconds();
+    t.raw += t1 - t0;
+    t.manifolds += raw.manifolds();
+    t.drift = std::max(t.drift, raw.replayDivergence(k));
+    if (t.apart < 0 && t.drift > 0) t.apart = long(k) + 1;
+  }
+}
+
 std::map<std::string, Track> tournament(const bench::Args& a) {
   bench::GameRun g(a);
   std::map<std::string, Track> out;
@@ -60,6 +78,7 @@ std::map<std::string, Track> tournament(const bench::Args& a) {
     const std::string scene = g.rt->activeSceneName();
     if (scene == "Standings") break;
     if (bench::isTrack(scene) && rawScene != scene) {
+      if (raw) replay(*raw, out[rawScene]);  // the track before it ended by loading this one
       raw = rawWorldOf(a, scene, g);
       rawScene = scene;
     }
@@ -67,26 +86,22 @@ std::map<std::string, Track> tournament(const bench::Args& a) {
       g.rt->frame();
       continue;
     }
-    raw->capture();
+    raw->record();
     const double t0 = bench::nowSeconds();
     g.rt->frame();
     const double t1 = bench::nowSeconds();
     if (g.rt->activeSceneName() != scene) {  // this frame loaded the next scene: not counted
+      raw->dropLastRecord();
+      replay(*raw, out[scene]);
       raw.reset();
       continue;
     }
-    raw->apply();
-    const double t2 = bench::nowSeconds();
-    raw->step(kStep);
-    const double t3 = bench::nowSeconds();
+    raw->recordEngine();
     Track& t = out[scene];
     t.engine += t1 - t0;
-    t.raw += t3 - t2;
     ++t.frames;
-    t.manifolds += raw->manifolds();
-    t.drift = std::max(t.drift, raw->divergence());
-    if (t.apart < 0 && t.drift > 0) t.apart = t.frames;
   }
+  if (raw) replay(*raw, out[rawScene]);
   return out;
 }
 

@@ -5,9 +5,10 @@
 // mass properties, continuous collision settings and world settings that the engine makes,
 // placed at the start poses the engine drew (seeded jitter included). Trigger colliders take
 // no part in the engine's Bullet world and none here: a game of raw Bullet pays for its own
-// trigger tests on top. Stepped in lockstep with the engine, it mirrors what game code did
-// to the engine's bodies before each step (bodies enabled, disabled or gone; static and
-// kinematic poses written), so both worlds simulate the same race.
+// trigger tests on top. It mirrors what game code did to the engine's bodies before each step
+// (bodies enabled, disabled or gone; static and kinematic poses written), so both worlds
+// simulate the same race: stepped in lockstep with the engine (capture, apply, step), or
+// replayed on its own afterwards from what record() kept of each engine frame.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -78,6 +79,8 @@ class RawWorld {
         world_.removeRigidBody(r.rigid.get());
         r.inWorld = false;
       }
+      r.wantPresent = r.recordedPresent = r.inWorld;
+      r.recorded = engineNow;
     }
   }
   ~RawWorld() {
@@ -128,6 +131,59 @@ class RawWorld {
 
   void step(float dt) { world_.stepSimulation(dt, 0, dt); }
 
+  // Keeps what capture() would read before the engine's next frame, for a replay later.
+  void record() {
+    for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
+      Rec& r = bodies_[i];
+      const bool present = rt_.physics().has(r.id) && live(r.id);
+      bool moved = false;
+      if (present && r.kind != BodyKind::Dynamic) {
+        const Pose p = rt_.physics().pose(r.id);
+        moved = !same(p, r.recorded);
+        if (moved) r.recorded = p;
+      }
+      if (present != r.recordedPresent || moved) changes_.push_back({i, present, moved, r.recorded});
+      r.recordedPresent = present;
+    }
+    frameEnds_.push_back(changes_.size());
+  }
+  // Keeps where the engine's moving bodies are after that frame, to measure a replay against.
+  void recordEngine() {
+    for (const Rec& r : bodies_)
+      if (r.kind == BodyKind::Dynamic)
+        enginePositions_.push_back(rt_.physics().has(r.id) ? rt_.physics().pose(r.id).position
+                                                           : platform::Vec3{kGone, kGone, kGone});
+  }
+  std::size_t recordedFrames() const { return frameEnds_.size(); }
+  void dropLastRecord() {
+    if (frameEnds_.empty()) return;
+    frameEnds_.pop_back();
+    changes_.resize(frameEnds_.empty() ? 0 : frameEnds_.back());
+  }
+  // Recorded frame k's changes taken over (untimed by the caller: call before step()).
+  void replay(std::size_t k) {
+    for (std::size_t c = k == 0 ? 0 : frameEnds_[k - 1]; c < frameEnds_[k]; ++c) {
+      const Change& ch = changes_[c];
+      Rec& r = bodies_[ch.rec];
+      r.wantPresent = ch.present;
+      if (ch.moved) r.moved = true, r.seen = ch.pose;
+    }
+    apply();
+  }
+  // After replaying and stepping frame k: the largest distance to where the engine had them.
+  double replayDivergence(std::size_t k) const {
+    double worst = 0;
+    std::size_t at = k * dynamicCount();
+    for (const Rec& r : bodies_) {
+      if (r.kind != BodyKind::Dynamic) continue;
+      const platform::Vec3 e = enginePositions_[at++];
+      if (!r.inWorld || e.x == kGone) continue;
+      const btVector3 d = r.rigid->getWorldTransform().getOrigin() - btVector3(e.x, e.y, e.z);
+      worst = std::max(worst, double(d.length()));
+    }
+    return worst;
+  }
+
   // Largest distance between a moving body here and in the engine.
   double divergence() const {
     double worst = 0;
@@ -151,8 +207,20 @@ class RawWorld {
     bool inWorld = false;
     bool wantPresent = false;
     bool moved = false;
-    Pose seen;  // the engine's pose of it at the last capture
+    Pose seen;                     // the engine's pose of it at the last capture
+    bool recordedPresent = false;  // as record() last found it
+    Pose recorded;
   };
+  struct Change {
+    std::uint32_t rec;
+    bool present, moved;
+    Pose pose;
+  };
+  static constexpr float kGone = 1e30f;
+  std::size_t dynamicCount() const {
+    return std::size_t(
+        std::count_if(bodies_.begin(), bodies_.end(), [](const Rec& r) { return r.kind == BodyKind::Dynamic; }));
+  }
 
   static bool same(const Pose& a, const Pose& b) {
     return a.position == b.position && a.rotation.x == b.rotation.x && a.rotation.y == b.rotation.y &&
@@ -273,6 +341,11 @@ class RawWorld {
   std::vector<std::vector<btVector3>> vertices_;
   std::vector<std::vector<int>> indices_;
   std::vector<Rec> bodies_;
+  // What record() kept: each frame's changes (frameEnds_[k]: where frame k's end), and after
+  // each frame the engine's moving bodies' positions, in the order of bodies_.
+  std::vector<Change> changes_;
+  std::vector<std::size_t> frameEnds_;
+  std::vector<platform::Vec3> enginePositions_;
 };
 
 }  // namespace bench
