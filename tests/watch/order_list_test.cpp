@@ -73,8 +73,8 @@ TEST_F(OrderListTest, EveryChangeTheRowsShowReachesThemAFrameLater) {
        [&] { rt->findByName("c")->destroy(); },
        {"1. c", "2. a", "3. b"},
        {kBlue, kRed, kGreen}},
-      // With c gone its new row cannot take c's flag and keeps the one it had.
-      {"b passes c", [&] { put("b", 14); }, {"1. b", "2. c", "3. a"}, {kGreen, kRed, kRed}},
+      // With c gone its new row still shows c's flag, as it was when c was there.
+      {"b passes c", [&] { put("b", 14); }, {"1. b", "2. c", "3. a"}, {kGreen, kBlue, kRed}},
       {"an object named c appears, in c's row with the order unchanged",
        [&] {
          const platform::Object o = rt->createObject("c");

@@ -1,5 +1,6 @@
 #include "engine/watch/watch_components.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -71,6 +72,7 @@ void PredictionLabel::frame() {
 
 void OrderList::sceneStart() {
   rows_.clear();
+  looks_.clear();
   unflagged_.clear();
   shown_.reset();
   host_ = nullptr;
@@ -104,25 +106,36 @@ void OrderList::show(Row& row, const RacerState& racer, int place, bool followed
 
 // The row's flag takes the racer's stripes and emblem, keeping its own shape and size.
 bool OrderList::showFlag(Row& row, const RacerState& racer) {
-  if (!row.flag || row.code == racer.code) return true;
+  if (!row.flag || (row.code == racer.code && !row.kept)) return true;
   platform::Host& h = platform::host();
   if (&h != host_) {
     host_ = &h;
     runtime_ = dynamic_cast<Runtime*>(&h);
   }
   Runtime* rt = runtime_;
-  const platform::Object marble = rt ? rt->findByName(racer.code) : platform::Object{};
+  if (!rt) return false;
+  const platform::Object marble = rt->findByName(racer.code);
   const auto theirs = marble ? rt->visual(marble) : nullptr;
-  const auto own = theirs ? rt->visual(row.flag) : nullptr;
+  auto kept = std::find_if(looks_.begin(), looks_.end(), [&](const Look& l) { return l.code == racer.code; });
+  if (theirs) {
+    if (kept == looks_.end()) kept = looks_.insert(kept, {racer.code, {}, {}, false});
+    kept->stripes = theirs->stripes;
+    kept->colour = theirs->colour;
+    kept->hasColour = theirs->hasColour;
+  } else if (row.code == racer.code) {
+    return false;  // its kept flag is up; a marble of that name may yet come back
+  }
+  const auto own = kept != looks_.end() ? rt->visual(row.flag) : nullptr;
   if (!own) return false;
   scene::Visual& v = look_;  // assigned over, keeping its memory
   v = *own;
-  v.stripes = theirs->stripes;
-  v.colour = theirs->colour;
-  v.hasColour = theirs->hasColour;
+  v.stripes = kept->stripes;
+  v.colour = kept->colour;
+  v.hasColour = kept->hasColour;
   rt->setVisual(row.flag, v);
   row.code = racer.code;
-  return true;
+  row.kept = !theirs;
+  return theirs != nullptr;
 }
 
 void OrderList::frame() {

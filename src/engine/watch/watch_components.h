@@ -67,15 +67,24 @@ class OrderList : public platform::Component {
     platform::Label* text = nullptr;
     platform::Image* name = nullptr;
     std::string code;   // whose flag it shows
+    bool kept = false;  // that flag as kept from a racer no longer in the scene
     std::string named;  // whose name and time it shows: redrawn only when that changes
     bool finished = false, followed = false;
   };
   void show(Row& row, const RacerState& racer, int place, bool followed);
-  bool showFlag(Row& row, const RacerState& racer);  // false: it has no look of the racer yet
+  bool showFlag(Row& row, const RacerState& racer);  // false: no marble of the racer to take it from
   std::vector<Row> rows_;
   std::vector<std::size_t> unflagged_;  // rows still without their racer's flag
   std::string text_;                    // a row's text as it is made, kept to reuse its memory
   scene::Visual look_;                  // and a flag's look
+  // Each racer's flag as last found on its marble: a racer gone from the scene keeps its flag.
+  struct Look {
+    std::string code;
+    scene::Stripes stripes;
+    platform::Colour colour;
+    bool hasColour = false;
+  };
+  std::vector<Look> looks_;
   // The host the runtime was found in, and the runtime (null when the host is none).
   platform::Host* host_ = nullptr;
   Runtime* runtime_ = nullptr;
