@@ -7,8 +7,8 @@
 // no part in the engine's Bullet world and none here: a game of raw Bullet pays for its own
 // trigger tests on top. It mirrors what game code did to the engine's bodies before each step
 // (bodies enabled, disabled or gone; static and kinematic poses written), so both worlds
-// simulate the same race: stepped in lockstep with the engine (capture, apply, step), or
-// replayed on its own afterwards from what record() kept of each engine frame.
+// simulate the same race: it replays on its own, after the engine's run of the track, what
+// record() kept of each engine frame.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -90,19 +90,7 @@ class RawWorld {
   RawWorld(const RawWorld&) = delete;
   RawWorld& operator=(const RawWorld&) = delete;
 
-  // Reads what game code left in the engine's bodies before its next step: which bodies take
-  // part, and where static and kinematic ones were moved to. Call before the engine's frame.
-  void capture() {
-    for (Rec& r : bodies_) {
-      r.wantPresent = rt_.physics().has(r.id) && live(r.id);
-      if (!r.wantPresent || r.kind == BodyKind::Dynamic) continue;
-      const Pose p = rt_.physics().pose(r.id);
-      r.moved = !same(p, r.seen);
-      if (r.moved) r.seen = p;
-    }
-  }
-
-  // Applies the last capture, so this world's next step starts as the engine's did.
+  // Applies what replay() took over, so this world's next step starts as the engine's did.
   void apply() {
     bool wake = false;
     for (Rec& r : bodies_) {
@@ -131,7 +119,8 @@ class RawWorld {
 
   void step(float dt) { world_.stepSimulation(dt, 0, dt); }
 
-  // Keeps what capture() would read before the engine's next frame, for a replay later.
+  // Keeps what game code left in the engine's bodies before its next frame, for a replay:
+  // which bodies take part, and where static and kinematic ones were moved to.
   void record() {
     for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
       Rec& r = bodies_[i];
@@ -184,18 +173,6 @@ class RawWorld {
     return worst;
   }
 
-  // Largest distance between a moving body here and in the engine.
-  double divergence() const {
-    double worst = 0;
-    for (const Rec& r : bodies_) {
-      if (r.kind != BodyKind::Dynamic || !r.inWorld || !rt_.physics().has(r.id)) continue;
-      const platform::Vec3 e = rt_.physics().pose(r.id).position;
-      const btVector3 d = r.rigid->getWorldTransform().getOrigin() - btVector3(e.x, e.y, e.z);
-      worst = std::max(worst, double(d.length()));
-    }
-    return worst;
-  }
-
   int manifolds() const { return world_.getDispatcher()->getNumManifolds(); }
   std::size_t bodyCount() const { return bodies_.size(); }
 
@@ -207,7 +184,7 @@ class RawWorld {
     bool inWorld = false;
     bool wantPresent = false;
     bool moved = false;
-    Pose seen;                     // the engine's pose of it at the last capture
+    Pose seen;                     // the pose replay() last took over for it
     bool recordedPresent = false;  // as record() last found it
     Pose recorded;
   };
