@@ -943,7 +943,8 @@ TRACK_SCREEN = {
     "Canvas/position": button_at((0, 0), (300, 90), (420, 40)),
     **pick_row_screen(),
     **order_list_screen(),
-    "Canvas/prediction": {"layout": pin((0.5, 0), (900, 60), (0, 150)), "text": {"size": 36}},
+    # Below the advert's button at the top right: a portrait screen has no room beside it.
+    "Canvas/prediction": {"layout": pin((0.5, 0), (900, 60), (0, 255)), "text": {"size": 36}},
 }
 
 
