@@ -2,12 +2,15 @@
 // runs it; whenever a track scene is on, a raw Bullet world is built from the same scene file
 // (raw_world.h), and the engine's whole frame is timed (physics step, trigger entries and their
 // dispatch, input, timers, component steps, store commit) while the raw world records what game
-// code did to the bodies before each frame. When the track ends, the raw world replays the
-// race on its own: it takes over each frame's record (untimed) and its step is timed. Per track
-// and repetition: the ratio of the two sums.
-// Each side runs alone, as a game would. Stepped in lockstep, interleaved frame by frame, the
-// world that stepped first in a frame ran some 6% slower than the one after it, whichever it
-// was, which a fixed order credited to one side (1.17x engine first, 1.03x raw first).
+// code did to the bodies before each frame. Every ten seconds of race, the raw world replays
+// those frames on its own: it takes over each frame's record (untimed) and its step is timed.
+// Per track and repetition: the ratio of the two sums.
+// Each side runs alone for a stretch, as a game would. Stepped in lockstep, interleaved frame by
+// frame, the world that stepped first in a frame ran some 6% slower than the one after it,
+// whichever it was, which a fixed order credited to one side (1.17x engine first, 1.03x raw
+// first). Whole tracks one after the other were fair but at the mercy of the host: a busy
+// minute slowed one side only. Stretches of 600 frames put both sides in the same minute and
+// leave the cost of taking over a cold cache small (stretches of 10 frames added some 2%).
 // Also reported: how far the two worlds' marbles drifted apart, and the contact manifolds of
 // the raw world per step, so a reader can see both simulated the same race.
 
@@ -26,13 +29,15 @@ namespace {
 
 constexpr float kStep = 1.0f / 60;
 constexpr int kMaxFrames = 60 * 60 * 20;  // a tournament that never ends stops here
+constexpr std::size_t kStretch = 600;     // frames each side runs alone before the other
 
 struct Track {
   double engine = 0, raw = 0;  // seconds, summed over the track's frames
   long frames = 0;
   long manifolds = 0;
   double drift = 0;
-  long apart = -1;  // the first frame where a marble differs at all; -1: none
+  long apart = -1;           // the first frame where a marble differs at all; -1: none
+  std::size_t replayed = 0;  // frames of the engine's record the raw world has stepped
 };
 
 std::string readFile(const std::string& path) {
@@ -49,9 +54,9 @@ std::unique_ptr<bench::RawWorld> rawWorldOf(const bench::Args& a, const std::str
   return std::make_unique<bench::RawWorld>(staged, *g.rt, a.tuning);
 }
 
-// The raw world's run of a track, from what the engine's run recorded.
+// The raw world's run of the frames the engine recorded since its last one.
 void replay(bench::RawWorld& raw, Track& t) {
-  for (std::size_t k = 0; k < raw.recordedFrames(); ++k) {
+  for (std::size_t& k = t.replayed; k < raw.recordedFrames(); ++k) {
     raw.replay(k);
     const double t0 = bench::nowSeconds();
     raw.step(kStep);
@@ -81,6 +86,7 @@ std::map<std::string, Track> tournament(const bench::Args& a) {
       if (raw) replay(*raw, out[rawScene]);  // the track before it ended by loading this one
       raw = rawWorldOf(a, scene, g);
       rawScene = scene;
+      out[scene].replayed = 0;  // a new world, with a record of its own
     }
     if (!raw) {
       g.rt->frame();
@@ -94,12 +100,14 @@ std::map<std::string, Track> tournament(const bench::Args& a) {
       raw->dropLastRecord();
       replay(*raw, out[scene]);
       raw.reset();
+      rawScene.clear();
       continue;
     }
     raw->recordEngine();
     Track& t = out[scene];
     t.engine += t1 - t0;
     ++t.frames;
+    if (raw->recordedFrames() - t.replayed >= kStretch) replay(*raw, t);
   }
   if (raw) replay(*raw, out[rawScene]);
   return out;
