@@ -62,7 +62,6 @@ struct alignas(64) BodyRec {
   bool movedByCode = false;    // a position write since the last step
   bool fresh = true;           // added or enabled since its last step: its pairs are unknown
   bool moved = false;          // in this step: fresh, moved by code or carried by the step
-  bool carried = false;        // in this step: carried by the step (moving bodies only)
   bool collidersStale = true;  // its colliders' poses and boxes are not yet those of its pose
   bool touched = false;        // on the world's list of bodies to look at in the next step
   bool kinematicTargetSet = false;
@@ -152,7 +151,8 @@ struct PhysicsWorld::Impl {
   void wakeDynamics();
   void touch(BodyRec& b);  // puts b on the list for the next step
   void rebuildLists();
-  void detectEntries(std::vector<TriggerEntry>& entries);
+  // Also lists the dynamic bodies the step carried, with their new poses.
+  void detectEntries(std::vector<TriggerEntry>& entries, std::vector<std::pair<platform::ObjectId, Pose>>& carried);
   void collectHits(std::vector<ContactHit>& hits);
   std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, ContactHit>> hitScratch;  // collectHits' memory
 };

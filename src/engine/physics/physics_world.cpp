@@ -262,12 +262,9 @@ void PhysicsWorld::step(float dt, std::vector<TriggerEntry>& entries) {
     }
   }
   m.world.stepSimulation(dt, 0, dt);
-  m.detectEntries(entries);  // marks the moving bodies the step carried
+  m.detectEntries(entries, moved_);
   hits_.clear();
   if (reportHits_) m.collectHits(hits_);
-  for (BodyRec* b : m.moving)
-    if (b->kind == BodyKind::Dynamic && b->carried)
-      moved_.emplace_back(idOf(b->key), fromBt(b->rigid->getWorldTransform()));
 }
 
 void PhysicsWorld::setReportHits(bool on) {

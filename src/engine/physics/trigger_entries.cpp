@@ -205,7 +205,8 @@ bool needsTest(const BodyRec& t, const BodyRec& e) {
 
 }  // namespace
 
-void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
+void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries,
+                                       std::vector<std::pair<platform::ObjectId, Pose>>& carried) {
   if (listsDirty) rebuildLists();
   movedSolids.clear();
   // One box around every moved solid: a resting trigger clear of it meets none of them.
@@ -224,8 +225,11 @@ void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
       }
   };
   for (BodyRec* b : moving) {
-    b->carried = !sameTransform(b->stepStart, b->rigid->getWorldTransform());
-    b->moved = b->fresh || b->movedByCode || b->carried;
+    // One read of the pose the step left, while it is in the cache, for both lists.
+    const btTransform& end = b->rigid->getWorldTransform();
+    const bool wasCarried = !sameTransform(b->stepStart, end);
+    if (wasCarried && b->kind == BodyKind::Dynamic) carried.emplace_back(idOf(b->key), fromBt(end));
+    b->moved = b->fresh || b->movedByCode || wasCarried;
     look(*b);
   }
   for (BodyRec* b : touched)
