@@ -65,7 +65,8 @@ struct alignas(64) BodyRec {
   bool collidersStale = true;  // its colliders' poses and boxes are not yet those of its pose
   bool touched = false;        // on the world's list of bodies to look at in the next step
   bool kinematicTargetSet = false;
-  std::vector<std::unique_ptr<ColliderRec>> colliders;  // solid and trigger, in Body order
+  // Solid and trigger, in Body order, next to each other; made once, so they never move.
+  std::vector<ColliderRec> colliders;
   BodyKey key = 0;
   std::uint64_t serial = 0;  // order of add(): scene order, whatever slots the ids reuse
 
@@ -162,8 +163,8 @@ struct PhysicsWorld::Impl {
 // (defined in trigger_entries.cpp).
 bool sureSphereBoxGap(const ColliderRec& trigger, const ColliderRec& solid, btScalar& gap);
 
-// Builds the Bullet shapes of one collider (defined in shapes.cpp).
-std::unique_ptr<ColliderRec> makeCollider(const Collider& c, int index, const Tuning& tuning);
+// Builds the Bullet shapes of one collider into rec (defined in shapes.cpp).
+void makeCollider(ColliderRec& rec, const Collider& c, int index, const Tuning& tuning);
 // Local inertia of a body made of these solid colliders, mass spread evenly over them.
 btVector3 compoundInertia(const std::vector<const ColliderRec*>& solids, float mass);
 // The radius of the largest sphere inside the collider, for continuous collision detection.

@@ -185,8 +185,8 @@ bool sameTransform(const btTransform& a, const btTransform& b) {
 // The colliders' boxes over the step.
 void placeBoxes(BodyRec& b) {
   const btTransform& end = b.rigid->getWorldTransform();
-  for (auto& c : b.colliders)
-    c->box = c->plainOffset ? sweptAabb(*c, b.stepStart, end) : sweptAabb(*c, b.stepStart * c->offset, end * c->offset);
+  for (ColliderRec& c : b.colliders)
+    c.box = c.plainOffset ? sweptAabb(c, b.stepStart, end) : sweptAabb(c, b.stepStart * c.offset, end * c.offset);
   b.collidersStale = b.moved;  // after moving, the next step shrinks the boxes to the pose
 }
 
@@ -217,13 +217,19 @@ void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries,
     if (!b.moved) return;
     for (std::uint32_t i : b.triggerRefs) triggers[i].moved = true;
     const bool meetsStatic = b.kind != BodyKind::Static || b.movedByCode;
-    for (auto& c : b.colliders)
-      if (!c->trigger) {
-        movedSolids.push_back({c->box, &b, c.get(), false, false, meetsStatic});
-        movedBounds.min.setMin(c->box.min);
-        movedBounds.max.setMax(c->box.max);
+    for (ColliderRec& c : b.colliders)
+      if (!c.trigger) {
+        movedSolids.push_back({c.box, &b, &c, false, false, meetsStatic});
+        movedBounds.min.setMin(c.box.min);
+        movedBounds.max.setMax(c.box.max);
       }
   };
+  // The step has just walked much of memory: ask for what the walk below reads of each moving
+  // body all at once, rather than meet each miss in turn.
+  for (const BodyRec* b : moving) {
+    __builtin_prefetch(&b->rigid->getWorldTransform());
+    __builtin_prefetch(b->colliders.data());
+  }
   for (BodyRec* b : moving) {
     // One read of the pose the step left, while it is in the cache, for both lists.
     const btTransform& end = b->rigid->getWorldTransform();
