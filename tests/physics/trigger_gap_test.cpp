@@ -17,8 +17,13 @@ namespace {
 
 using namespace physicsscenes;
 using engine::physics::ColliderRec;
-using engine::physics::makeCollider;
 using engine::physics::Tuning;
+
+std::unique_ptr<ColliderRec> colliderOf(const engine::physics::Collider& c, const Tuning& tuning) {
+  auto rec = std::make_unique<ColliderRec>();
+  engine::physics::makeCollider(*rec, c, 0, tuning);
+  return rec;
+}
 
 constexpr btScalar kLeave = 0.01f;  // a pair stays inside until this far apart
 
@@ -59,8 +64,8 @@ TEST(TriggerGap, WhereTheGapIsSureBulletsContactTestAgrees) {
   Tuning tuning;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::unique_ptr<ColliderRec> trigger = makeCollider(box(c.size, true), 0, tuning);
-    std::unique_ptr<ColliderRec> marble = makeCollider(sphere(c.radius), 0, tuning);
+    std::unique_ptr<ColliderRec> trigger = colliderOf(box(c.size, true), tuning);
+    std::unique_ptr<ColliderRec> marble = colliderOf(sphere(c.radius), tuning);
     trigger->end = btTransform(c.turn, origin);
     trigger->probe.setWorldTransform(trigger->end);
     int sure = 0, asked = 0;
@@ -102,8 +107,8 @@ TEST(TriggerGap, OtherShapesAreLeftToTheTest) {
       {"a box entering", box({1, 1, 1}, true), box({0.2f, 0.2f, 0.2f})},
   };
   for (const Case& c : cases) {
-    std::unique_ptr<ColliderRec> t = makeCollider(c.trigger, 0, tuning);
-    std::unique_ptr<ColliderRec> s = makeCollider(c.solid, 0, tuning);
+    std::unique_ptr<ColliderRec> t = colliderOf(c.trigger, tuning);
+    std::unique_ptr<ColliderRec> s = colliderOf(c.solid, tuning);
     t->end = btTransform::getIdentity();
     s->end = btTransform(btQuaternion::getIdentity(), btVector3(3, 0, 0));
     btScalar gap = 0;

@@ -62,11 +62,11 @@ struct alignas(64) BodyRec {
   bool movedByCode = false;    // a position write since the last step
   bool fresh = true;           // added or enabled since its last step: its pairs are unknown
   bool moved = false;          // in this step: fresh, moved by code or carried by the step
-  bool carried = false;        // in this step: carried by the step (moving bodies only)
   bool collidersStale = true;  // its colliders' poses and boxes are not yet those of its pose
   bool touched = false;        // on the world's list of bodies to look at in the next step
   bool kinematicTargetSet = false;
-  std::vector<std::unique_ptr<ColliderRec>> colliders;  // solid and trigger, in Body order
+  // Solid and trigger, in Body order, next to each other; made once, so they never move.
+  std::vector<ColliderRec> colliders;
   BodyKey key = 0;
   std::uint64_t serial = 0;  // order of add(): scene order, whatever slots the ids reuse
 
@@ -152,7 +152,8 @@ struct PhysicsWorld::Impl {
   void wakeDynamics();
   void touch(BodyRec& b);  // puts b on the list for the next step
   void rebuildLists();
-  void detectEntries(std::vector<TriggerEntry>& entries);
+  // Also lists the dynamic bodies the step carried, with their new poses.
+  void detectEntries(std::vector<TriggerEntry>& entries, std::vector<std::pair<platform::ObjectId, Pose>>& carried);
   void collectHits(std::vector<ContactHit>& hits);
   std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, ContactHit>> hitScratch;  // collectHits' memory
 };
@@ -162,8 +163,8 @@ struct PhysicsWorld::Impl {
 // (defined in trigger_entries.cpp).
 bool sureSphereBoxGap(const ColliderRec& trigger, const ColliderRec& solid, btScalar& gap);
 
-// Builds the Bullet shapes of one collider (defined in shapes.cpp).
-std::unique_ptr<ColliderRec> makeCollider(const Collider& c, int index, const Tuning& tuning);
+// Builds the Bullet shapes of one collider into rec (defined in shapes.cpp).
+void makeCollider(ColliderRec& rec, const Collider& c, int index, const Tuning& tuning);
 // Local inertia of a body made of these solid colliders, mass spread evenly over them.
 btVector3 compoundInertia(const std::vector<const ColliderRec*>& solids, float mass);
 // The radius of the largest sphere inside the collider, for continuous collision detection.

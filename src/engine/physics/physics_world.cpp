@@ -98,9 +98,9 @@ void PhysicsWorld::Impl::rebuildLists() {
     b->triggerRefs.clear();
     if (!b->enabled) continue;
     if (b->kind != BodyKind::Static) moving.push_back(b.get());
-    for (auto& c : b->colliders) {
-      if (c->trigger) b->triggerRefs.push_back(std::uint32_t(triggers.size()));
-      (c->trigger ? triggers : solids).push_back({c->box, b.get(), c.get(), b->kind == BodyKind::Static});
+    for (ColliderRec& c : b->colliders) {
+      if (c.trigger) b->triggerRefs.push_back(std::uint32_t(triggers.size()));
+      (c.trigger ? triggers : solids).push_back({c.box, b.get(), &c, b->kind == BodyKind::Static});
     }
   }
   listsDirty = false;
@@ -121,13 +121,15 @@ void PhysicsWorld::add(platform::ObjectId id, const Body& body, const Pose& pose
   b->key = keyOf(id);
   b->serial = impl_->nextSerial++;
   b->kind = body.kind;
+  b->colliders.reserve(body.colliders.size());
+  for (std::size_t i = 0; i < body.colliders.size(); ++i)
+    makeCollider(b->colliders.emplace_back(), body.colliders[i], int(i), impl_->tuning);
   std::vector<const ColliderRec*> solids;
-  for (std::size_t i = 0; i < body.colliders.size(); ++i) {
-    b->colliders.push_back(makeCollider(body.colliders[i], int(i), impl_->tuning));
-    if (b->colliders.back()->trigger)
+  for (const ColliderRec& c : b->colliders) {
+    if (c.trigger)
       b->hasTrigger = true;
     else
-      solids.push_back(b->colliders.back().get());
+      solids.push_back(&c);
   }
   btCollisionShape* shape = bodyShape(*b, solids);
   const bool dynamic = body.kind == BodyKind::Dynamic;
@@ -262,12 +264,9 @@ void PhysicsWorld::step(float dt, std::vector<TriggerEntry>& entries) {
     }
   }
   m.world.stepSimulation(dt, 0, dt);
-  m.detectEntries(entries);  // marks the moving bodies the step carried
+  m.detectEntries(entries, moved_);
   hits_.clear();
   if (reportHits_) m.collectHits(hits_);
-  for (BodyRec* b : m.moving)
-    if (b->kind == BodyKind::Dynamic && b->carried)
-      moved_.emplace_back(idOf(b->key), fromBt(b->rigid->getWorldTransform()));
 }
 
 void PhysicsWorld::setReportHits(bool on) {

@@ -47,32 +47,30 @@ Pose fromBt(const btTransform& t) {
   return {fromBt(t.getOrigin()), {q.x(), q.y(), q.z(), q.w()}};
 }
 
-std::unique_ptr<ColliderRec> makeCollider(const Collider& c, int index, const Tuning& tuning) {
-  auto rec = std::make_unique<ColliderRec>();
-  rec->index = index;
-  rec->trigger = c.trigger;
-  rec->offset = toBt(c.offset);
-  rec->plainOffset = rec->offset.getOrigin().isZero() && rec->offset.getBasis() == btMatrix3x3::getIdentity();
+void makeCollider(ColliderRec& rec, const Collider& c, int index, const Tuning& tuning) {
+  rec.index = index;
+  rec.trigger = c.trigger;
+  rec.offset = toBt(c.offset);
+  rec.plainOffset = rec.offset.getOrigin().isZero() && rec.offset.getBasis() == btMatrix3x3::getIdentity();
   const float r = positive(c.radius);
   switch (c.shape) {
     case Shape::Sphere:
-      rec->shape = std::make_unique<btSphereShape>(r);
-      rec->sphereRadius = static_cast<const btSphereShape&>(*rec->shape).getRadius();
+      rec.shape = std::make_unique<btSphereShape>(r);
+      rec.sphereRadius = static_cast<const btSphereShape&>(*rec.shape).getRadius();
       break;
     case Shape::Box:
-      rec->shape = std::make_unique<btBoxShape>(btVector3(positive(c.size.x), positive(c.size.y), positive(c.size.z)) *
-                                                0.5f);
+      rec.shape = std::make_unique<btBoxShape>(btVector3(positive(c.size.x), positive(c.size.y), positive(c.size.z)) *
+                                               0.5f);
       break;
     case Shape::Capsule:
-      rec->shape = std::make_unique<btCapsuleShape>(r, std::max(positive(c.height) - 2 * r, 0.0f));
+      rec.shape = std::make_unique<btCapsuleShape>(r, std::max(positive(c.height) - 2 * r, 0.0f));
       break;
     case Shape::Cylinder:
-      rec->shape = std::make_unique<btCylinderShape>(btVector3(r, positive(c.height) * 0.5f, r));
+      rec.shape = std::make_unique<btCylinderShape>(btVector3(r, positive(c.height) * 0.5f, r));
       break;
-    case Shape::Mesh: rec->shape = meshShape(c, *rec, tuning.quantizedMeshes); break;
+    case Shape::Mesh: rec.shape = meshShape(c, rec, tuning.quantizedMeshes); break;
   }
-  rec->probe.setCollisionShape(rec->shape.get());
-  return rec;
+  rec.probe.setCollisionShape(rec.shape.get());
 }
 
 btVector3 compoundInertia(const std::vector<const ColliderRec*>& solids, float mass) {

@@ -185,8 +185,8 @@ bool sameTransform(const btTransform& a, const btTransform& b) {
 // The colliders' boxes over the step.
 void placeBoxes(BodyRec& b) {
   const btTransform& end = b.rigid->getWorldTransform();
-  for (auto& c : b.colliders)
-    c->box = c->plainOffset ? sweptAabb(*c, b.stepStart, end) : sweptAabb(*c, b.stepStart * c->offset, end * c->offset);
+  for (ColliderRec& c : b.colliders)
+    c.box = c.plainOffset ? sweptAabb(c, b.stepStart, end) : sweptAabb(c, b.stepStart * c.offset, end * c.offset);
   b.collidersStale = b.moved;  // after moving, the next step shrinks the boxes to the pose
 }
 
@@ -205,7 +205,8 @@ bool needsTest(const BodyRec& t, const BodyRec& e) {
 
 }  // namespace
 
-void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
+void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries,
+                                       std::vector<std::pair<platform::ObjectId, Pose>>& carried) {
   if (listsDirty) rebuildLists();
   movedSolids.clear();
   // One box around every moved solid: a resting trigger clear of it meets none of them.
@@ -216,16 +217,25 @@ void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries) {
     if (!b.moved) return;
     for (std::uint32_t i : b.triggerRefs) triggers[i].moved = true;
     const bool meetsStatic = b.kind != BodyKind::Static || b.movedByCode;
-    for (auto& c : b.colliders)
-      if (!c->trigger) {
-        movedSolids.push_back({c->box, &b, c.get(), false, false, meetsStatic});
-        movedBounds.min.setMin(c->box.min);
-        movedBounds.max.setMax(c->box.max);
+    for (ColliderRec& c : b.colliders)
+      if (!c.trigger) {
+        movedSolids.push_back({c.box, &b, &c, false, false, meetsStatic});
+        movedBounds.min.setMin(c.box.min);
+        movedBounds.max.setMax(c.box.max);
       }
   };
+  // The step has just walked much of memory: ask for what the walk below reads of each moving
+  // body all at once, rather than meet each miss in turn.
+  for (const BodyRec* b : moving) {
+    __builtin_prefetch(&b->rigid->getWorldTransform());
+    __builtin_prefetch(b->colliders.data());
+  }
   for (BodyRec* b : moving) {
-    b->carried = !sameTransform(b->stepStart, b->rigid->getWorldTransform());
-    b->moved = b->fresh || b->movedByCode || b->carried;
+    // One read of the pose the step left, while it is in the cache, for both lists.
+    const btTransform& end = b->rigid->getWorldTransform();
+    const bool wasCarried = !sameTransform(b->stepStart, end);
+    if (wasCarried && b->kind == BodyKind::Dynamic) carried.emplace_back(idOf(b->key), fromBt(end));
+    b->moved = b->fresh || b->movedByCode || wasCarried;
     look(*b);
   }
   for (BodyRec* b : touched)
