@@ -69,5 +69,43 @@ TEST_F(RuntimeTest, PosesUnderAParentAreItsArithmeticBitForBit) {
   }
 }
 
+// Objects remember whether everything above them stands at the identity pose; a parent or
+// grandparent moved onto or off it, by physics or by code, must change what they answer at once.
+TEST_F(RuntimeTest, PosesFollowAnAncestorMovedOntoOrOffTheIdentityPose) {
+  rt->addScene("Poses", R"({"objects": [
+    {"name": "top", "children": [{"name": "mid", "children": [{"name": "deep"}]}]}
+  ]})");
+  ASSERT_TRUE(rt->start("Poses")) << dumpLogs();
+  engine::Runtime::Impl& m = rt->impl();
+  engine::Node& top = *m.node(rt->findByName("top").id());
+  engine::Node& mid = *m.node(top.descendant("mid").id());
+  engine::Node& deep = *m.node(top.descendant("mid/deep").id());
+  const Pose identity{{0, 0, 0}, {0, 0, 0, 1}};
+  const Pose moved{{3, 0, 0}, {0, 0, 0, 1}};
+  const Pose turned{{0, 1, 0}, {0, 0.7071068f, 0, 0.7071068f}};
+  const Pose marble{{1.5f, -2.25f, 40}, {0.1f, -0.2f, 0.3f, 0.927f}};
+  struct Move {
+    engine::Node* who;
+    Pose to;
+  };
+  const Move moves[] = {{&top, moved},    {&top, identity}, {&mid, turned}, {&top, turned},
+                        {&mid, identity}, {&top, identity}, {&mid, moved},  {&mid, identity}};
+  for (const Move& mv : moves) {
+    SCOPED_TRACE(mv.who->name() + " to (" + std::to_string(mv.to.position.x) + ", " + std::to_string(mv.to.position.y) +
+                 ")");
+    deep.setWorldPose(marble);  // read and written before the move, as every step does
+    EXPECT_EQ(bits(deep.worldPose()), bits(composed(m, deep)));
+    if (mv.who == &top)
+      mv.who->setWorldPose(mv.to);
+    else
+      mv.who->setLocal(mv.to);
+    EXPECT_EQ(bits(mid.worldPose()), bits(composed(m, mid)));
+    EXPECT_EQ(bits(deep.worldPose()), bits(composed(m, deep)));
+    const Pose midWorld = mid.worldPose();
+    deep.setWorldPose(marble);
+    EXPECT_EQ(bits(deep.local_), bits(engine::posemath::relative(midWorld, marble)));
+  }
+}
+
 }  // namespace
 }  // namespace runtimetest

@@ -54,27 +54,39 @@ physics::Pose Node::worldPose() const {
   if (parent_.generation == 0) return local_;  // a root: nothing to compose, nor to keep
   if (worldStamp_ == rt_.poseEpoch) return world_;
   physics::Pose pose = local_;
-  for (Node* p = rt_.node(parent_); p; p = rt_.node(p->parent_))
-    if (!isIdentity(p->local_) || !keepsUnder(pose)) pose = posemath::compose(p->local_, pose);
+  // Under identity poses only, the walk below would keep every number: no walk.
+  if (!identityAbove_ || !keepsUnder(pose))
+    for (Node* p = rt_.node(parent_); p; p = rt_.node(p->parent_))
+      if (!isIdentity(p->local_) || !keepsUnder(pose)) pose = posemath::compose(p->local_, pose);
   world_ = pose;
   worldStamp_ = rt_.poseEpoch;
   return pose;
 }
 
 void Node::setWorldPose(const physics::Pose& world) {
-  if (parent_.generation == 0) {  // a root: its local pose is the world pose
-    local_ = world;
-    ++rt_.poseEpoch;
+  Node* p = parent_.generation == 0 ? nullptr : rt_.node(parent_);
+  if (!p || (identityAbove_ && keepsUnder(world))) {  // a root, or under identity poses only
+    setLocal(world);
     return;
   }
-  Node* p = rt_.node(parent_);
-  if (!p) {
-    local_ = world;
-  } else {
-    const physics::Pose parent = p->worldPose();
-    local_ = isIdentity(parent) && keepsUnder(world) ? world : posemath::relative(parent, world);
-  }
+  const physics::Pose parent = p->worldPose();
+  setLocal(isIdentity(parent) && keepsUnder(world) ? world : posemath::relative(parent, world));
+}
+
+bool Node::identityUnder(const Node* parent) {
+  return !parent || (parent->identityAbove_ && isIdentity(parent->local_));
+}
+
+void Node::setLocal(const physics::Pose& local) {
+  const bool was = isIdentity(local_);
+  local_ = local;
   ++rt_.poseEpoch;
+  if (was == isIdentity(local_) || children_.empty()) return;
+  // Seldom: an object that others hang under moved onto or off the identity pose.
+  std::vector<Node*> below;
+  rt_.collectSubtree(*this, below);
+  for (Node* n : below)
+    if (n != this) n->identityAbove_ = identityUnder(rt_.node(n->parent_));
 }
 
 void Node::setPosition(platform::Vec3 world) {

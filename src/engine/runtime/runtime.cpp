@@ -58,6 +58,7 @@ Node& Runtime::Impl::newNode(std::string_view name, ObjectId parentId) {
     n.parent_ = parentId;
     p->children_.push_back(id);
     n.live_ = p->live_ && !p->destroyed_;
+    n.identityAbove_ = Node::identityUnder(p);
   } else {
     roots.push_back(id);
   }

@@ -67,6 +67,9 @@ class Node final : public platform::SceneObject {
 
   physics::Pose worldPose() const;
   void setWorldPose(const physics::Pose& world);  // from physics: no write back to the body
+  void setLocal(const physics::Pose& local);      // every write of the local pose comes here
+  // What identityAbove_ is for an object just made under `parent` (null: none).
+  static bool identityUnder(const Node* parent);
 
   // Counts attaches to any object of any runtime. Components are only ever added, so while this
   // and platform::activeChanges() read the same, what an object that resolved carries and
@@ -80,8 +83,11 @@ class Node final : public platform::SceneObject {
   bool destroyed_ = false;
   bool keep_ = false;
   bool hasBody_ = false;
-  std::uint32_t liveFlips_ = 0;                 // counts changes of live_, so nested handling is not repeated
-  bool dynamic_ = false;                        // its body moves by physics
+  std::uint32_t liveFlips_ = 0;  // counts changes of live_, so nested handling is not repeated
+  bool dynamic_ = false;         // its body moves by physics
+  // Every object above it stands at the identity pose (the marbles' parent does), so its world
+  // pose is its local one. Kept up to date by setLocal.
+  bool identityAbove_ = true;
   std::vector<physics::TrackLine> trackLines_;  // of its ramps and chutes, in its own frame
   std::uint32_t order_ = 0;                     // creation order within its scene, seeds its start jitter
   std::string name_;

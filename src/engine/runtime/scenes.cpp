@@ -156,9 +156,8 @@ void Runtime::Impl::build(scene::StagedScene& staged) {
     n.setTag(o.tag);
     n.setActiveFromScene(o.active);
     n.live_ = n.live_ && o.active;
-    n.local_ = o.local;
+    n.setLocal(o.local);
     n.visual_ = std::move(o.visual);
-    ++poseEpoch;
     n.layout_ = o.layout;
     made.push_back(&n);
   }
