@@ -149,6 +149,69 @@ TEST(StoreContract, OnFileAndAfterReopening) {
   }
 }
 
+// Reads come back from where a key was last found, so a read between writes must still see
+// every change: each step writes, then reads, with no commit between.
+TEST(StoreContract, AReadBetweenWritesSeesEveryChange) {
+  struct Step {
+    Frame act;
+    std::vector<Read> reads;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  auto nothing = [](auto&) {};
+  std::vector<Read> manyRead, manyWritten;  // more keys than are kept as read lately
+  for (int k = 0; k < 40; ++k) {
+    manyRead.push_back(I("k" + std::to_string(k), 0));
+    manyWritten.push_back(I("k" + std::to_string(k), k + 1));
+  }
+  const std::vector<Case> cases = {
+      {"a key read absent, then written",
+       {{nothing, {I("t_", 0), S("x1", "")}},
+        {[](auto& s) {
+           s.SetInt("t_", 1);
+           s.SetString("x1", "cze");
+         },
+         {I("t_", 1), S("x1", "cze")}}}},
+      {"a key read, then written again",
+       {{[](auto& s) { s.SetString("x1", "cze"); }, {S("x1", "cze")}},
+        {[](auto& s) { s.SetString("x1", "usa"); }, {S("x1", "usa")}},
+        {[](auto& s) { s.SetString("x1", ""); }, {S("x1", "")}}}},
+      {"keys read, then all erased, then one written back",
+       {{[](auto& s) {
+           s.SetInt("t_", 1);
+           s.SetString("x1", "cze");
+         },
+         {I("t_", 1), S("x1", "cze")}},
+        {[](auto& s) { s.DeleteAll(); }, {I("t_", 0), S("x1", "")}},
+        {[](auto& s) { s.SetInt("t_", 2); }, {I("t_", 2), S("x1", "")}}}},
+      {"the same key as int and as string",
+       {{[](auto& s) { s.SetInt("k", 5); }, {I("k", 5), S("k", "")}},
+        {[](auto& s) { s.SetString("k", "five"); }, {I("k", 5), S("k", "five")}}}},
+      {"keys differing in their last character alone",
+       {{[](auto& s) {
+           s.SetString("x1", "cze");
+           s.SetString("x2", "usa");
+         },
+         {S("x1", "cze"), S("x2", "usa"), S("x3", "")}}}},
+      {"many keys read absent, then each written",
+       {{nothing, manyRead},
+        {[](auto& s) {
+           for (int k = 0; k < 40; ++k) s.SetInt("k" + std::to_string(k), k + 1);
+         },
+         manyWritten}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = Store::open(":memory:");
+    for (std::size_t k = 0; k < c.steps.size(); ++k) {
+      c.steps[k].act(*s);
+      expectReads(*s, c.steps[k].reads, ("step " + std::to_string(k + 1)).c_str());
+    }
+  }
+}
+
 // A frame that never reaches commit() is not saved; the next store sees the previous frame.
 TEST(StoreContract, UncommittedWritesAreNotSaved) {
   TempDir dir;

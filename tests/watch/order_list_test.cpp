@@ -52,7 +52,8 @@ class OrderListTest : public watchtest::WatchTest {
 };
 
 bool same(Colour a, Colour b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
-const Colour kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1};
+const Colour kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1}, kYellow{1, 1, 0, 1},
+    kCyan{0, 1, 1, 1};
 
 TEST_F(OrderListTest, EveryChangeTheRowsShowReachesThemAFrameLater) {
   struct Step {
@@ -65,6 +66,14 @@ TEST_F(OrderListTest, EveryChangeTheRowsShowReachesThemAFrameLater) {
     const Vec3 p = rt->findByName(code)->position();
     rt->findByName(code)->setPosition({p.x, p.y, z});
   };
+  auto look = [this](platform::Object o, Colour colour) {
+    engine::scene::Visual v;
+    v.shape = engine::scene::VisualShape::Sphere;
+    v.colour = colour;
+    v.hasColour = true;
+    rt->setVisual(o, v);
+  };
+  platform::Object made;  // the latest object named c made by a step
   const std::vector<Step> steps = {
       {"as they stand", [] {}, {"1. a", "2. b", "3. c"}, {kRed, kGreen, kBlue}},
       {"c put in front", [&] { put("c", 12); }, {"1. c", "2. a", "3. b"}, {kBlue, kRed, kGreen}},
@@ -75,17 +84,26 @@ TEST_F(OrderListTest, EveryChangeTheRowsShowReachesThemAFrameLater) {
        {kBlue, kRed, kGreen}},
       // With c gone its new row still shows c's flag, as it was when c was there.
       {"b passes c", [&] { put("b", 14); }, {"1. b", "2. c", "3. a"}, {kGreen, kBlue, kRed}},
+      {"nothing moves while c is gone", [] {}, {"1. b", "2. c", "3. a"}, {kGreen, kBlue, kRed}},
       {"an object named c appears, in c's row with the order unchanged",
-       [&] {
-         const platform::Object o = rt->createObject("c");
-         engine::scene::Visual v;
-         v.shape = engine::scene::VisualShape::Sphere;
-         v.colour = kWhite;
-         v.hasColour = true;
-         rt->setVisual(o, v);
-       },
+       [&] { look(made = rt->createObject("c"), kWhite); },
        {"1. b", "2. c", "3. a"},
        {kGreen, kWhite, kRed}},
+      // A gone racer's row waits for its marble: each way one can come back still reaches it
+      // (above, one made anew).
+      {"a gone, not yet redrawn",
+       [&] { rt->findByName("a")->destroy(); },
+       {"1. b", "2. c", "3. a"},
+       {kGreen, kWhite, kRed}},
+      {"b falls behind: a's row waits for a", [&] { put("b", 5); }, {"1. c", "2. a", "3. b"}, {kWhite, kRed, kGreen}},
+      {"an a made switched off is not there",
+       [&] {
+         look(made = rt->createObject("a"), kYellow);
+         made->setActive(false);
+       },
+       {"1. c", "2. a", "3. b"},
+       {kWhite, kRed, kGreen}},
+      {"that a switched on", [&] { made->setActive(true); }, {"1. c", "2. a", "3. b"}, {kWhite, kYellow, kGreen}},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);

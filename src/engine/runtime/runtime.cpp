@@ -51,6 +51,7 @@ Node& Runtime::Impl::newNode(std::string_view name, ObjectId parentId) {
   Node& n = *slots[index];
   slotObjects[index] = &n;
   named[n.name_].push_back(id);
+  ++creations;
   publishObjects();
   n.order_ = nextOrder++;
   Node* p = node(parentId);
@@ -532,6 +533,7 @@ platform::Object Runtime::createObject(std::string_view name) { return create(na
 platform::SceneObject* Runtime::resolve(platform::ObjectId id) const { return impl_->node(id); }
 
 std::uint64_t Runtime::poseWrites() const { return impl_->poseEpoch; }
+std::uint64_t Runtime::creations() const { return impl_->creations; }
 
 void Runtime::log(platform::LogLevel level, std::string_view text) {
   std::lock_guard lock(impl_->logMutex);

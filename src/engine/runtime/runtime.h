@@ -163,6 +163,9 @@ class Runtime final : public platform::Host {
 
   // Counts writes of objects' poses: while it reads the same, no object has moved.
   std::uint64_t poseWrites() const;
+  // Counts objects created. Names never change, so while this and platform::activeChanges()
+  // read the same, findByName gives the answer it gave.
+  std::uint64_t creations() const;
 
   // ----- platform::Host -----
   platform::SaveStore& store() override;

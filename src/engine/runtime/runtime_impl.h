@@ -229,6 +229,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   };
   mutable TagAnswer lastTagAnswer;
   std::uint64_t tagWrites = 0;
+  std::uint64_t creations = 0;  // objects made, for Runtime::creations()
   std::uint32_t nextOrder = 0;
   std::uint64_t poseEpoch = 1;  // counts writes of local poses
   std::uint64_t loads = 0;      // scene loads so far; numbers the random streams

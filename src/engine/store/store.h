@@ -39,6 +39,8 @@ class Store final : public platform::SaveStore {
   // yet written are written first (one try).
   ~Store() override;
 
+  // Reads and writes come from one thread, the main thread: a read also notes where its key
+  // was found, for the next read of it.
   std::int32_t GetInt(std::string_view key) const override;
   void SetInt(std::string_view key, std::int32_t value) override;
   std::string GetString(std::string_view key) const override;

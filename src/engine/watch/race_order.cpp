@@ -8,6 +8,8 @@ namespace engine::watch {
 
 void RaceOrder::reset(std::vector<RacerState> racers) {
   racers_ = std::move(racers);
+  ranks_.clear();
+  for (const RacerState& r : racers_) ranks_.push_back({r.place, r.progress});
   order_.clear();
   finished_ = 0;
   for (const RacerState& r : racers_) finished_ = std::max(finished_, r.place);
@@ -27,6 +29,7 @@ void RaceOrder::setProgress(std::size_t i, float progress) {
   RacerState& r = racers_[i];
   if (r.gone || r.progress == progress) return;
   r.progress = progress;
+  ranks_[i].progress = progress;
   if (r.place != 0) return;  // a finished racer's place does not move
   dirty_ = true;             // the revision grows once the order is known to have moved
 }
@@ -40,6 +43,7 @@ bool RaceOrder::finish(std::size_t i, double t) {
   RacerState& r = racers_[i];
   if (r.place != 0) return false;
   r.place = ++finished_;
+  ranks_[i].place = r.place;
   r.finishTime = t;
   dirty_ = true;
   ++revision_;
@@ -53,7 +57,7 @@ bool RaceOrder::settled() const {
 // Progress neither further nor behind counts as equal, and equals go by index: the order is
 // the same from any starting order.
 bool RaceOrder::ahead(std::size_t a, std::size_t b) const {
-  const RacerState &ra = racers_[a], &rb = racers_[b];
+  const Rank &ra = ranks_[a], &rb = ranks_[b];
   if ((ra.place != 0) != (rb.place != 0)) return ra.place != 0;
   if (ra.place != 0) return ra.place < rb.place;
   if (ra.progress > rb.progress) return true;

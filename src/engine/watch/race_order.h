@@ -51,6 +51,13 @@ class RaceOrder {
   bool ahead(std::size_t a, std::size_t b) const;  // a comes before b
 
   std::vector<RacerState> racers_;
+  // What the order sorts on, each racer's as in racers_, kept together: the sort runs after
+  // the physics step, which leaves the racers' records out of the cache.
+  struct Rank {
+    int place = 0;
+    float progress = 0;
+  };
+  std::vector<Rank> ranks_;
   int finished_ = 0;
   std::uint64_t lineup_ = 0;
   mutable std::vector<std::size_t> order_;

@@ -114,7 +114,17 @@ bool OrderList::showFlag(Row& row, const RacerState& racer) {
   }
   Runtime* rt = runtime_;
   if (!rt) return false;
+  const bool keptUp = row.kept && row.code == racer.code;
+  if (keptUp && row.missedIn == rt && row.missedAtCreations == rt->creations() &&
+      row.missedAtChanges == platform::activeChanges())
+    return false;
   const platform::Object marble = rt->findByName(racer.code);
+  if (keptUp && !marble) {
+    row.missedIn = rt;
+    row.missedAtCreations = rt->creations();
+    row.missedAtChanges = platform::activeChanges();
+    return false;  // its kept flag is up; a marble of that name may yet come back
+  }
   const auto theirs = marble ? rt->visual(marble) : nullptr;
   auto kept = std::find_if(looks_.begin(), looks_.end(), [&](const Look& l) { return l.code == racer.code; });
   if (theirs) {
@@ -135,6 +145,7 @@ bool OrderList::showFlag(Row& row, const RacerState& racer) {
   rt->setVisual(row.flag, v);
   row.code = racer.code;
   row.kept = !theirs;
+  row.missedIn = nullptr;
   return theirs != nullptr;
 }
 

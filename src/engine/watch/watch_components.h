@@ -70,6 +70,11 @@ class OrderList : public platform::Component {
     bool kept = false;  // that flag as kept from a racer no longer in the scene
     std::string named;  // whose name and time it shows: redrawn only when that changes
     bool finished = false, followed = false;
+    // With its kept flag up, when its racer's marble was last looked for and not found: the
+    // runtime's creations and the active changes then. Until one moves, no marble of that name
+    // can have come back.
+    std::uint64_t missedAtCreations = 0, missedAtChanges = 0;
+    const Runtime* missedIn = nullptr;
   };
   void show(Row& row, const RacerState& racer, int place, bool followed);
   bool showFlag(Row& row, const RacerState& racer);  // false: no marble of the racer to take it from
