@@ -29,10 +29,11 @@ void ExampleClass::frame() {
   const platform::Object leader = platform::host().findByTag("first");
   if (!leader) return;
   target = leader;
-  const SmoothStep s = criticallyDampedStep(self().position(), target->position(), velocity, smoothTime,
+  platform::SceneObject& me = self();  // one lookup of the camera for both calls
+  const SmoothStep s = criticallyDampedStep(me.position(), target->position(), velocity, smoothTime,
                                             platform::host().deltaTime());
   velocity = s.velocity;
-  self().setPosition(s.position);
+  me.setPosition(s.position);
 }
 
 }  // namespace marbles

@@ -21,9 +21,10 @@ void nacist_body::frame() {
   body = platform::store().GetInt(a);
   const std::optional<float> depth = depthOf(body);
   if (!depth) return;
-  platform::Vec3 p = self().position();
+  platform::SceneObject& me = self();  // one lookup of the marker for both calls
+  platform::Vec3 p = me.position();
   p.z = *depth;
-  self().setPosition(p);
+  me.setPosition(p);
 }
 
 }  // namespace marbles
