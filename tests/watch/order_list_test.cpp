@@ -52,8 +52,7 @@ class OrderListTest : public watchtest::WatchTest {
 };
 
 bool same(Colour a, Colour b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
-const Colour kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1}, kYellow{1, 1, 0, 1},
-    kCyan{0, 1, 1, 1};
+const Colour kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1}, kYellow{1, 1, 0, 1};
 
 TEST_F(OrderListTest, EveryChangeTheRowsShowReachesThemAFrameLater) {
   struct Step {
