@@ -5,12 +5,19 @@
 
 namespace marbles {
 
-void FinishSlotDisplay::readSlot() { a = platform::store().GetString(FinishSlotKey(place_)); }
+void FinishSlotDisplay::readSlot() {
+  platform::SaveStore& s = platform::store();
+  a = s.GetString(FinishSlotKey(place_));
+  read_.mark(s);
+  readValue_ = a;
+}
 
 void FinishSlotDisplay::getts() { readSlot(); }
 
 void FinishSlotDisplay::frame() {
-  if (reads_ == Reads::EveryFrame) readSlot();
+  if (reads_ == Reads::EveryFrame) {
+    if (!read_.still(platform::store()) || !sameCode(a, readValue_)) readSlot();
+  }
   selector().Select(a);
 }
 

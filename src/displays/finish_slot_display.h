@@ -3,11 +3,14 @@
 // A flag display that watches one finish slot ("x1".."x4"). The podium places read their slot
 // only when refreshed (getts); the panel places re-read it every frame before selecting. Both
 // re-apply the selection of `a` on every frame, so the flags follow from the next frame on.
+// A panel place skips the read while the store has changed nothing and `a` still holds what
+// was read: the read would give it again.
 
 #include <string>
 
 #include "displays/flag_selector.h"
 #include "platform/component.h"
+#include "platform/save_store.h"
 
 namespace marbles {
 
@@ -37,6 +40,8 @@ class FinishSlotDisplay : public platform::Component {
   int place_;  // 1..4
   Reads reads_;
   FlagSelector selector_{&bank};
+  platform::StoreMark read_;  // the last read, and what it gave
+  std::string readValue_;
 };
 
 // A podium place: selects every frame from `a`, which only getts refreshes.

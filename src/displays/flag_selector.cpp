@@ -2,16 +2,6 @@
 
 namespace marbles {
 
-namespace {
-// Codes are a few letters: a loop beats a call to the library's compare.
-bool sameCode(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-}  // namespace
-
 bool FlagSelector::unchangedSinceLast(std::string_view code) const {
   if (!still_ || stillAt_ != platform::activeChanges() || !sameCode(code, stillCode_)) return false;
   if (stillRefs_ == platform::ObjectRef::retargets()) return true;
@@ -22,7 +12,7 @@ bool FlagSelector::unchangedSinceLast(std::string_view code) const {
   return true;
 }
 
-bool FlagSelector::Select(std::string_view code) const {
+bool FlagSelector::apply(std::string_view code) const {
   if (unchangedSinceLast(code)) return true;
   const int k = rosterIndex(code);
   if (k < 0) return false;

@@ -30,9 +30,16 @@ class FlagSelector {
   // nothing and returns false. An unset flag reference (or one whose object is gone) throws a
   // SceneFault at that flag, so the flags before it have been written and the rest of the
   // application, later banks included, is abandoned.
-  bool Select(std::string_view code) const;
+  bool Select(std::string_view code) const {
+    // The common case, in place: nothing changed since an application of the same code.
+    if (still_ && stillAt_ == platform::activeChanges() && stillRefs_ == platform::ObjectRef::retargets() &&
+        sameCode(code, stillCode_))
+      return true;
+    return apply(code);
+  }
 
  private:
+  bool apply(std::string_view code) const;
   using BankIds = std::array<platform::ObjectId, kRacerCount>;
   bool unchangedSinceLast(std::string_view code) const;
 

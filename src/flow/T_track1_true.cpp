@@ -28,7 +28,12 @@ void T_track1_true::sceneStart() {
 }
 
 void T_track1_true::frame() {
-  t_ = platform::store().GetInt(kTournamentKey);
+  const platform::SaveStore& s = platform::store();
+  if (!read_.still(s) || t_ != readValue_) {
+    t_ = s.GetInt(kTournamentKey);
+    read_.mark(s);
+    readValue_ = t_;
+  }
   if (!poradi) find();
   keepPodium();
 }

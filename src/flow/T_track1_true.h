@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/component.h"
+#include "platform/save_store.h"
 
 namespace marbles {
 
@@ -20,6 +21,11 @@ class T_track1_true : public platform::Component {
  private:
   void lookUp();
   void keepPodium();
+
+  // The frame's last read: while the store has changed nothing and t_ holds what it gave, a read
+  // would give the same.
+  platform::StoreMark read_;
+  std::int32_t readValue_ = 0;
 };
 
 }  // namespace marbles

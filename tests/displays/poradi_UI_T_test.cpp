@@ -21,25 +21,29 @@ class PanelTest : public GameTest {
 };
 
 // The panel follows its slots every frame without being called; a slot that becomes empty or
-// foreign leaves the last flag shown.
+// foreign leaves the last flag shown, and a code written over a place's slot is read over again.
 TEST_F(PanelTest, EachPlaceFollowsItsSlotEveryFrame) {
   const std::vector<FinishSlotDisplay*> places = panel();
   const struct {
     const char* step;
     std::array<const char*, 3> slots;  // nullptr: left as it is
     bool erase;
+    const char* code;                  // written into every place's code before the frame
     std::array<const char*, 3> shown;  // "" for the flags as built (all shown)
   } steps[] = {
-      {"empty slots", {nullptr, nullptr, nullptr}, false, {"", "", ""}},
-      {"second place written", {nullptr, "usa", nullptr}, false, {"", "usa", ""}},
-      {"all three", {"cze", "usa", "pol"}, false, {"cze", "usa", "pol"}},
-      {"a slot changes", {nullptr, "swe", nullptr}, false, {"cze", "swe", "pol"}},
-      {"no racer codes", {"CZE", "sweeper", " pol"}, false, {"cze", "swe", "pol"}},
-      {"slots erased", {nullptr, nullptr, nullptr}, true, {"cze", "swe", "pol"}},
+      {"empty slots", {nullptr, nullptr, nullptr}, false, nullptr, {"", "", ""}},
+      {"second place written", {nullptr, "usa", nullptr}, false, nullptr, {"", "usa", ""}},
+      {"all three", {"cze", "usa", "pol"}, false, nullptr, {"cze", "usa", "pol"}},
+      {"a slot changes", {nullptr, "swe", nullptr}, false, nullptr, {"cze", "swe", "pol"}},
+      {"codes written over the slots", {nullptr, nullptr, nullptr}, false, "rak", {"cze", "swe", "pol"}},
+      {"no racer codes", {"CZE", "sweeper", " pol"}, false, nullptr, {"cze", "swe", "pol"}},
+      {"slots erased", {nullptr, nullptr, nullptr}, true, nullptr, {"cze", "swe", "pol"}},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.step);
     if (s.erase) store().DeleteAll();
+    if (s.code)
+      for (FinishSlotDisplay* p : places) p->a = s.code;
     for (std::size_t k = 0; k < 3; ++k)
       if (s.slots[k]) store().SetString(marbles::FinishSlotKey(static_cast<int>(k + 1)), s.slots[k]);
     rt->frame();

@@ -63,6 +63,20 @@ TEST_F(Gate, ClicksAgainstTheLastReadValue) {
   }
 }
 
+// The step reads the store again after startint was written over, the store unchanged.
+TEST_F(Gate, EachFrameLeavesTheStoredValueInStartint) {
+  start& g = gate();
+  rt->frame();
+  ASSERT_TRUE(rt->invoke(g, "Startclick"));
+  rt->frame();
+  ASSERT_EQ(g.startint, 1);
+  g.startint = 0;
+  rt->frame();
+  EXPECT_EQ(g.startint, 1);
+  ASSERT_TRUE(rt->invoke(g, "zavrit"));
+  EXPECT_FALSE(button->activeSelf());
+}
+
 TEST_F(Gate, UnsetStartControlIsReported) {
   start& g = add<start>("gate");
   rt->frame();

@@ -276,6 +276,12 @@ TEST_F(Tournament, PodiumKeeperFollowsTheFlagAndLooksUpAMissingPodium) {
   EXPECT_TRUE(podium->activeSelf());
   EXPECT_EQ(keeper.t_, 1);
 
+  keeper.t_ = 0;  // written over between frames, the store unchanged: read again
+  podium->setActive(false);
+  rt->frame();
+  EXPECT_TRUE(podium->activeSelf());
+  EXPECT_EQ(keeper.t_, 1);
+
   podium->destroy();
   rt->frame();
   platform::Object next = rt->create("poradi");

@@ -63,4 +63,36 @@ TEST_F(Marker, FollowsThePointsAndKeepsMotionAlongXAndY) {
   EXPECT_EQ(marker->position(), (Vec3{-3, 7, -3}));
 }
 
+// Between frames the store may change nothing while the marker's code or its points are written
+// by code: the next frame reads the points again, as a frame always does.
+TEST_F(Marker, ReadsThePointsAgainAfterItsFieldsAreWritten) {
+  store().SetInt("usa", 5);
+  store().SetInt("cze", 20);
+  platform::Object marker = rt->create("usa");
+  auto& m = marker->add<nacist_body>();
+  m.a = "usa";
+  rt->frame();
+  ASSERT_EQ(marker->position().z, -8);
+  const struct {
+    const char* name;
+    const char* code;   // written into a; nullptr leaves it
+    std::int32_t body;  // written into body; -100 leaves it
+    float depth;
+    std::int32_t read;
+  } steps[] = {
+      {"nothing written", nullptr, -100, -8, 5},
+      {"another code", "cze", -100, 7, 20},
+      {"the points field", nullptr, 3, 7, 20},
+      {"back to the first code", "usa", -100, -8, 5},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    if (s.code) m.a = s.code;
+    if (s.body != -100) m.body = s.body;
+    rt->frame();
+    EXPECT_EQ(marker->position().z, s.depth);
+    EXPECT_EQ(m.body, s.read);
+  }
+}
+
 }  // namespace

@@ -107,6 +107,23 @@ TEST_F(Board, KeepsTheLastRacerWhenItsSlotEmptiesAndFollowsPoints) {
   EXPECT_EQ(label->text(), "9b");
 }
 
+// The store unchanged, a code written over the slot's is read over again, and a label written by
+// someone else shows the points again.
+TEST_F(Board, ReadsTheSlotAgainAfterItsCodeIsWritten) {
+  auto& d = display<marbles::Pozice_T2>();
+  store().SetString("y2", "gre");
+  store().SetInt("gre", 4);
+  store().SetInt("spa", 7);
+  rt->frame();
+  ASSERT_EQ(label->text(), "4b");
+  d.a = "spa";
+  label->setText("other");
+  rt->frame();
+  EXPECT_EQ(d.a, "gre");
+  EXPECT_EQ(shownFlags(d), "gre");
+  EXPECT_EQ(label->text(), "4b");
+}
+
 TEST_F(Board, GettsOnlyReadsTheSlot) {
   auto& d = display<marbles::pozice_T1>();
   store().SetString("y1", "can");

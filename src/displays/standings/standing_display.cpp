@@ -5,12 +5,20 @@
 
 namespace marbles {
 
-void StandingDisplay::getts() { a = platform::store().GetString(StandingSlotKey(place_)); }
+void StandingDisplay::getts() {
+  const platform::SaveStore& s = platform::store();
+  a = s.GetString(StandingSlotKey(place_));
+  read_.mark(s);
+  readCode_ = a;
+  points_.clear();
+}
 
 void StandingDisplay::frame() {
-  getts();
+  const platform::SaveStore& s = platform::store();
+  if (!read_.still(s) || !sameCode(a, readCode_)) getts();
   if (!selector_.Select(a)) return;
-  text->setText(std::to_string(platform::store().GetInt(a)) + "b");
+  if (points_.empty()) points_ = std::to_string(s.GetInt(a)) + "b";
+  text->setText(points_);
 }
 
 }  // namespace marbles
