@@ -37,6 +37,14 @@ constexpr const char* kMemory = ":memory:";
 // The keys read lately and where their values live (null: absent), good while no key was
 // added or erased since (a map's values stay where they are until their key is erased): game
 // steps read the same few keys every frame, and a look here costs a comparison, not a hash.
+// Keys are short: a loop beats a call to the library's compare.
+bool sameKey(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 template <class V>
 struct Recent {
   struct Entry {
@@ -55,7 +63,7 @@ struct Recent {
   }
   V* find(KeyMap<V>& map, std::string_view key, std::uint64_t keyChanges) {
     Entry& e = entries[slot(key)];
-    if (e.keysAt == keyChanges && e.key == key) return e.value;
+    if (e.keysAt == keyChanges && sameKey(e.key, key)) return e.value;
     const auto it = map.find(key);
     e.key.assign(key);
     e.value = it == map.end() ? nullptr : &it->second;
