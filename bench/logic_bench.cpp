@@ -1,18 +1,21 @@
 // The game logic of a frame against a hand-written loop doing the same work. Two scenes:
 //  - Standings: sixteen markers pinned to their racer's points, five board places showing
 //    their racer's flag and points;
-//  - the podium of a track (Track1): four podium places and three panel places showing
-//    their finisher's flag, the leader camera, the start and tournament watchers.
+//  - the podium of a track (Track1) as a player sees it: the race run until its fourth
+//    finisher, then four podium places and three panel places showing their finisher's flag,
+//    the leader camera, the start and tournament watchers.
 // The engine runs whole frames of the loaded scene with the time scale at 0 (no physics, so
 // what is left is the frame's own work and the component steps). The hand loop does the same
 // store reads and writes the same flags, positions and texts into plain objects that it reaches
-// through pointers, as the displays reach theirs through references. Both are timed in
+// through pointers, as the displays reach theirs through references; like any frame loop worth
+// the name it writes a bank's flags only when the code it shows changes. Both are timed in
 // alternating batches of frames.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,18 +48,24 @@ struct HandScene {
   HandObject* make() { return &objects.at(used++); }
 };
 
-using Flags = std::array<HandObject*, kRacerCount>;
+// Sixteen flags and the code they show.
+struct Flags {
+  std::array<HandObject*, kRacerCount> flag{};
+  std::string shown;
+};
 
 Flags bankOf(HandScene& scene) {
   Flags f{};
-  for (HandObject*& o : f) o = scene.make();
+  for (HandObject*& o : f.flag) o = scene.make();
   return f;
 }
 
-void select(const Flags& bank, std::string_view code) {
+void select(Flags& bank, std::string_view code) {
+  if (marbles::sameCode(code, bank.shown)) return;
   const int k = marbles::rosterIndex(code);
   if (k < 0) return;
-  for (std::size_t i = 0; i < kRacerCount; ++i) bank[i]->active = int(i) == k;
+  for (std::size_t i = 0; i < kRacerCount; ++i) bank.flag[i]->active = int(i) == k;
+  bank.shown = code;
 }
 
 // ----- Standings -----
@@ -96,7 +105,7 @@ struct HandPodium {
   HandScene scene;
   std::array<Flags, 5> podium{};  // place 1 has two banks
   std::array<Flags, 3> panel{};
-  std::array<std::string, 4> shown;  // what the podium places show, refreshed on a finish only
+  std::array<std::string, 4> shown;  // what the podium places show, read on a finish only
   HandObject* camera = scene.make();
   HandObject* leader = scene.make();
   HandObject* podiumRoot = scene.make();
@@ -123,18 +132,23 @@ struct HandPodium {
   }
 };
 
-void fillFinish(platform::SaveStore& s) {
-  s.SetInt(marbles::kTournamentKey, 1);
-  for (std::size_t p = 0; p < 4; ++p) s.SetString(marbles::kFinishSlotKeys[p], kRoster[(p * 3 + 1) % kRacerCount]);
-}
-
-// Refreshes the podium places as a finish does, and names a leader for the camera.
-void refreshPodium(engine::Runtime& rt) {
-  for (const char* place : {"place1", "place2", "place3", "place4"}) {
-    platform::Object o = rt.findByName("poradi")->descendant(place);
-    for (platform::Component* c : o->components()) rt.invoke(*c, "getts");
+// Runs a tournament's first race, started as the start control would, until its fourth finisher
+// is on the podium. Without autoplay nothing moves on from the podium.
+void runToPodium(const char* scene, engine::Runtime& rt) {
+  constexpr int kMostFrames = 60 * 600;
+  rt.store().SetInt(marbles::kTournamentKey, 1);
+  rt.start(scene);
+  rt.frame();
+  platform::Component* start = rt.findComponent("start");
+  if (!start || !rt.invoke(*start, "Startclick")) {
+    std::fprintf(stderr, "logic_bench: %s has no start control\n", scene);
+    std::exit(1);
   }
-  rt.findByName("marbles")->descendant("ita")->setTag("first");
+  for (int f = 0; f < kMostFrames && rt.store().GetString(marbles::kFinishSlotKeys[3]).empty(); ++f) rt.frame();
+  if (rt.store().GetString(marbles::kFinishSlotKeys[3]).empty()) {
+    std::fprintf(stderr, "logic_bench: %s had no fourth finisher in %d frames\n", scene, kMostFrames);
+    std::exit(1);
+  }
 }
 
 // ----- timing -----
@@ -165,17 +179,15 @@ struct Figures {
 };
 
 void measure(const bench::Args& a, const char* scene, Figures& f) {
+  const bool standings = std::string_view(scene) == "Standings";
   bench::GameRun g(a, false);
   engine::Runtime& rt = *g.rt;
-  const bool standings = std::string_view(scene) == "Standings";
   if (standings) {
     rt.start(scene);
     rt.frame();  // the sweep's scene start clears the board's slots
     fillStandings(rt.store());
   } else {
-    fillFinish(rt.store());
-    rt.start(scene);
-    refreshPodium(rt);
+    runToPodium(scene, rt);
   }
   rt.setTimeScale(0);
   rt.frames(2);
