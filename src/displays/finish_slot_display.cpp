@@ -18,7 +18,7 @@ void FinishSlotDisplay::frame() {
   if (reads_ == Reads::EveryFrame) {
     if (!read_.still(platform::store()) || !sameCode(a, readValue_)) readSlot();
   }
-  selector().Select(a);
+  selector_->Select(a);
 }
 
 }  // namespace marbles

@@ -34,12 +34,14 @@ class FinishSlotDisplay : public platform::Component {
   enum class Reads { OnRefresh, EveryFrame };
   FinishSlotDisplay(int place, Reads reads) : place_(place), reads_(reads) {}
   void readSlot();
-  virtual const FlagSelector& selector() const { return selector_; }
+  // A place with banks of its own selects through its own selector (one that outlives this).
+  void selectWith(const FlagSelector& s) { selector_ = &s; }
 
  private:
   int place_;  // 1..4
   Reads reads_;
-  FlagSelector selector_{&bank};
+  FlagSelector bankSelector_{&bank};
+  const FlagSelector* selector_ = &bankSelector_;
   platform::StoreMark read_;  // the last read, and what it gave
   std::string readValue_;
 };

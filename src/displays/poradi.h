@@ -14,11 +14,10 @@ class poradi final : public PodiumPlace<1> {
   platform::ObjectRef confet;
   FlagBank bank1;  // fields cze1..swe1
 
+  poradi() { selectWith(both_); }
+
   // Reads "x1" into a first, so the flags work even when confet is unset; then shows confet.
   void getts() override;
-
- protected:
-  const FlagSelector& selector() const override { return both_; }
 
  private:
   FlagSelector both_{&bank, &bank1};

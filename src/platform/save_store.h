@@ -17,8 +17,14 @@ class SaveStore {
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   virtual void DeleteAll() = 0;
   // Grows with every change of what the store holds, so a reader that saw a value can tell
-  // without a lookup that it still holds.
-  virtual std::uint64_t version() const = 0;
+  // without a lookup that it still holds. Read in place: readers ask it every frame.
+  std::uint64_t version() const { return version_; }
+
+ protected:
+  void changed() { ++version_; }
+
+ private:
+  std::uint64_t version_ = 0;
 };
 
 // Which store a reader last read, and when: while that store has changed nothing, what it read

@@ -160,13 +160,13 @@ void Runtime::Impl::runFrameSteps() {
   }
   runPendingStarts();
   // The list is rebuilt only here, before the walk, and never under a walk still going (a
-  // step that runs frames of its own), so the walk needs no copy of it.
+  // step that runs frames of its own), so the walk needs no copy of it, nor a look at its size.
   if (frameWalks == 0) {
-    if (frameListDirty) {
+    if (frameMarks.dirty) {
       rebuildFrameList();
-    } else if (frameListShrunk) {  // objects gone or off, steps off or none: no walk of the scene
+    } else if (frameMarks.shrunk) {  // objects gone or off, steps off or none: no walk of the scene
       std::erase_if(frameList, [this](const auto& e) { return !stillSteps(e.first, *e.second); });
-      frameListShrunk = false;
+      frameMarks.shrunk = false;
     }
   }
   struct Walk {
@@ -174,18 +174,20 @@ void Runtime::Impl::runFrameSteps() {
     explicit Walk(int& w) : walks(w) { ++walks; }
     ~Walk() { --walks; }
   } walking(frameWalks);
-  for (std::size_t i = 0; i < frameList.size(); ++i) {
-    Component* c = frameList[i].second;  // a plain variable: clang 14 cannot capture a structured binding
-    const ObjectId id = frameList[i].first;
+  const std::pair<ObjectId, Component*>* const end = frameList.data() + frameList.size();
+  for (const std::pair<ObjectId, Component*>* e = frameList.data(); e != end; ++e) {
+    Component* c = e->second;  // a plain variable: clang 14 cannot capture a structured binding
     // Components lie all over the heap: the next one is fetched while this one steps.
-    if (i + 1 < frameList.size()) __builtin_prefetch(frameList[i + 1].second);
+    if (e + 1 != end) __builtin_prefetch(e[1].second);
     // Whatever could take a step off the list (an object switched off, made, destroyed or
     // freed, a step switched off) marks the list; unmarked, every entry still runs.
-    if ((frameListDirty || frameListShrunk) && !stillSteps(id, *c)) continue;
+    if (frameMarks.any() && !stillSteps(e->first, *c)) [[unlikely]]
+      continue;
     guarded(*c, "frame", [c] { c->frame(); });
-    // Still there after its step: a default step means none, and it leaves the list.
-    if ((!(frameListDirty || frameListShrunk) || node(id)) && platform::ComponentAccess::frameless(*c))
-      frameListShrunk = true;
+    // Still there after its step: a default step means none, and it leaves the list. Its
+    // object (and the step with it) may be gone only if the list was marked.
+    if ((!frameMarks.any() || node(e->first)) && platform::ComponentAccess::frameless(*c)) [[unlikely]]
+      frameMarks.shrunk = true;
   }
 }
 

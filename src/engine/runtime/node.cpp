@@ -128,7 +128,7 @@ void Node::destroy() {
   }
   ++platform::detail::activeChanges;  // gone from now on, though freed only at the sweep
   rt_.destroyQueue.push_back(id_);
-  rt_.frameListShrunk = true;
+  rt_.frameMarks.shrunk = true;
 }
 
 Component& Node::attach(std::unique_ptr<Component> component) {
@@ -139,7 +139,7 @@ Component& Node::attach(std::unique_ptr<Component> component) {
   slots_.push_back({std::move(component), false, false});
   view_.push_back(&c);
   ++attaches;
-  rt_.frameListDirty = true;
+  rt_.frameMarks.dirty = true;
   if (live_ && !destroyed_ && !rt_.building) {
     rt_.loadComponent(*this, c, true);
     if (live_ && !destroyed_) rt_.guarded(c, "activated", [&c] { c.activated(); });

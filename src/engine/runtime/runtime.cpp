@@ -63,7 +63,7 @@ Node& Runtime::Impl::newNode(std::string_view name, ObjectId parentId) {
   } else {
     roots.push_back(id);
   }
-  frameListDirty = true;
+  frameMarks.dirty = true;
   return n;
 }
 
@@ -85,7 +85,7 @@ void Runtime::Impl::freeNode(Node& n) {
   slotObjects[index] = nullptr;
   slots[index].reset();
   freeSlots.push_back(index);
-  frameListShrunk = true;
+  frameMarks.shrunk = true;
 }
 
 Object Runtime::Impl::findFirst(const std::function<bool(const Node&)>& match) const {
@@ -250,7 +250,7 @@ void Runtime::Impl::setLive(Node& root, bool on) {
   for (auto [n, flips] : changed)
     for (const ComponentSlot& slot : n->slots_)
       if (slot.started && !platform::ComponentAccess::frameless(*slot.component))
-        (on ? frameListDirty : frameListShrunk) = true;
+        (on ? frameMarks.dirty : frameMarks.shrunk) = true;
   startsMayRun = startsMayRun || on;
   for (auto [n, flips] : changed)
     if (n->hasBody_) physics.setEnabled(n->id_, on);
@@ -288,7 +288,7 @@ void Runtime::Impl::runPendingStarts() {
     ComponentSlot* s = slotOf(*n, c);
     if (!s || s->started) continue;
     s->started = true;
-    frameListDirty = true;
+    frameMarks.dirty = true;
     guarded(*c, "scene start", [c] { c->sceneStart(); });
   }
   pendingStarts.insert(pendingStarts.begin(), waiting.begin(), waiting.end());
@@ -305,11 +305,11 @@ void Runtime::Impl::rebuildFrameList() {
         }
       },
       true);
-  frameListDirty = false;
-  frameListShrunk = false;
+  frameMarks.dirty = false;
+  frameMarks.shrunk = false;
 }
 
-void Runtime::Impl::frameSwitchChanged(Component& c) { (c.frameEnabled() ? frameListDirty : frameListShrunk) = true; }
+void Runtime::Impl::frameSwitchChanged(Component& c) { (c.frameEnabled() ? frameMarks.dirty : frameMarks.shrunk) = true; }
 
 void Runtime::Impl::repeat(Component& c, float delay, float period, std::function<void()> op) {
   if (!std::isfinite(delay) || !std::isfinite(period)) {

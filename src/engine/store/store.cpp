@@ -92,10 +92,8 @@ struct Store::Impl {
   // Since the last successful commit.
   bool erased = false;
   KeySet dirtyInts, dirtyStrings;
-  std::uint64_t version = 0;
 
   void mark(KeySet& dirty, std::string_view key) {
-    ++version;
     if (db && dirty.find(key) == dirty.end()) dirty.emplace(key);
   }
   // The marked writes with their values, as one batch; the marks are cleared.
@@ -173,6 +171,7 @@ void Store::SetInt(std::string_view key, std::int32_t value) {
     ++impl_->keyChanges;
   }
   impl_->mark(impl_->dirtyInts, key);
+  changed();
 }
 
 std::string Store::GetString(std::string_view key) const {
@@ -189,6 +188,7 @@ void Store::SetString(std::string_view key, std::string_view value) {
     ++impl_->keyChanges;
   }
   impl_->mark(impl_->dirtyStrings, key);
+  changed();
 }
 
 void Store::DeleteAll() {
@@ -199,10 +199,8 @@ void Store::DeleteAll() {
   impl_->dirtyInts.clear();
   impl_->dirtyStrings.clear();
   impl_->erased = impl_->db.has_value();
-  ++impl_->version;
+  changed();
 }
-
-std::uint64_t Store::version() const { return impl_->version; }
 
 void Store::waitForFrameWrites(bool on) { impl_->waitEachFrame = on; }
 

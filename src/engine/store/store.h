@@ -47,9 +47,6 @@ class Store final : public platform::SaveStore {
   void SetString(std::string_view key, std::string_view value) override;
   void DeleteAll() override;
 
-  // Grows with every change of what the store holds (a write of another value, an erase).
-  std::uint64_t version() const override;
-
   // The writes since the last commit, in one transaction, written when this returns; nothing
   // when there were none. Waits for the store's writer (and a checkpoint of the log under
   // way). Throws StoreError when the file cannot be written; memory keeps the values and the
