@@ -107,7 +107,7 @@ struct HandPodium {
   std::array<Flags, 3> panel{};
   std::array<std::string, 4> shown;  // what the podium places show, read on a finish only
   HandObject* camera = scene.make();
-  HandObject* leader = scene.make();
+  HandObject* leader = scene.make();  // null while the scene has none, as the camera finds it
   HandObject* podiumRoot = scene.make();
   platform::Vec3 cameraVelocity{};
   std::int32_t tournament = 0, start = 0;
@@ -118,10 +118,12 @@ struct HandPodium {
   }
 
   void frame(platform::SaveStore& s, float dt) {
-    const marbles::SmoothStep c = marbles::criticallyDampedStep(camera->position, leader->position, cameraVelocity,
-                                                                0.3f, dt);
-    camera->position = c.position;
-    cameraVelocity = c.velocity;
+    if (leader) {
+      const marbles::SmoothStep c =
+          marbles::criticallyDampedStep(camera->position, leader->position, cameraVelocity, 0.3f, dt);
+      camera->position = c.position;
+      cameraVelocity = c.velocity;
+    }
     tournament = s.GetInt(marbles::kTournamentKey);
     if (tournament == 1) podiumRoot->active = true;
     start = s.GetInt(marbles::kStartKey);
@@ -194,6 +196,7 @@ void measure(const bench::Args& a, const char* scene, Figures& f) {
   auto hs = std::make_unique<HandStandings>();
   auto hp = std::make_unique<HandPodium>();
   for (std::size_t p = 0; p < 4; ++p) hp->shown[p] = rt.store().GetString(marbles::kFinishSlotKeys[p]);
+  if (!rt.findByTag("first")) hp->leader = nullptr;  // the leader finished: the camera holds still
   platform::SaveStore& store = rt.store();
   double engineNs = 0, handNs = 0;
   const double r = standings ? ratioOf([&] { rt.frame(); },
