@@ -119,8 +119,8 @@ struct HandPodium {
 
   void frame(platform::SaveStore& s, float dt) {
     if (leader) {
-      const marbles::SmoothStep c =
-          marbles::criticallyDampedStep(camera->position, leader->position, cameraVelocity, 0.3f, dt);
+      const marbles::SmoothStep c = marbles::criticallyDampedStep(camera->position, leader->position, cameraVelocity,
+                                                                  0.3f, dt);
       camera->position = c.position;
       cameraVelocity = c.velocity;
     }

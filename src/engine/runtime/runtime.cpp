@@ -309,7 +309,9 @@ void Runtime::Impl::rebuildFrameList() {
   frameMarks.shrunk = false;
 }
 
-void Runtime::Impl::frameSwitchChanged(Component& c) { (c.frameEnabled() ? frameMarks.dirty : frameMarks.shrunk) = true; }
+void Runtime::Impl::frameSwitchChanged(Component& c) {
+  (c.frameEnabled() ? frameMarks.dirty : frameMarks.shrunk) = true;
+}
 
 void Runtime::Impl::repeat(Component& c, float delay, float period, std::function<void()> op) {
   if (!std::isfinite(delay) || !std::isfinite(period)) {
