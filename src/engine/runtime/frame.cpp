@@ -99,6 +99,7 @@ void Runtime::Impl::dispatchEntry(ObjectId trigger, ObjectId entrant) {
 // Every press of a control ends here, whether named or reached by a tap or a key. A control
 // that a tap reached but that went away or was hidden since is not pressed.
 void Runtime::Impl::runPresses() {
+  if (presses.empty()) return;
   std::vector<PendingPress> now;
   now.swap(presses);
   for (const PendingPress& p : now) {

@@ -13,6 +13,7 @@ int pickPoints(int place) {
 Predictions::Predictions(Runtime& runtime) : runtime_(runtime), kept_(runtime, [this](ErasedBy by) { erased(by); }) {
   for (std::string_view key : {kPointsKey, kPicksKey, kRightKey}) kept_.keepInt(key);
   kept_.keepString(kPickKey);
+  changed();
 }
 
 void Predictions::erased(ErasedBy by) {
@@ -21,6 +22,7 @@ void Predictions::erased(ErasedBy by) {
   kept_.setString(kPickKey, "");
   outcome_ = {};
   found_ = {};
+  changed();
 }
 
 PredictionTotals Predictions::totals() const {
@@ -36,6 +38,7 @@ void Predictions::raceLoaded() {
   found_ = {};
   open_ = true;
   kept_.setString(kPickKey, "");
+  changed();
 }
 
 bool Predictions::pick(std::string_view code, const RaceOrder& order) {
@@ -44,6 +47,7 @@ bool Predictions::pick(std::string_view code, const RaceOrder& order) {
   outcome_.code = std::string(code);
   found_ = {&order, order.lineup(), i};
   kept_.setString(kPickKey, code);
+  changed();
   return true;
 }
 
@@ -76,6 +80,7 @@ void Predictions::update(const RaceOrder& order) {
   kept_.setInt(kPicksKey, add(t.picks, 1));
   if (outcome_.points > 0) kept_.setInt(kRightKey, add(t.right, 1));
   outcome_.total = totals().points;
+  changed();
 }
 
 }  // namespace engine::watch
