@@ -575,7 +575,11 @@ def track_scene(name, next_scene):
 # start jitter, and so every seed's races.
 
 def prediction_label():
-    return obj("prediction", components=[comp("Label", text=""), comp("PredictionLabel", label="Canvas/prediction")])
+    """The line, after its backing: a bar drawn behind it while it has text."""
+    return [obj("prediction_back", active=False),
+            obj("prediction", components=[comp("Label", text=""),
+                                          comp("PredictionLabel", label="Canvas/prediction",
+                                               backing="Canvas/prediction_back")])]
 
 
 def watching():
@@ -586,7 +590,7 @@ def watching():
         f["visual"] = flag_visual(f["name"][len("pick_"):])
     row = obj("picks", components=[comp("PickRow", label="Canvas/picks/title")],
               children=[label("title", "Pick your winner"), *flags])
-    return [row, prediction_label(), order_list()]
+    return [row, *prediction_label(), order_list()]
 
 
 def order_list():
@@ -675,7 +679,7 @@ def standings_scene():
         obj("Canvas", components=[comp("SceneAndURLLoader"), comp("left2")], children=[
             label("title", "Tournament standings"),
             control("leave", [call(LOADER, "left2", "left"), load("Menu")], autopress=8.0, text="Back to menu"),
-            prediction_label(),
+            *prediction_label(),
         ]),
     ]
     return {"objects": objects}
@@ -865,6 +869,8 @@ def menu_scene():
 #   text     Label fields: how its text is drawn (size in reference pixels, colour, alignment)
 
 PANEL = "#0f172ae6"
+LINE_BACKING = "#0f172acc"  # a little lighter than a panel: a line of text over the scene
+LIGHT_LINE_BACKING = "#ffffffb3"  # behind dark text over the standings' stripes
 SHADE = "#020617d9"
 FLAG = "#ffffff"  # untinted: the flag's stripes come from its visual
 INK = "#0f172a"   # text on the light sky and grass
@@ -944,6 +950,7 @@ TRACK_SCREEN = {
     **pick_row_screen(),
     **order_list_screen(),
     # Below the advert's button at the top right: a portrait screen has no room beside it.
+    "Canvas/prediction_back": {"layout": pin((0.5, 0), (900, 60), (0, 255)), "image": LINE_BACKING},
     "Canvas/prediction": {"layout": pin((0.5, 0), (900, 60), (0, 255)), "text": {"size": 36}},
 }
 
@@ -961,6 +968,7 @@ STANDINGS_SCREEN = {
     "Canvas": {"canvas": {}},
     "Canvas/title": {"layout": pin((0.5, 0), (900, 120), (0, 50)), "text": {"size": 80, "colour": INK}},
     "Canvas/leave": button_at((0.5, 1), (480, 120), (0, -60), back=True),
+    "Canvas/prediction_back": {"layout": pin((0.5, 1), (900, 60), (0, -200)), "image": LIGHT_LINE_BACKING},
     "Canvas/prediction": {"layout": pin((0.5, 1), (900, 60), (0, -200)), "text": {"size": 36, "colour": INK}},
     # Low on the right: a portrait screen shows the markers' row above it.
     "board": {"canvas": {}, "layout": pin((1, 1), (640, 620), (-60, -280)), "image": PANEL},

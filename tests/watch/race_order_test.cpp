@@ -266,18 +266,21 @@ TEST_F(RaceWatchTest, WithTheClockStoppedTheOrderStillSeesRacersMovedOrDestroyed
 }
 
 // Before the start the pick shows on its row only; once the racers leave, the row hides and the
-// prediction label shows it. The row's text is forced back if anything else writes it.
+// prediction label shows it, over its backing, which stays hidden while the label is empty. The
+// row's text is forced back if anything else writes it.
 TEST_F(RaceWatchTest, ThePickShowsOnItsRowBeforeTheStartAndOnTheLabelAfter) {
   startScene("Gate", R"({"objects": [
     {"name": "track", "position": [0, 20, 0], "physics": {"kind": "static", "colliders": [
       {"shape": "ramp", "length": 40, "width": 4, "drop": 6, "walls": 1}]}},
     {"name": "gate", "position": [0, 20, 3], "physics": {"kind": "static", "colliders": [{"shape": "box", "size": [4, 3, 0.2]}]}},
     {"name": "row", "components": [{"class": "Label"}, {"class": "PickRow", "fields": {"label": "row"}}]},
-    {"name": "text", "components": [{"class": "Label"}, {"class": "PredictionLabel", "fields": {"label": "text"}}]},
+    {"name": "back", "components": [{"class": "Image"}]},
+    {"name": "text", "components": [{"class": "Label"},
+      {"class": "PredictionLabel", "fields": {"label": "text", "backing": "back"}}]},
     )" + watchtest::marble("a", -1, 19.8f, 2.5f) +
                          "," + watchtest::marble("b", 1, 19.8f, 2.5f) + R"(]})");
   watch->predictions().raceLoaded();
-  platform::Object row = rt->findByName("row"), text = rt->findByName("text");
+  platform::Object row = rt->findByName("row"), text = rt->findByName("text"), back = rt->findByName("back");
   auto rowText = [&] { return row->find<platform::Label>()->text(); };
   auto labelText = [&] { return text->find<platform::Label>()->text(); };
   struct Step {
@@ -308,6 +311,7 @@ TEST_F(RaceWatchTest, ThePickShowsOnItsRowBeforeTheStartAndOnTheLabelAfter) {
     EXPECT_EQ(row->activeSelf(), s.rowShown);
     EXPECT_EQ(rowText(), s.row);
     EXPECT_EQ(labelText(), s.label);
+    EXPECT_EQ(back->activeSelf(), *s.label != '\0');
   }
 }
 

@@ -57,20 +57,25 @@ void PredictionLabel::frame() {
   shown_ = Shown{racing, t, outcome, open};
   shownOn_ = l;
   if (!w->racing()) {
-    l->setText("Prediction points: " + std::to_string(t.points) + " (" + std::to_string(t.right) + " of " +
-               std::to_string(t.picks) + " picks right)");
+    show(*l, "Prediction points: " + std::to_string(t.points) + " (" + std::to_string(t.right) + " of " +
+                 std::to_string(t.picks) + " picks right)");
     return;
   }
   const PickOutcome& o = w->predictions().outcome();
   if (o.code.empty() || shown_->open) {
-    l->setText("");
+    show(*l, "");
   } else if (!o.decided) {
-    l->setText("Your pick: " + o.code);
+    show(*l, "Your pick: " + o.code);
   } else {
     const std::string where = o.place == 0 ? "off the podium" : ordinal(o.place);
-    l->setText("Your pick " + o.code + ": " + where + ", +" + std::to_string(o.points) + " (total " +
-               std::to_string(o.total) + ")");
+    show(*l, "Your pick " + o.code + ": " + where + ", +" + std::to_string(o.points) + " (total " +
+                 std::to_string(o.total) + ")");
   }
+}
+
+void PredictionLabel::show(platform::Label& l, const std::string& text) {
+  l.setText(text);
+  if (platform::SceneObject* b = backing.get()) b->setActive(!text.empty());
 }
 
 void OrderList::sceneStart() {
@@ -194,7 +199,9 @@ void registerWatchComponents(platform::Registry& registry) {
       .field("prompt", &PickRow::prompt)
       .field("picked", &PickRow::picked)
       .op("Pick", &PickRow::Pick);
-  platform::Registrar<PredictionLabel>(registry, "PredictionLabel").field("label", &PredictionLabel::label);
+  platform::Registrar<PredictionLabel>(registry, "PredictionLabel")
+      .field("label", &PredictionLabel::label)
+      .field("backing", &PredictionLabel::backing);
   platform::Registrar<OrderList>(registry, "OrderList")
       .field("highlight", &OrderList::highlight)
       .field("plain", &OrderList::plain)

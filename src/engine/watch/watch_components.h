@@ -28,14 +28,18 @@ class PickRow : public platform::Component {
 
 // A label of the predictions: during a race, once picks have closed (till then the pick row
 // shows the pick), the pick and, once the podium is known, what it scored; elsewhere (the
-// standings) the tournament's prediction points.
+// standings) the tournament's prediction points. An optional backing, an object drawn behind
+// the line, keeps it legible over the scene: it is shown while the line has text.
 class PredictionLabel : public platform::Component {
  public:
   void frame() override;
 
   platform::ComponentRef<platform::Label> label;
+  platform::ObjectRef backing;
 
  private:
+  void show(platform::Label& l, const std::string& text);
+
   // What the text was last made of: it is made again only when that changes.
   struct Shown {
     bool racing = false;
