@@ -16,7 +16,6 @@ inline constexpr std::array<RacerCode, 16> kRoster = {
 };
 inline constexpr std::size_t kRacerCount = kRoster.size();
 
-// Position of code in the roster by exact, case-sensitive comparison; -1 when it is no racer code.
 // Codes are a few letters: a loop beats a call to the library's compare.
 constexpr bool sameCode(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -25,6 +24,7 @@ constexpr bool sameCode(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Position of code in the roster by exact, case-sensitive comparison; -1 when it is no racer code.
 constexpr int rosterIndex(std::string_view code) {
   for (std::size_t i = 0; i < kRoster.size(); ++i)
     if (sameCode(kRoster[i], code)) return static_cast<int>(i);

@@ -34,9 +34,6 @@ using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
 
 constexpr const char* kMemory = ":memory:";
 
-// The keys read lately and where their values live (null: absent), good while no key was
-// added or erased since (a map's values stay where they are until their key is erased): game
-// steps read the same few keys every frame, and a look here costs a comparison, not a hash.
 // Keys are short: a loop beats a call to the library's compare.
 bool sameKey(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -45,6 +42,9 @@ bool sameKey(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The keys read lately and where their values live (null: absent), good while no key was
+// added or erased since (a map's values stay where they are until their key is erased): game
+// steps read the same few keys every frame, and a look here costs a comparison, not a hash.
 template <class V>
 struct Recent {
   struct Entry {
