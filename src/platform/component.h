@@ -29,7 +29,7 @@ class Component {
   virtual void sceneStart() {}  // once, before its first per-frame step
   // Every frame while enabled and active. The default tells the engine the component has no
   // per-frame step, and the engine stops calling it; an override does not call it.
-  virtual void frame() { frameless_ = true; }
+  virtual void frame() { endFrameSteps(); }
   virtual void triggerEnter(Object entrant) { (void)entrant; }  // a collider entered this object's trigger
   virtual void activated() {}                                   // object became active in the hierarchy
   virtual void deactivated() {}                                 // object stopped being active in the hierarchy
@@ -57,12 +57,18 @@ class Component {
   // The registered class name ("poradi", "AdapterAdMob"); empty for unregistered types.
   const std::string& className() const { return className_; }
 
+ protected:
+  // Ends the per-frame step for good, from within it: a step whose work is over says so, and
+  // the engine calls it no more, whatever becomes of its object or of its switch. A walk of the
+  // frame list costs every step on it, doing nothing or not.
+  void endFrameSteps() { frameless_ = true; }
+
  private:
   friend struct ComponentAccess;
   Object owner_;
   ComponentHooks* hooks_ = nullptr;
   bool frameEnabled_ = true;
-  bool frameless_ = false;  // its frame() is the default one
+  bool frameless_ = false;  // no per-frame step (its frame() is the default one, or it ended)
   std::string className_;
 };
 

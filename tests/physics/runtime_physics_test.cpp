@@ -11,6 +11,7 @@
 
 #include "engine/physics/physics_components.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/runtime_impl.h"
 #include "engine/store/store.h"
 #include "physics/physics_scenes.h"
 #include "platform/component.h"
@@ -263,8 +264,13 @@ TEST_F(PhysicsRuntime, InactiveObjectsTakeNoPartUntilActiveAgain) {
   EXPECT_EQ(entries.size(), 2u) << "nothing is inside the finish when it comes back";
 }
 
+bool onFrameList(engine::Runtime& rt, const platform::Component* c) {
+  const auto& list = rt.impl().frameList;
+  return std::any_of(list.begin(), list.end(), [c](const auto& e) { return e.second == c; });
+}
+
 // The Mover in scaled time: a constant velocity, or waypoints at a speed, stopping at the last
-// one or looping.
+// one or looping. Once stopped at the last it never moves again, and leaves the frame list.
 TEST_F(PhysicsRuntime, MoverMovesItsObjectInScaledTime) {
   struct Case {
     const char* name;
@@ -272,15 +278,16 @@ TEST_F(PhysicsRuntime, MoverMovesItsObjectInScaledTime) {
     int frames;
     float timeScale;
     Vec3 want;
+    bool steps;  // still on the frame list
   };
   const Case cases[] = {
-      {"velocity", R"({"velocity": [1, 0, -2]})", 120, 1, {1 + 2, 0, -4}},
-      {"velocity at half speed", R"({"velocity": [1, 0, -2]})", 120, 0.5f, {1 + 1, 0, -2}},
-      {"frozen", R"({"velocity": [1, 0, -2]})", 120, 0, {1, 0, 0}},
-      {"to the first waypoint", R"({"waypoints": ["1 0 4", "5 0 4"], "speed": 2})", 60, 1, {1, 0, 2}},
-      {"stops at the last", R"({"waypoints": ["1 0 4", "5 0 4"], "speed": 2})", 600, 1, {5, 0, 4}},
-      {"round a loop", R"({"waypoints": ["1 0 4", "1 0 0"], "speed": 4, "loop": true})", 150, 1, {1, 0, 2}},
-      {"comma separated", R"({"waypoints": ["1, 0, 4"], "speed": 1})", 600, 1, {1, 0, 4}},
+      {"velocity", R"({"velocity": [1, 0, -2]})", 120, 1, {1 + 2, 0, -4}, true},
+      {"velocity at half speed", R"({"velocity": [1, 0, -2]})", 120, 0.5f, {1 + 1, 0, -2}, true},
+      {"frozen", R"({"velocity": [1, 0, -2]})", 120, 0, {1, 0, 0}, true},
+      {"to the first waypoint", R"({"waypoints": ["1 0 4", "5 0 4"], "speed": 2})", 60, 1, {1, 0, 2}, true},
+      {"stops at the last", R"({"waypoints": ["1 0 4", "5 0 4"], "speed": 2})", 600, 1, {5, 0, 4}, false},
+      {"round a loop", R"({"waypoints": ["1 0 4", "1 0 0"], "speed": 4, "loop": true})", 150, 1, {1, 0, 2}, true},
+      {"comma separated", R"({"waypoints": ["1, 0, 4"], "speed": 1})", 600, 1, {1, 0, 4}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -298,6 +305,7 @@ TEST_F(PhysicsRuntime, MoverMovesItsObjectInScaledTime) {
     EXPECT_NEAR(p.y, c.want.y, 1e-3);
     EXPECT_NEAR(p.z, c.want.z, 1e-3);
     EXPECT_NEAR(rt->physics().pose(rt->findByName("box").id()).position.z, c.want.z, 1e-3) << "the body moves along";
+    EXPECT_EQ(onFrameList(*rt, rt->findComponent("Mover")), c.steps);
     EXPECT_EQ(errors(), "");
     rt->setTimeScale(1);
   }
@@ -310,6 +318,7 @@ TEST_F(PhysicsRuntime, MoverWithABadWaypointSaysSoAndStaysStill) {
   rt->frames(30);
   EXPECT_EQ(rt->findByName("box")->position(), (Vec3{1, 0, 0}));
   EXPECT_EQ(testsupport::countLines(lines, platform::LogLevel::Error, "Mover on box: waypoints[1]: \"north\""), 1);
+  EXPECT_FALSE(onFrameList(*rt, rt->findComponent("Mover")));
 }
 
 }  // namespace

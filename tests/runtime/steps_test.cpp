@@ -145,6 +145,43 @@ TEST_F(RuntimeTest, AStepTakenOffAndBackStepsAgainInSceneOrder) {
   }
 }
 
+// A step that ends its per-frame steps is called no more: not when the list is built anew, nor
+// when its object or its switch goes off and on again. The steps around it go on in order.
+TEST_F(RuntimeTest, AStepThatEndsItsStepsIsCalledNoMore) {
+  platform::Object root = rt->create("root");
+  spy("a", "a", root);
+  Spy& b = spyOn(rt->create("b", rt->create("holder", root)), "b");
+  spy("c", "c", root);
+  rt->frame();
+  b.onFrame = [&b] { b.endSteps(); };
+  takeJournal();
+  rt->frames(2);
+  EXPECT_THAT(takeJournal(), ElementsAre("a:frame", "b:frame", "c:frame", "a:frame", "c:frame"));
+  const struct {
+    const char* what;
+    void (*act)(Spy& b);
+  } cases[] = {
+      {"its object off and on", [](Spy& b) { b.self().setActive(false), b.self().setActive(true); }},
+      {"its parent off and on", [](Spy& b) { b.self().parent()->setActive(false), b.self().parent()->setActive(true); }},
+      {"its step off and on", [](Spy& b) { b.setFrameEnabled(false), b.setFrameEnabled(true); }},
+      {"a new step",
+       [](Spy&) {
+         auto late = std::make_unique<Spy>();
+         late->id = "late";
+         platform::host().createObject("late")->attach(std::move(late));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act(b);
+    rt->frame();
+    const std::vector<std::string> j = takeJournal();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "b:frame"), 0);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "a:frame"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "c:frame"), 1);
+  }
+}
+
 // A hook that adds hooks while it runs: the new ones start with the next frame, and the one
 // running is not moved under itself (ASan sees it if the list reallocates).
 TEST_F(RuntimeTest, AFrameHookMayAddHooks) {

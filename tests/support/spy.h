@@ -36,6 +36,7 @@ class Spy : public platform::Component {
   void deactivated() override { note("off"); }
   void destruction() override { note("gone"); }
   void mark() { note("mark"); }
+  void endSteps() { endFrameSteps(); }
   void say(const std::string& what) { note("say " + what); }
 
   std::string id;

@@ -68,8 +68,14 @@ platform::Vec3 Mover::alongWaypoints(platform::Vec3 from, float distance) {
 
 void Mover::frame() {
   if (!ready_) sceneStart();
+  // Stopped at its last waypoint (a loop never is), or with none it could read: it never moves
+  // again, whatever its fields say.
+  if (broken_ || (!points_.empty() && next_ == points_.size())) {
+    endFrameSteps();
+    return;
+  }
   const float dt = platform::host().deltaTime();
-  if (broken_ || !(dt > 0)) return;
+  if (!(dt > 0)) return;
   const platform::Vec3 from = self().position();
   const platform::Vec3 to = points_.empty() ? from + velocity * dt : alongWaypoints(from, speed * dt);
   if (!(to == from)) self().setPosition(to);
