@@ -162,7 +162,8 @@ TEST_F(RuntimeTest, AStepThatEndsItsStepsIsCalledNoMore) {
     void (*act)(Spy& b);
   } cases[] = {
       {"its object off and on", [](Spy& b) { b.self().setActive(false), b.self().setActive(true); }},
-      {"its parent off and on", [](Spy& b) { b.self().parent()->setActive(false), b.self().parent()->setActive(true); }},
+      {"its parent off and on",
+       [](Spy& b) { b.self().parent()->setActive(false), b.self().parent()->setActive(true); }},
       {"its step off and on", [](Spy& b) { b.setFrameEnabled(false), b.setFrameEnabled(true); }},
       {"a new step",
        [](Spy&) {
