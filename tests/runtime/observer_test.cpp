@@ -47,8 +47,9 @@ TEST_F(RuntimeTest, ObserversFollowEachStepsEntriesAndEndTheFrameBeforeTheCommit
 }
 
 // One that an earlier observer removed during the walk is not told; one removed and added back
-// again is.
+// again is. Among a few observers and among many (the walk copies them elsewhere).
 TEST_F(RuntimeTest, AnObserverRemovedByAnEarlierOneIsNotTold) {
+  struct Quiet : engine::FrameObserver {};
   struct Noting : engine::FrameObserver {
     std::string name;
     std::function<void()> then;
@@ -74,20 +75,24 @@ TEST_F(RuntimeTest, AnObserverRemovedByAnEarlierOneIsNotTold) {
        },
        {"first", "second"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Noting a, b;
-    a.name = "first";
-    b.name = "second";
-    a.then = [&, act = c.act] { act(*rt, a, b); };
-    rt->addObserver(a);
-    rt->addObserver(b);
-    takeJournal();
-    rt->frame();
-    EXPECT_EQ(takeJournal(), c.told);
-    rt->removeObserver(a);
-    rt->removeObserver(b);
-  }
+  for (const std::size_t crowd : {0, 12})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " among " + std::to_string(crowd) + " more");
+      std::vector<Quiet> others(crowd);
+      for (Quiet& q : others) rt->addObserver(q);
+      Noting a, b;
+      a.name = "first";
+      b.name = "second";
+      a.then = [&, act = c.act] { act(*rt, a, b); };
+      rt->addObserver(a);
+      rt->addObserver(b);
+      takeJournal();
+      rt->frame();
+      EXPECT_EQ(takeJournal(), c.told);
+      rt->removeObserver(a);
+      rt->removeObserver(b);
+      for (Quiet& q : others) rt->removeObserver(q);
+    }
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ const ContactSound* SoundSystem::soundOf(platform::ObjectId id, std::uint64_t ac
 }
 
 void SoundSystem::beforeCommit() {
+  if (hits_.empty()) return;  // most frames: nothing was hit
   // The loudest hits of the frame, as many as there are voices: the rest would be stolen at once.
   // A frame has a handful: an insertion sort, stable and with no buffer to allocate.
   for (std::size_t k = 1; k < hits_.size(); ++k) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/runtime/button.h"
 #include "engine/runtime/runtime_impl.h"
@@ -60,11 +61,19 @@ void Runtime::Impl::stepPhysics() {
 }
 
 void Runtime::Impl::notifyObservers(void (FrameObserver::*event)(), const char* what) {
-  // A copy, since an observer may remove itself; one buffer per nesting depth, kept between
-  // calls, so a physics step's notice allocates nothing.
-  if (observerDepth == observerWalks.size()) observerWalks.emplace_back();
-  std::vector<FrameObserver*>& now = observerWalks[observerDepth];
-  now.assign(observers.begin(), observers.end());
+  // A copy, since an observer may remove itself: on the stack while there are a handful, as
+  // there are, else in a buffer per nesting depth, kept between calls. A notice allocates nothing.
+  constexpr std::size_t kOnStack = 8;
+  FrameObserver* few[kOnStack];
+  std::span<FrameObserver* const> now;
+  if (observers.size() <= kOnStack) {
+    std::copy(observers.begin(), observers.end(), few);
+    now = {few, observers.size()};
+  } else {
+    if (observerDepth == observerWalks.size()) observerWalks.emplace_back();
+    observerWalks[observerDepth].assign(observers.begin(), observers.end());
+    now = observerWalks[observerDepth];
+  }
   struct Depth {
     std::size_t& depth;
     explicit Depth(std::size_t& d) : depth(d) { ++depth; }
