@@ -15,9 +15,9 @@ TEST(Roster, CodesAreMatchedWholeAndCaseSensitive) {
     std::string_view value;
     int index;
   } cases[] = {
-      {"cze", 0},  {"usa", 1},    {"belg", 4},  {"ita", 7},   {"swe", 15},   {"", -1},
-      {"CZE", -1}, {"Cze", -1},   {"cze ", -1}, {" cze", -1}, {"cz", -1},    {"czee", -1},
-      {"bel", -1}, {"belg1", -1}, {"cze1", -1}, {"x1", -1},   {"first", -1}, {"t_", -1},
+      {"cze", 0},    {"usa", 1},   {"belg", 4}, {"ita", 7},   {"swe", 15}, {"", -1},      {"CZE", -1},  {"Cze", -1},
+      {"cze ", -1},  {" cze", -1}, {"cz", -1},  {"czee", -1}, {"bel", -1}, {"belg1", -1}, {"cze1", -1}, {"x1", -1},
+      {"first", -1}, {"t_", -1},   {"xze", -1}, {"cxe", -1},  {"czx", -1}, {"ita", 7},    {"itx", -1},  {"bxlg", -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "'" << c.value << "'");
