@@ -17,7 +17,8 @@ void T_track1_true::lookUp() {
 }
 
 void T_track1_true::keepPodium() {
-  if (t_ == 1 && poradi) poradi->setActive(true);
+  if (t_ != 1) return;
+  if (platform::SceneObject* p = poradi.get()) p->setActive(true);  // one look-up of the podium
 }
 
 void T_track1_true::load() { lookUp(); }

@@ -25,12 +25,14 @@ void Runtime::Impl::runFrame() {
   delta = static_cast<float>(realDelta * timeScale);
   scaledTime += delta;
 
-  doSceneLoad();    // 1
-  stepPhysics();    // 2
-  runPresses();     // 3
-  runRepeats();     // 4
-  runFrameSteps();  // 5
-  sweep();          // 6
+  // A phase with nothing to do costs its test here, not a call: most frames load nothing, take
+  // no press and destroy nothing.
+  if (scenePending) doSceneLoad();     // 1
+  if (delta > 0) stepPhysics();        // 2
+  if (!presses.empty()) runPresses();  // 3
+  if (!repeats.empty()) runRepeats();  // 4
+  runFrameSteps();                     // 5
+  if (!destroyQueue.empty()) sweep();  // 6
   notifyObservers(&FrameObserver::beforeCommit, "frame end");
   commitStore();  // 7
 }
@@ -168,7 +170,7 @@ void Runtime::Impl::runFrameSteps() {
       self.log(platform::LogLevel::Error, std::string("frame hook failed: ") + e.what());
     }
   }
-  runPendingStarts();
+  if (startsMayRun) runPendingStarts();
   // The list is rebuilt only here, before the walk, and never under a walk still going (a
   // step that runs frames of its own), so the walk needs no copy of it, nor a look at its size.
   if (frameWalks == 0) {
