@@ -15,7 +15,12 @@ bool FlagSelector::unchangedSinceLast(std::string_view code) const {
 bool FlagSelector::apply(std::string_view code) const {
   if (unchangedSinceLast(code)) return true;
   const int k = rosterIndex(code);
-  if (k < 0) return false;
+  if (k < 0) {
+    missCode_ = code;
+    missed_ = true;
+    return false;
+  }
+  missed_ = false;
   still_ = false;
   const std::uint64_t before = platform::activeChanges();
   for (FlagBank* bank : banks_)

@@ -35,6 +35,9 @@ class FlagSelector {
     if (still_ && stillAt_ == platform::activeChanges() && stillRefs_ == platform::ObjectRef::retargets() &&
         sameCode(code, stillCode_))
       return true;
+    // No racer's code, as the last time it was asked: still none, and nothing to write. The
+    // places show an empty slot for most of a race.
+    if (missed_ && sameCode(code, missCode_)) return false;
     return apply(code);
   }
 
@@ -51,6 +54,8 @@ class FlagSelector {
   mutable bool still_ = false;
   mutable std::uint64_t stillAt_ = 0;
   mutable std::uint64_t stillRefs_ = 0;  // ObjectRef::retargets() when the banks last compared equal
+  mutable std::string missCode_;         // the last code asked that is no racer's, while missed_
+  mutable bool missed_ = false;
 };
 
 // Registers a bank's sixteen fields named by the racer codes plus suffix ("cze", or "cze1").

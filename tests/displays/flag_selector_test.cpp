@@ -60,6 +60,30 @@ TEST_F(FlagSelectorTest, AValueThatIsNoRacerCodeWritesNothing) {
   EXPECT_EQ(errors(), 0) << dumpLogs();
 }
 
+// Codes and non-codes in turn, each asked twice: a non-code leaves the last selection as it
+// is, whatever came before it, and a code after it is selected.
+TEST_F(FlagSelectorTest, NonCodesInTurnWithCodesLeaveTheLastSelection) {
+  poradi2& p = place<poradi2>("p");
+  setFlags(p.bank, all('1'));
+  const marbles::FlagSelector selector{&p.bank};
+  const struct {
+    const char* code;
+    bool selects;
+    std::string flags;
+  } steps[] = {
+      {"", false, all('1')},      {"ita", true, only("ita")}, {"", false, only("ita")},
+      {"x1", false, only("ita")}, {"swe", true, only("swe")}, {"x1", false, only("swe")},
+      {"ita", true, only("ita")}, {"x1", false, only("ita")}, {"", false, only("ita")},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(std::string("'") + s.code + "'");
+    for (int asked = 0; asked < 2; ++asked) {
+      EXPECT_EQ(selector.Select(s.code), s.selects);
+      EXPECT_EQ(flags(p.bank), s.flags);
+    }
+  }
+}
+
 TEST_F(FlagSelectorTest, TheSelectionIsForcedBackOnEveryFrame) {
   poradi2& p = place<poradi2>("p");
   p.a = "ita";
