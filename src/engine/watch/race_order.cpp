@@ -65,8 +65,7 @@ bool RaceOrder::ahead(std::size_t a, std::size_t b) const {
   return a < b;
 }
 
-const std::vector<std::size_t>& RaceOrder::order() const {
-  if (!dirty_ && order_.size() == racers_.size()) return order_;
+const std::vector<std::size_t>& RaceOrder::sort() const {
   if (order_.size() != racers_.size()) {
     order_.resize(racers_.size());
     std::iota(order_.begin(), order_.end(), std::size_t{0});
@@ -86,11 +85,6 @@ const std::vector<std::size_t>& RaceOrder::order() const {
   if (moved) ++revision_;
   dirty_ = false;
   return order_;
-}
-
-std::uint64_t RaceOrder::revision() const {
-  if (dirty_) order();
-  return revision_;
 }
 
 }  // namespace engine::watch

@@ -37,18 +37,26 @@ class RaceOrder {
   // Every racer has finished or is gone: nothing can change the order any more.
   bool settled() const;
 
-  // Racer indices in race order; recomputed only after a change.
-  const std::vector<std::size_t>& order() const;
+  // Racer indices in race order; recomputed only after a change. The unchanged case is in
+  // place: every watcher asks every frame.
+  const std::vector<std::size_t>& order() const {
+    if (!dirty_ && order_.size() == racers_.size()) return order_;
+    return sort();
+  }
   // Grows with every change of the order or of a racer's place: a reader that showed the
   // order at one revision need not look again until it moves. Progress that leaves the order
   // as it was is no change.
-  std::uint64_t revision() const;
+  std::uint64_t revision() const {
+    if (dirty_) sort();
+    return revision_;
+  }
   // Changes with every reset, to a number no other order has had: while it reads the same,
   // each index has the racer it had.
   std::uint64_t lineup() const { return lineup_; }
 
  private:
   bool ahead(std::size_t a, std::size_t b) const;  // a comes before b
+  const std::vector<std::size_t>& sort() const;
 
   std::vector<RacerState> racers_;
   // What the order sorts on, each racer's as in racers_, kept together: the sort runs after

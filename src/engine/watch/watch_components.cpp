@@ -166,13 +166,15 @@ void OrderList::frame() {
   const RaceOrder& order = w->order();
   const platform::SceneObject* followed = w->camera().following() ? w->camera().target().get() : nullptr;
   const Shown now{&order, order.revision(), followed};
-  const std::vector<std::size_t>& ranked = order.order();
   if (shown_ == now) {
     // The order as last shown: each row has the racer it had, and only a flag still without
     // its racer's look (one gone from the scene, say) has anything left to do.
+    if (unflagged_.empty()) return;
+    const std::vector<std::size_t>& ranked = order.order();
     std::erase_if(unflagged_, [&](std::size_t k) { return showFlag(rows_[k], order.racer(ranked[k])); });
     return;
   }
+  const std::vector<std::size_t>& ranked = order.order();
   unflagged_.clear();
   for (std::size_t k = 0; k < rows_.size() && k < ranked.size(); ++k) {
     Row& row = rows_[k];
