@@ -14,11 +14,4 @@ void FinishSlotDisplay::readSlot() {
 
 void FinishSlotDisplay::getts() { readSlot(); }
 
-void FinishSlotDisplay::frame() {
-  if (reads_ == Reads::EveryFrame) {
-    if (!read_.still(platform::store()) || !sameCode(a, readValue_)) readSlot();
-  }
-  selector_->Select(a);
-}
-
 }  // namespace marbles

@@ -10,7 +10,9 @@
 
 #include "displays/flag_selector.h"
 #include "platform/component.h"
+#include "platform/host.h"
 #include "platform/save_store.h"
+#include "state/roster.h"
 
 namespace marbles {
 
@@ -23,7 +25,6 @@ class FinishSlotDisplay : public platform::Component {
   FinishSlotDisplay(const FinishSlotDisplay&) = delete;
   FinishSlotDisplay& operator=(const FinishSlotDisplay&) = delete;
 
-  void frame() override;
   // Reads the slot into a. Podium places extend it with their side effects. The panel places
   // all read theirs here too: the next frame would read it anyway, and one rule serves three.
   virtual void getts();
@@ -31,15 +32,17 @@ class FinishSlotDisplay : public platform::Component {
   int place() const { return place_; }
 
  protected:
-  enum class Reads { OnRefresh, EveryFrame };
-  FinishSlotDisplay(int place, Reads reads) : place_(place), reads_(reads) {}
+  explicit FinishSlotDisplay(int place) : place_(place) {}
   void readSlot();
+  void select() const { selector_->Select(a); }
+  void follow() {  // a panel place's read, skipped as above
+    if (!read_.still(platform::store()) || !sameCode(a, readValue_)) readSlot();
+  }
   // A place with banks of its own selects through its own selector (one that outlives this).
   void selectWith(const FlagSelector& s) { selector_ = &s; }
 
  private:
   int place_;  // 1..4
-  Reads reads_;
   FlagSelector bankSelector_{&bank};
   const FlagSelector* selector_ = &bankSelector_;
   platform::StoreMark read_;  // the last read, and what it gave
@@ -49,15 +52,24 @@ class FinishSlotDisplay : public platform::Component {
 // A podium place: selects every frame from `a`, which only getts refreshes.
 template <int Place>
 class PodiumPlace : public FinishSlotDisplay {
+ public:
+  void frame() override { select(); }
+
  protected:
-  PodiumPlace() : FinishSlotDisplay(Place, Reads::OnRefresh) {}
+  PodiumPlace() : FinishSlotDisplay(Place) {}
 };
 
 // A panel place: re-reads its slot every frame, then selects.
 template <int Place>
 class PanelPlace : public FinishSlotDisplay {
+ public:
+  void frame() override {
+    follow();
+    select();
+  }
+
  protected:
-  PanelPlace() : FinishSlotDisplay(Place, Reads::EveryFrame) {}
+  PanelPlace() : FinishSlotDisplay(Place) {}
 };
 
 }  // namespace marbles
