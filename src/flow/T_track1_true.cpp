@@ -16,16 +16,15 @@ void T_track1_true::lookUp() {
   find();
 }
 
-void T_track1_true::keepPodium() {
-  if (t_ != 1) return;
-  if (platform::SceneObject* p = poradi.get()) p->setActive(true);  // one look-up of the podium
+void T_track1_true::keepPodium(platform::SceneObject* podium) {
+  if (t_ == 1 && podium) podium->setActive(true);
 }
 
 void T_track1_true::load() { lookUp(); }
 
 void T_track1_true::sceneStart() {
   lookUp();
-  keepPodium();
+  keepPodium(poradi.get());
 }
 
 void T_track1_true::frame() {
@@ -35,8 +34,12 @@ void T_track1_true::frame() {
     read_.mark(s);
     readValue_ = t_;
   }
-  if (!poradi) find();
-  keepPodium();
+  platform::SceneObject* podium = poradi.get();  // one look-up of the podium a frame
+  if (!podium) {
+    find();
+    podium = poradi.get();
+  }
+  keepPodium(podium);
 }
 
 }  // namespace marbles

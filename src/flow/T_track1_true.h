@@ -20,7 +20,7 @@ class T_track1_true : public platform::Component {
 
  private:
   void lookUp();
-  void keepPodium();
+  void keepPodium(platform::SceneObject* podium);
 
   // The frame's last read: while the store has changed nothing and t_ holds what it gave, a read
   // would give the same.

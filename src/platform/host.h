@@ -19,7 +19,12 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  virtual SaveStore& store() = 0;
+  // The saved state. A host serves one store for its whole life, which game code reads in
+  // every step: a plain read, not a call.
+  SaveStore& store() {
+    assert(store_ && "host without a store");
+    return *store_;
+  }
 
   // Clocks. Scaled frame time = real frame time x time scale; the scale is process-wide and
   // survives scene loads.
@@ -56,7 +61,8 @@ class Host {
   const ObjectTable& objectTable() const { return objectTable_; }
 
  protected:
-  ObjectTable objectTable_;  // kept by a host that publishes its objects; empty: resolve() answers
+  ObjectTable objectTable_;     // kept by a host that publishes its objects; empty: resolve() answers
+  SaveStore* store_ = nullptr;  // set by the host before any step runs
 };
 
 namespace detail {

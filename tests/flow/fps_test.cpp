@@ -16,12 +16,14 @@ using flowtest::FlowTest;
 // no measurable time (a coarse clock can report two equal instants).
 class ClockOverride final : public platform::Host {
  public:
-  ClockOverride(engine::Runtime& rt, double realDelta) : rt_(rt), realDelta_(realDelta) { platform::installHost(this); }
+  ClockOverride(engine::Runtime& rt, double realDelta) : rt_(rt), realDelta_(realDelta) {
+    store_ = &rt.store();
+    platform::installHost(this);
+  }
   ~ClockOverride() override { platform::installHost(&rt_); }
 
   double realDeltaTime() const override { return realDelta_; }
 
-  platform::SaveStore& store() override { return rt_.store(); }
   float deltaTime() const override { return rt_.deltaTime(); }
   float timeScale() const override { return rt_.timeScale(); }
   void setTimeScale(float s) override { rt_.setTimeScale(s); }

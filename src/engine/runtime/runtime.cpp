@@ -17,7 +17,9 @@ Runtime::Impl::Impl(Runtime& s, RuntimeOptions o)
       store(options.store ? std::move(options.store) : Store::open(":memory:")),
       physics(options.physics),
       mainThread(std::this_thread::get_id()),
-      random(streamSeed(options.seed, RandomStream::Draws, 0)) {}
+      random(streamSeed(options.seed, RandomStream::Draws, 0)) {
+  self.store_ = store.get();
+}
 
 // ----- objects -----
 
@@ -150,11 +152,9 @@ Object firstActive(const Runtime::Impl& rt, const std::vector<ObjectId>& ids) {
 }
 }  // namespace
 
-Object Runtime::Impl::findFirstTagged(std::string_view tag) const {
+Object Runtime::Impl::lookUpTagged(std::string_view tag) const {
   if (tag.empty()) return findFirst([](const Node& n) { return n.tag_.empty(); });
   TagAnswer& last = lastTagAnswer;
-  if (last.valid && last.tagWrites == tagWrites && last.activeChanges == platform::activeChanges() && last.tag == tag)
-    return last.found;
   auto it = tagged.find(tag);
   last.found = it == tagged.end() ? Object{} : firstActive(*this, it->second);
   last.tag = tag;
@@ -510,7 +510,6 @@ void Runtime::addBody(platform::Object o, const physics::Body& body) {
 physics::PhysicsWorld& Runtime::physics() { return impl_->physics; }
 Store& Runtime::saveStore() { return *impl_->store; }
 platform::Registry& Runtime::registry() { return *impl_->registry; }
-platform::SaveStore& Runtime::store() { return *impl_->store; }
 
 float Runtime::deltaTime() const { return impl_->delta; }
 float Runtime::timeScale() const { return impl_->timeScale; }

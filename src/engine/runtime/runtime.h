@@ -168,7 +168,6 @@ class Runtime final : public platform::Host {
   std::uint64_t creations() const;
 
   // ----- platform::Host -----
-  platform::SaveStore& store() override;
   float deltaTime() const override;
   float timeScale() const override;
   void setTimeScale(float scale) override;

@@ -143,7 +143,14 @@ struct Runtime::Impl final : platform::ComponentHooks {
   template <class F>
   void walk(F&& f, bool liveOnly) const;  // scene order; f(Node&)
   Object findFirst(const std::function<bool(const Node&)>& match) const;
-  Object findFirstTagged(std::string_view tag) const;
+  // The follower asks every frame: answered in place while nothing was tagged or switched since.
+  Object findFirstTagged(std::string_view tag) const {
+    const TagAnswer& last = lastTagAnswer;
+    if (last.valid && last.tagWrites == tagWrites && last.activeChanges == platform::activeChanges() && last.tag == tag)
+      return last.found;
+    return lookUpTagged(tag);
+  }
+  Object lookUpTagged(std::string_view tag) const;
   Object findFirstNamed(std::string_view name) const;
   // The first object at this path from the roots, destroyed ones skipped.
   Node* findLivePath(std::string_view path) const;

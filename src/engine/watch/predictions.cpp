@@ -66,8 +66,7 @@ int Predictions::indexIn(const RaceOrder& order) const {
   return found_.index;
 }
 
-void Predictions::update(const RaceOrder& order) {
-  if (outcome_.code.empty() || outcome_.decided) return;
+void Predictions::decide(const RaceOrder& order) {
   const int i = indexIn(order);
   const int place = i < 0 ? 0 : order.racer(static_cast<std::size_t>(i)).place;
   const bool onPodium = place != 0 && place <= kPodiumPlaces;

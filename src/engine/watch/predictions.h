@@ -54,7 +54,9 @@ class Predictions {
   }
   bool open() const { return open_; }
   // Scores the pick once the order has its podium (or can change no more). Call after updates.
-  void update(const RaceOrder& order);
+  void update(const RaceOrder& order) {
+    if (!outcome_.code.empty() && !outcome_.decided) decide(order);  // most frames: nothing to score
+  }
 
   const PickOutcome& outcome() const { return outcome_; }
   PredictionTotals totals() const;
@@ -63,6 +65,7 @@ class Predictions {
   std::uint64_t revision() const { return revision_; }
 
  private:
+  void decide(const RaceOrder& order);
   void erased(ErasedBy by);
   void changed() { revision_ = revisions_.fetch_add(1, std::memory_order_relaxed) + 1; }
 

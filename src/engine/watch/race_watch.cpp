@@ -11,8 +11,6 @@ namespace engine::watch {
 
 namespace {
 
-RaceWatch* live = nullptr;
-
 constexpr double kStep = 1.0 / 60;    // the runtime's fixed physics step
 constexpr float kStartRun = 0.5f;     // a racer this far from where it stood still: the race is on
 constexpr float kStillSpeed = 0.05f;  // units/s: slower than this a racer stands still
@@ -22,15 +20,13 @@ constexpr float kStillSpeed = 0.05f;  // units/s: slower than this a racer stand
 RaceWatch::RaceWatch(Runtime& runtime, WatchOptions options)
     : runtime_(runtime), options_(std::move(options)), predictions_(runtime), follow_(runtime, options_.follow) {
   runtime_.addObserver(*this);
-  live = this;
+  live_ = this;
 }
 
 RaceWatch::~RaceWatch() {
   runtime_.removeObserver(*this);
-  if (live == this) live = nullptr;
+  if (live_ == this) live_ = nullptr;
 }
-
-RaceWatch* RaceWatch::current() { return live; }
 
 double RaceWatch::raceTime() const { return started_ ? sceneTime_ - startTime_ : 0; }
 

@@ -38,7 +38,7 @@ class RaceWatch final : public FrameObserver {
   RaceWatch(const RaceWatch&) = delete;
   RaceWatch& operator=(const RaceWatch&) = delete;
 
-  static RaceWatch* current();
+  static RaceWatch* current() { return live_; }  // asked by every watching step, every frame
 
   bool racing() const { return racing_; }    // the scene has a track and racers on it
   bool started() const { return started_; }  // the race clock runs
@@ -64,6 +64,7 @@ class RaceWatch final : public FrameObserver {
   const FollowCamera& camera() const { return follow_; }
 
  private:
+  static inline RaceWatch* live_ = nullptr;
   void sceneLoaded() override;
   void afterStep() override;
   void beforeCommit() override;
