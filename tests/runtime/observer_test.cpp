@@ -95,5 +95,38 @@ TEST_F(RuntimeTest, AnObserverRemovedByAnEarlierOneIsNotTold) {
     }
 }
 
+// An observer that, at a frame's end, adds many more and runs a frame of its own: the inner
+// walk, of many, starts while the outer one, of a few, goes on, and both tell whom they should.
+TEST_F(RuntimeTest, AWalkOfManyObserversInsideAWalkOfAFew) {
+  struct Counting : engine::FrameObserver {
+    int ends = 0;
+    void beforeCommit() override { ++ends; }
+  };
+  struct Grower : engine::FrameObserver {
+    engine::Runtime* rt = nullptr;
+    std::vector<Counting>* crowd = nullptr;
+    bool done = false;
+    void beforeCommit() override {
+      if (done) return;
+      done = true;
+      for (Counting& c : *crowd) rt->addObserver(c);
+      rt->frame();
+    }
+  };
+  std::vector<Counting> crowd(12);
+  Counting after;
+  Grower grower;
+  grower.rt = rt.get();
+  grower.crowd = &crowd;
+  rt->addObserver(grower);
+  rt->addObserver(after);
+  rt->frame();
+  for (const Counting& c : crowd) EXPECT_EQ(c.ends, 1);  // told by the inner frame only
+  EXPECT_EQ(after.ends, 2);                              // by the inner frame and the outer one
+  for (Counting& c : crowd) rt->removeObserver(c);
+  rt->removeObserver(after);
+  rt->removeObserver(grower);
+}
+
 }  // namespace
 }  // namespace runtimetest

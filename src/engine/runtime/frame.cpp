@@ -72,7 +72,7 @@ void Runtime::Impl::notifyObservers(void (FrameObserver::*event)(), const char* 
     std::copy(observers.begin(), observers.end(), few);
     now = {few, observers.size()};
   } else {
-    if (observerDepth == observerWalks.size()) observerWalks.emplace_back();
+    while (observerWalks.size() <= observerDepth) observerWalks.emplace_back();  // outer walks may be on the stack
     observerWalks[observerDepth].assign(observers.begin(), observers.end());
     now = observerWalks[observerDepth];
   }
