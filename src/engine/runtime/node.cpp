@@ -51,13 +51,13 @@ void Node::changeActive(bool on) {
 }
 
 physics::Pose Node::worldPose() const {
-  if (parent_.generation == 0) return local_;  // a root: nothing to compose, nor to keep
+  // A root, or under identity poses only with numbers the walk would keep: nothing to compose,
+  // nor to keep. The marbles, read every frame, are the second.
+  if (parent_.generation == 0 || (identityAbove_ && localKeeps_)) return local_;
   if (worldStamp_ == rt_.poseEpoch) return world_;
   physics::Pose pose = local_;
-  // Under identity poses only, the walk below would keep every number: no walk.
-  if (!identityAbove_ || !keepsUnder(pose))
-    for (Node* p = rt_.node(parent_); p; p = rt_.node(p->parent_))
-      if (!isIdentity(p->local_) || !keepsUnder(pose)) pose = posemath::compose(p->local_, pose);
+  for (Node* p = rt_.node(parent_); p; p = rt_.node(p->parent_))
+    if (!isIdentity(p->local_) || !keepsUnder(pose)) pose = posemath::compose(p->local_, pose);
   world_ = pose;
   worldStamp_ = rt_.poseEpoch;
   return pose;
@@ -65,21 +65,33 @@ physics::Pose Node::worldPose() const {
 
 void Node::setWorldPose(const physics::Pose& world) {
   Node* p = parent_.generation == 0 ? nullptr : rt_.node(parent_);
-  if (!p || (identityAbove_ && keepsUnder(world))) {  // a root, or under identity poses only
+  if (!p) {  // a root
     setLocal(world);
     return;
   }
+  const bool keeps = keepsUnder(world);
+  if (identityAbove_ && keeps) {  // under identity poses only
+    storeLocal(world, keeps);
+    return;
+  }
   const physics::Pose parent = p->worldPose();
-  setLocal(isIdentity(parent) && keepsUnder(world) ? world : posemath::relative(parent, world));
+  if (isIdentity(parent) && keeps)
+    storeLocal(world, keeps);
+  else
+    setLocal(posemath::relative(parent, world));
 }
 
 bool Node::identityUnder(const Node* parent) {
   return !parent || (parent->identityAbove_ && isIdentity(parent->local_));
 }
 
-void Node::setLocal(const physics::Pose& local) {
+// A root's world pose is its local one whatever its numbers: it needs no test.
+void Node::setLocal(const physics::Pose& local) { storeLocal(local, parent_.generation != 0 && keepsUnder(local)); }
+
+void Node::storeLocal(const physics::Pose& local, bool keeps) {
   const bool was = isIdentity(local_);
   local_ = local;
+  localKeeps_ = keeps;
   ++rt_.poseEpoch;
   if (was == isIdentity(local_) || children_.empty()) return;
   // Seldom: an object that others hang under moved onto or off the identity pose.

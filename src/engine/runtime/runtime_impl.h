@@ -71,6 +71,7 @@ class Node final : public platform::SceneObject {
   void setLocal(const physics::Pose& local);      // every write of the local pose comes here
   // What identityAbove_ is for an object just made under `parent` (null: none).
   static bool identityUnder(const Node* parent);
+  void storeLocal(const physics::Pose& local, bool keeps);  // setLocal, keepsUnder known
 
   // Counts attaches to any object of any runtime. Components are only ever added, so while this
   // and platform::activeChanges() read the same, what an object that resolved carries and
@@ -89,6 +90,8 @@ class Node final : public platform::SceneObject {
   // Every object above it stands at the identity pose (the marbles' parent does), so its world
   // pose is its local one. Kept up to date by setLocal.
   bool identityAbove_ = true;
+  // Under a parent: its local pose is kept to the bit by composing with the identity (setLocal).
+  bool localKeeps_ = false;
   std::vector<physics::TrackLine> trackLines_;  // of its ramps and chutes, in its own frame
   std::uint32_t order_ = 0;                     // creation order within its scene, seeds its start jitter
   std::string name_;
