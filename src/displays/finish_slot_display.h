@@ -49,18 +49,17 @@ class FinishSlotDisplay : public platform::Component {
   std::string readValue_;
 };
 
-// A podium place: selects every frame from `a`, which only getts refreshes.
-template <int Place>
+// A podium place: selects every frame from `a`, which only getts refreshes. The place is a
+// value, not a type: the four places then share one step's code, which a frame fetches once.
 class PodiumPlace : public FinishSlotDisplay {
  public:
   void frame() override { select(); }
 
  protected:
-  PodiumPlace() : FinishSlotDisplay(Place) {}
+  explicit PodiumPlace(int place) : FinishSlotDisplay(place) {}
 };
 
-// A panel place: re-reads its slot every frame, then selects.
-template <int Place>
+// A panel place: re-reads its slot every frame, then selects; one step's code for all three.
 class PanelPlace : public FinishSlotDisplay {
  public:
   void frame() override {
@@ -69,7 +68,7 @@ class PanelPlace : public FinishSlotDisplay {
   }
 
  protected:
-  PanelPlace() : FinishSlotDisplay(Place) {}
+  explicit PanelPlace(int place) : FinishSlotDisplay(place) {}
 };
 
 }  // namespace marbles

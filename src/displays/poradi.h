@@ -7,14 +7,14 @@
 namespace marbles {
 
 // Podium place 1: two flag banks showing the same racer, and the winner's confetti.
-class poradi final : public PodiumPlace<1> {
+class poradi final : public PodiumPlace {
  public:
   static constexpr std::string_view kName = "poradi";
 
   platform::ObjectRef confet;
   FlagBank bank1;  // fields cze1..swe1
 
-  poradi() { selectWith(both_); }
+  poradi() : PodiumPlace(1) { selectWith(both_); }
 
   // Reads "x1" into a first, so the flags work even when confet is unset; then shows confet.
   void getts() override;

@@ -8,9 +8,11 @@
 namespace marbles {
 
 // Podium place 3; its refresh also picks the finish control by the tournament flag.
-class poradi3 final : public PodiumPlace<3> {
+class poradi3 final : public PodiumPlace {
  public:
   static constexpr std::string_view kName = "poradi3";
+
+  poradi3() : PodiumPlace(3) {}
 
   std::int32_t tx = 0;                // "t_" as read by the last getts
   platform::ObjectRef finishbutton;   // free play

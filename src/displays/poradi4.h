@@ -7,9 +7,11 @@
 namespace marbles {
 
 // Podium place 4: shows the racer of "x4" as read by the last getts.
-class poradi4 final : public PodiumPlace<4> {
+class poradi4 final : public PodiumPlace {
  public:
   static constexpr std::string_view kName = "poradi4";
+
+  poradi4() : PodiumPlace(4) {}
 };
 
 }  // namespace marbles

@@ -7,9 +7,11 @@
 namespace marbles {
 
 // Panel place 2: follows "x2" every frame without being called.
-class poradi_UI_T2 final : public PanelPlace<2> {
+class poradi_UI_T2 final : public PanelPlace {
  public:
   static constexpr std::string_view kName = "poradi_UI_T2";
+
+  poradi_UI_T2() : PanelPlace(2) {}
 };
 
 }  // namespace marbles
