@@ -1,8 +1,8 @@
-// Trigger tests work out a sphere's gap to a box trigger from the shapes where the answer is
-// sure, instead of asking Bullet's contact test. Wherever they do, that test must agree on both
-// questions asked of it: touching, and near enough to stay inside. Spheres are walked out from
-// inside boxes of the tracks' sizes, turned and far from the origin, in fine steps through the
-// touching and leaving distances.
+// Trigger tests work out the gap of a sphere, or of a box turned as the trigger is, to a box
+// trigger from the shapes where the answer is sure, instead of asking Bullet's contact test.
+// Wherever they do, that test must agree on both questions asked of it: touching, and near
+// enough to stay inside. Solids are walked out from inside boxes of the tracks' sizes, turned
+// and far from the origin, in fine steps through the touching and leaving distances.
 
 #include <gtest/gtest.h>
 
@@ -44,19 +44,30 @@ struct Queries {
   btCollisionWorld world{&dispatcher, &broadphase, &config};
 };
 
+// How far a solid reaches from its centre, for the walks.
+float reachOf(const engine::physics::Collider& c) {
+  return c.shape == Shape::Sphere ? c.radius : std::max(c.size.x, std::max(c.size.y, c.size.z));
+}
+
 TEST(TriggerGap, WhereTheGapIsSureBulletsContactTestAgrees) {
   struct Case {
     const char* what;
     Vec3 size;
     btQuaternion turn;
-    float radius;
+    engine::physics::Collider solid;
   };
+  const btQuaternion bend(btVector3(0, 1, 0), 0.52f), everyWay(btVector3(1, 2, 3).normalized(), 0.9f),
+      tilt(btVector3(0, 0, 1), 0.3f);
   const Case cases[] = {
-      {"a gate across the track", {5.5f, 3, 0.2f}, btQuaternion::getIdentity(), 0.15f},
-      {"a gate turned on a bend", {5.5f, 3, 0.2f}, btQuaternion(btVector3(0, 1, 0), 0.52f), 0.15f},
-      {"a catch box turned every way", {0.5f, 2, 2}, btQuaternion(btVector3(1, 2, 3).normalized(), 0.9f), 0.3f},
-      {"the floor under the track", {400, 1, 400}, btQuaternion::getIdentity(), 0.15f},
-      {"a box thinner than a marble", {1, 0.05f, 1}, btQuaternion(btVector3(0, 0, 1), 0.3f), 0.15f},
+      {"a gate across the track", {5.5f, 3, 0.2f}, btQuaternion::getIdentity(), sphere(0.15f)},
+      {"a gate turned on a bend", {5.5f, 3, 0.2f}, bend, sphere(0.15f)},
+      {"a catch box turned every way", {0.5f, 2, 2}, everyWay, sphere(0.3f)},
+      {"the floor under the track", {400, 1, 400}, btQuaternion::getIdentity(), sphere(0.15f)},
+      {"a box thinner than a marble", {1, 0.05f, 1}, tilt, sphere(0.15f)},
+      {"a confetti cannon through its gate", {0.5f, 2, 2}, btQuaternion::getIdentity(), box({0.4f, 0.4f, 0.4f})},
+      {"a cannon through a gate turned every way", {0.5f, 2, 2}, everyWay, box({0.4f, 0.4f, 0.4f})},
+      {"a flat box along a thin one", {1, 0.05f, 1}, tilt, box({0.3f, 0.05f, 0.6f})},
+      {"a long box through a gate on a bend", {5.5f, 3, 0.2f}, bend, box({2, 0.5f, 0.5f})},
   };
   const btVector3 directions[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}, {1, 1, 0}, {1, 1, 1}, {-0.3f, 0.8f, 0.5f}};
   const btVector3 origin(37.5f, -12.25f, 141);  // far out, as the tracks' ends are
@@ -65,24 +76,26 @@ TEST(TriggerGap, WhereTheGapIsSureBulletsContactTestAgrees) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::unique_ptr<ColliderRec> trigger = colliderOf(box(c.size, true), tuning);
-    std::unique_ptr<ColliderRec> marble = colliderOf(sphere(c.radius), tuning);
+    std::unique_ptr<ColliderRec> solid = colliderOf(c.solid, tuning);
     trigger->end = btTransform(c.turn, origin);
     trigger->probe.setWorldTransform(trigger->end);
     int sure = 0, asked = 0;
     for (const btVector3& d : directions) {
       const btVector3 along = d.normalized();
-      const float reach = std::min(c.size.x, std::min(c.size.y, c.size.z)) + c.radius + 0.1f;
+      const float reach = std::min(c.size.x, std::min(c.size.y, c.size.z)) + reachOf(c.solid) + 0.1f;
       for (float t = 0; t < reach; t += 0.0007f) {
-        marble->end = btTransform(btQuaternion(btVector3(0, 1, 0), t), origin + quatRotate(c.turn, along * t));
-        marble->probe.setWorldTransform(marble->end);
+        // A sphere rolls as it goes, which must change nothing; a box keeps the trigger's axes.
+        const btQuaternion turn = c.solid.shape == Shape::Sphere ? btQuaternion(btVector3(0, 1, 0), t) : c.turn;
+        solid->end = btTransform(turn, origin + quatRotate(c.turn, along * t));
+        solid->probe.setWorldTransform(solid->end);
         btScalar gap = 0;
-        if (!engine::physics::sureSphereBoxGap(*trigger, *marble, gap)) {
+        if (!engine::physics::sureBoxGap(*trigger, *solid, gap)) {
           ++asked;
           continue;
         }
         ++sure;
         Nearest bullet;
-        q.world.contactPairTest(&trigger->probe, &marble->probe, bullet);
+        q.world.contactPairTest(&trigger->probe, &solid->probe, bullet);
         ASSERT_EQ(gap <= 0, bullet.distance <= 0) << "touching at " << t << " along " << d.x() << "," << d.y() << ","
                                                   << d.z() << ": gap " << gap << ", Bullet " << bullet.distance;
         ASSERT_EQ(gap <= kLeave, bullet.distance <= kLeave)
@@ -95,24 +108,98 @@ TEST(TriggerGap, WhereTheGapIsSureBulletsContactTestAgrees) {
   }
 }
 
-// Only a box trigger and a sphere have a sure gap; every other pair goes to the test.
+struct Hit : btCollisionWorld::ConvexResultCallback {
+  bool hit = false;
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+    hit = true;
+    return r.m_hitFraction;
+  }
+};
+
+// A pair clear of a box trigger all through a step is ruled out before any query. Wherever that
+// is said, Bullet's swept test must find no hit, and its contact test at the step's end nothing
+// near. Each step starts on a walk out from inside the box and moves by `step`, in its axes.
+TEST(TriggerGap, WhereAStepIsClearBulletsQueriesFindNothing) {
+  struct Case {
+    const char* what;
+    Vec3 size;
+    btQuaternion turn;
+    engine::physics::Collider solid;
+    btVector3 step;
+  };
+  const btQuaternion bend(btVector3(0, 1, 0), 0.52f), everyWay(btVector3(1, 2, 3).normalized(), 0.9f);
+  const Case cases[] = {
+      {"a marble rolling past a gate", {5.5f, 3, 0.2f}, btQuaternion::getIdentity(), sphere(0.15f), {0, -0.05f, 0.3f}},
+      {"a fast marble across a turned catch box", {0.5f, 2, 2}, everyWay, sphere(0.3f), {0.6f, -0.2f, 0.1f}},
+      {"a confetti cannon sliding to its gate",
+       {0.5f, 2, 2},
+       btQuaternion::getIdentity(),
+       box({0.4f, 0.4f, 0.4f}),
+       {2.0f / 60, 0, 0}},
+      {"a box along a gate on a bend", {5.5f, 3, 0.2f}, bend, box({2, 0.5f, 0.5f}), {0.2f, 0, 0.05f}},
+  };
+  const btVector3 directions[] = {{1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {-1, 1, 0}, {1, 1, 1}, {-0.3f, 0.8f, -0.5f}};
+  const btVector3 origin(-40, 2, 0.5f);
+  Queries q;
+  Tuning tuning;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<ColliderRec> trigger = colliderOf(box(c.size, true), tuning);
+    std::unique_ptr<ColliderRec> solid = colliderOf(c.solid, tuning);
+    trigger->start = trigger->end = btTransform(c.turn, origin);
+    trigger->probe.setWorldTransform(trigger->end);
+    const btQuaternion solidTurn = c.solid.shape == Shape::Sphere ? btQuaternion(btVector3(0, 0, 1), 1.1f) : c.turn;
+    int clear = 0, asked = 0;
+    for (const btVector3& d : directions) {
+      const btVector3 along = d.normalized();
+      const float reach = std::max(c.size.x, std::max(c.size.y, c.size.z)) + reachOf(c.solid) + c.step.length();
+      for (float t = 0; t < reach; t += 0.003f) {
+        const btVector3 start = origin + quatRotate(c.turn, along * t);
+        solid->start = btTransform(solidTurn, start);
+        solid->end = btTransform(solidTurn, start + quatRotate(c.turn, c.step));
+        solid->probe.setWorldTransform(solid->end);
+        if (!engine::physics::clearOfBox(*trigger, *solid)) {
+          ++asked;
+          continue;
+        }
+        ++clear;
+        Hit cast;
+        btCollisionWorld::objectQuerySingle(static_cast<const btConvexShape*>(solid->shape.get()), solid->start,
+                                            solid->end, &trigger->probe, trigger->shape.get(), trigger->end, cast, 0);
+        ASSERT_FALSE(cast.hit) << "a hit from " << t << " along " << d.x() << "," << d.y() << "," << d.z();
+        Nearest bullet;
+        q.world.contactPairTest(&trigger->probe, &solid->probe, bullet);
+        ASSERT_GT(bullet.distance, kLeave) << "near at " << t << " along " << d.x() << "," << d.y() << "," << d.z();
+      }
+    }
+    EXPECT_GT(clear, 0) << "no step was clear";
+    EXPECT_GT(asked, 0) << "every step was clear";
+  }
+}
+
+// Only a box trigger and a sphere or a box in the same axes have a sure gap; every other pair
+// goes to the test.
 TEST(TriggerGap, OtherShapesAreLeftToTheTest) {
   Tuning tuning;
   struct Case {
     const char* what;
     Collider trigger, solid;
+    btQuaternion solidTurn;
   };
+  const btQuaternion identity = btQuaternion::getIdentity();
   const Case cases[] = {
-      {"a sphere trigger", sphere(1, true), sphere(0.2f)},
-      {"a box entering", box({1, 1, 1}, true), box({0.2f, 0.2f, 0.2f})},
+      {"a sphere trigger", sphere(1, true), sphere(0.2f), identity},
+      {"a box turned against the trigger", box({1, 1, 1}, true), box({0.2f, 0.2f, 0.2f}), {btVector3(0, 1, 0), 0.1f}},
+      {"a box turned a hair", box({1, 1, 1}, true), box({0.2f, 0.2f, 0.2f}), {btVector3(1, 0, 0), 1e-4f}},
+      {"a box entering a sphere trigger", sphere(1, true), box({0.2f, 0.2f, 0.2f}), identity},
   };
   for (const Case& c : cases) {
     std::unique_ptr<ColliderRec> t = colliderOf(c.trigger, tuning);
     std::unique_ptr<ColliderRec> s = colliderOf(c.solid, tuning);
     t->end = btTransform::getIdentity();
-    s->end = btTransform(btQuaternion::getIdentity(), btVector3(3, 0, 0));
+    s->end = btTransform(c.solidTurn, btVector3(3, 0, 0));
     btScalar gap = 0;
-    EXPECT_FALSE(engine::physics::sureSphereBoxGap(*t, *s, gap)) << c.what;
+    EXPECT_FALSE(engine::physics::sureBoxGap(*t, *s, gap)) << c.what;
   }
 }
 

@@ -158,10 +158,13 @@ struct PhysicsWorld::Impl {
   std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, ContactHit>> hitScratch;  // collectHits' memory
 };
 
-// The gap between a box trigger and a sphere at their end poses, where it is sure to be on the
-// same side of touching and of leaving as Bullet's contact test's answer; false: ask the test
-// (defined in trigger_entries.cpp).
-bool sureSphereBoxGap(const ColliderRec& trigger, const ColliderRec& solid, btScalar& gap);
+// The gap between a box trigger and a sphere, or a box turned as the trigger is, at their end
+// poses, where it is sure to be on the same side of touching and of leaving as Bullet's contact
+// test's answer; false: ask the test (defined in trigger_entries.cpp).
+bool sureBoxGap(const ColliderRec& trigger, const ColliderRec& solid, btScalar& gap);
+// The solid is clear of a box trigger, and of its leave distance, all through the step from its
+// start poses to its end poses, so that neither query could find it; false: ask them.
+bool clearOfBox(const ColliderRec& trigger, const ColliderRec& solid);
 
 // Builds the Bullet shapes of one collider into rec (defined in shapes.cpp).
 void makeCollider(ColliderRec& rec, const Collider& c, int index, const Tuning& tuning);

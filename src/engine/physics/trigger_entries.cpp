@@ -104,18 +104,46 @@ bool castAgainst(const ColliderRec& cast, ColliderRec& target, btScalar& fractio
   return cb.hit;
 }
 
-// A sphere clearly clear of a box trigger over the whole step: its centre's path relative to
-// the box, in the box's frame, misses the box grown by the radius, the leave distance and a
-// margin for rounding. Bullet's queries see the box with rounded edges, which lies inside the
-// sharp one, so they would find neither contact, nor nearness, nor a hit: ruling such pairs
-// out first changes no result. Any other pair of shapes is left to the queries.
+// How Bullet's queries see a solid against a box trigger, in the trigger's axes: a sphere as its
+// centre grown by its radius; a box turned as the trigger is, at the end of the step and, for
+// `wholeStep`, at its start too, as its inner box (the size less the margin) grown by the margin.
+// False: any other solid, which only the queries can answer for.
+bool roundedInBox(const ColliderRec& trigger, const ColliderRec& solid, bool wholeStep, btVector3& inner,
+                  btScalar& margin) {
+  if (trigger.shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  switch (solid.shape->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+      inner = btVector3(0, 0, 0);
+      margin = static_cast<const btSphereShape&>(*solid.shape).getRadius();
+      return true;
+    case BOX_SHAPE_PROXYTYPE: {
+      // The confetti cannons slide through their gate: same axes, so the pair is two boxes side by side.
+      if (!(solid.end.getBasis() == trigger.end.getBasis())) return false;
+      if (wholeStep && !(solid.start.getBasis() == trigger.start.getBasis())) return false;
+      const auto& box = static_cast<const btBoxShape&>(*solid.shape);
+      inner = box.getHalfExtentsWithoutMargin();
+      margin = box.getMargin();
+      return true;
+    }
+    default: return false;
+  }
+}
+
 constexpr btScalar kClearMargin = 1e-3f;
 
+}  // namespace
+
+// A solid clearly clear of a box trigger over the whole step: its centre's path relative to the
+// box, in the box's frame, misses the box grown by the solid's extent, the leave distance and a
+// margin for rounding. Bullet's queries see both boxes with rounded edges, which lie inside the
+// sharp ones, so they would find neither contact, nor nearness, nor a hit: ruling such pairs out
+// first changes no result.
 bool clearOfBox(const ColliderRec& trigger, const ColliderRec& solid) {
-  if (trigger.shape->getShapeType() != BOX_SHAPE_PROXYTYPE || solid.shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
-    return false;
-  const btScalar grow = static_cast<const btSphereShape&>(*solid.shape).getRadius() + kLeaveDistance + kClearMargin;
-  const btVector3 half = static_cast<const btBoxShape&>(*trigger.shape).getHalfExtentsWithMargin() +
+  btVector3 inner;
+  btScalar margin = 0;
+  if (!roundedInBox(trigger, solid, true, inner, margin)) return false;
+  const btScalar grow = margin + kLeaveDistance + kClearMargin;
+  const btVector3 half = static_cast<const btBoxShape&>(*trigger.shape).getHalfExtentsWithMargin() + inner +
                          btVector3(grow, grow, grow);
   const btVector3 from = trigger.end.invXform((trigger.end * trigger.start.inverse() * solid.start).getOrigin());
   const btVector3 to = trigger.end.invXform(solid.end.getOrigin());
@@ -135,28 +163,27 @@ bool clearOfBox(const ColliderRec& trigger, const ColliderRec& solid) {
   return false;
 }
 
-}  // namespace
-
-// Bullet's contact test takes a sphere as its centre grown by its radius, and a box as its
-// inner box (the size less the margin) grown by the margin, and finds the gap between the centre
-// and the inner box less the two. Where that gap is clear of both thresholds it is the test's
-// answer; left to the test are gaps near a threshold (rounding) and every other pair of shapes.
-// A centre at or inside the inner box is a penetration, which the test finds another way but
-// always deeper than the radius and the margin together: touching, and near.
-bool sureSphereBoxGap(const ColliderRec& trigger, const ColliderRec& solid, btScalar& gap) {
+// Bullet's contact test takes a box trigger as its inner box grown by its margin, and the solid
+// as roundedInBox gives it, and finds the gap between the two inner shapes less the two margins;
+// side by side in the same axes, the inner shapes' gap is the solid's centre's to the trigger's
+// inner box grown by the solid's inner box. Where that gap is clear of both thresholds it is the
+// test's answer; left to the test are gaps near a threshold (rounding) and every other pair.
+// A centre at or inside the grown box is a penetration, which the test finds another way but
+// always deeper than the two margins together: touching, and near.
+bool sureBoxGap(const ColliderRec& trigger, const ColliderRec& solid, btScalar& gap) {
   constexpr btScalar kSure = 1e-3f;     // far above the rounding of the poses and of the test
-  constexpr btScalar kOutside = 5e-3f;  // the centre at least this far outside the inner box
-  if (trigger.shape->getShapeType() != BOX_SHAPE_PROXYTYPE || solid.shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
-    return false;
+  constexpr btScalar kOutside = 5e-3f;  // the centre at least this far outside the grown box
+  btVector3 solidInner;
+  btScalar solidMargin = 0;
+  if (!roundedInBox(trigger, solid, false, solidInner, solidMargin)) return false;
   const auto& box = static_cast<const btBoxShape&>(*trigger.shape);
-  const auto& sphere = static_cast<const btSphereShape&>(*solid.shape);
-  const btVector3 inner = box.getHalfExtentsWithoutMargin();
+  const btVector3 inner = box.getHalfExtentsWithoutMargin() + solidInner;
   const btVector3 centre = trigger.end.invXform(solid.end.getOrigin());
   btVector3 nearest = centre;
   nearest.setMax(-inner);
   nearest.setMin(inner);
   const btScalar outside = (centre - nearest).length();
-  const btScalar depth = sphere.getRadius() + box.getMargin();  // of a centre on the inner box
+  const btScalar depth = solidMargin + box.getMargin();  // of a centre on the grown box
   if (outside >= 0 && outside < kOutside && depth >= kOutside + kSure) {
     gap = outside - depth;  // not the test's distance, but on the same side of both thresholds
     return true;
@@ -270,7 +297,7 @@ void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries,
       place(ec, e);
       if (clearOfBox(tc, ec)) continue;  // neither entered nor near
       Touch touch;
-      if (!sureSphereBoxGap(tc, ec, touch.distance)) queries.contactPairTest(&tc.probe, &ec.probe, touch);
+      if (!sureBoxGap(tc, ec, touch.distance)) queries.contactPairTest(&tc.probe, &ec.probe, touch);
       if (std::binary_search(overlapping.begin(), overlapping.end(), pair)) {
         if (touch.near()) overlappingNow.push_back(pair);
         continue;
