@@ -9,7 +9,7 @@ namespace engine::watch {
 void RaceOrder::reset(std::vector<RacerState> racers) {
   racers_ = std::move(racers);
   ranks_.clear();
-  for (const RacerState& r : racers_) ranks_.push_back({r.place, r.progress});
+  for (const RacerState& r : racers_) ranks_.push_back({r.place, r.progress, r.gone});
   order_.clear();
   finished_ = 0;
   for (const RacerState& r : racers_) finished_ = std::max(finished_, r.place);
@@ -26,17 +26,16 @@ int RaceOrder::find(std::string_view code) const {
 }
 
 void RaceOrder::setProgress(std::size_t i, float progress) {
-  RacerState& r = racers_[i];
+  Rank& r = ranks_[i];
   if (r.gone || r.progress == progress) return;
   r.progress = progress;
-  ranks_[i].progress = progress;
   if (r.place != 0) return;  // a finished racer's place does not move
   dirty_ = true;             // the revision grows once the order is known to have moved
 }
 
 void RaceOrder::setGone(std::size_t i) {
   if (!racers_[i].gone) ++revision_;
-  racers_[i].gone = true;
+  racers_[i].gone = ranks_[i].gone = true;
 }
 
 bool RaceOrder::finish(std::size_t i, double t) {

@@ -26,7 +26,12 @@ class RaceOrder {
   void reset(std::vector<RacerState> racers);
 
   std::size_t size() const { return racers_.size(); }
-  const RacerState& racer(std::size_t i) const { return racers_[i]; }
+  // Progress is kept with what the order sorts on and brought into the record when it is read.
+  const RacerState& racer(std::size_t i) const {
+    racers_[i].progress = ranks_[i].progress;
+    return racers_[i];
+  }
+  bool placed(std::size_t i) const { return ranks_[i].place != 0; }
   int find(std::string_view code) const;  // index, or -1 for no racer of that name
 
   void setProgress(std::size_t i, float progress);
@@ -58,12 +63,14 @@ class RaceOrder {
   bool ahead(std::size_t a, std::size_t b) const;  // a comes before b
   const std::vector<std::size_t>& sort() const;
 
-  std::vector<RacerState> racers_;
-  // What the order sorts on, each racer's as in racers_, kept together: the sort runs after
-  // the physics step, which leaves the racers' records out of the cache.
+  mutable std::vector<RacerState> racers_;
+  // What the order sorts on and what every frame's progress reads and writes, each racer's as in
+  // racers_, kept together: they run after the physics step, which leaves the racers' records
+  // out of the cache.
   struct Rank {
     int place = 0;
     float progress = 0;
+    bool gone = false;
   };
   std::vector<Rank> ranks_;
   int finished_ = 0;

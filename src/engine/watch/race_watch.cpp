@@ -142,7 +142,7 @@ void RaceWatch::updateProgress() {
       order_.setGone(i);
       continue;
     }
-    if (order_.racer(i).place != 0) continue;  // a placed racer's progress orders nothing any more
+    if (order_.placed(i)) continue;  // a placed racer's progress orders nothing any more
     const platform::Vec3 p = m.body->position();
     if (m.settled && p == m.at) continue;
     const std::size_t hint = m.segment;
