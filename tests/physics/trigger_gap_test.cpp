@@ -44,41 +44,54 @@ struct Queries {
   btCollisionWorld world{&dispatcher, &broadphase, &config};
 };
 
+// Turns of the tracks' triggers: one on a bend, one every way, one tilted.
+const btQuaternion kBend(btVector3(0, 1, 0), 0.52f), kEveryWay(btVector3(1, 2, 3).normalized(), 0.9f),
+    kTilt(btVector3(0, 0, 1), 0.3f);
+
 // How far a solid reaches from its centre, for the walks.
 float reachOf(const engine::physics::Collider& c) {
   return c.shape == Shape::Sphere ? c.radius : std::max(c.size.x, std::max(c.size.y, c.size.z));
 }
 
+// A box trigger of a track's size and turn, and a solid walked through it.
+struct Pair {
+  const char* what;
+  Vec3 size;
+  btQuaternion turn;
+  engine::physics::Collider solid;
+};
+
+struct Placed {
+  std::unique_ptr<ColliderRec> trigger, solid;
+};
+
+// The pair's colliders, the trigger resting at `origin`.
+Placed place(const Pair& p, btVector3 origin) {
+  Tuning tuning;
+  Placed out{colliderOf(box(p.size, true), tuning), colliderOf(p.solid, tuning)};
+  out.trigger->start = out.trigger->end = btTransform(p.turn, origin);
+  out.trigger->probe.setWorldTransform(out.trigger->end);
+  return out;
+}
+
 TEST(TriggerGap, WhereTheGapIsSureBulletsContactTestAgrees) {
-  struct Case {
-    const char* what;
-    Vec3 size;
-    btQuaternion turn;
-    engine::physics::Collider solid;
-  };
-  const btQuaternion bend(btVector3(0, 1, 0), 0.52f), everyWay(btVector3(1, 2, 3).normalized(), 0.9f),
-      tilt(btVector3(0, 0, 1), 0.3f);
-  const Case cases[] = {
+  const Pair cases[] = {
       {"a gate across the track", {5.5f, 3, 0.2f}, btQuaternion::getIdentity(), sphere(0.15f)},
-      {"a gate turned on a bend", {5.5f, 3, 0.2f}, bend, sphere(0.15f)},
-      {"a catch box turned every way", {0.5f, 2, 2}, everyWay, sphere(0.3f)},
+      {"a gate turned on a bend", {5.5f, 3, 0.2f}, kBend, sphere(0.15f)},
+      {"a catch box turned every way", {0.5f, 2, 2}, kEveryWay, sphere(0.3f)},
       {"the floor under the track", {400, 1, 400}, btQuaternion::getIdentity(), sphere(0.15f)},
-      {"a box thinner than a marble", {1, 0.05f, 1}, tilt, sphere(0.15f)},
+      {"a box thinner than a marble", {1, 0.05f, 1}, kTilt, sphere(0.15f)},
       {"a confetti cannon through its gate", {0.5f, 2, 2}, btQuaternion::getIdentity(), box({0.4f, 0.4f, 0.4f})},
-      {"a cannon through a gate turned every way", {0.5f, 2, 2}, everyWay, box({0.4f, 0.4f, 0.4f})},
-      {"a flat box along a thin one", {1, 0.05f, 1}, tilt, box({0.3f, 0.05f, 0.6f})},
-      {"a long box through a gate on a bend", {5.5f, 3, 0.2f}, bend, box({2, 0.5f, 0.5f})},
+      {"a cannon through a gate turned every way", {0.5f, 2, 2}, kEveryWay, box({0.4f, 0.4f, 0.4f})},
+      {"a flat box along a thin one", {1, 0.05f, 1}, kTilt, box({0.3f, 0.05f, 0.6f})},
+      {"a long box through a gate on a bend", {5.5f, 3, 0.2f}, kBend, box({2, 0.5f, 0.5f})},
   };
   const btVector3 directions[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}, {1, 1, 0}, {1, 1, 1}, {-0.3f, 0.8f, 0.5f}};
   const btVector3 origin(37.5f, -12.25f, 141);  // far out, as the tracks' ends are
   Queries q;
-  Tuning tuning;
-  for (const Case& c : cases) {
+  for (const Pair& c : cases) {
     SCOPED_TRACE(c.what);
-    std::unique_ptr<ColliderRec> trigger = colliderOf(box(c.size, true), tuning);
-    std::unique_ptr<ColliderRec> solid = colliderOf(c.solid, tuning);
-    trigger->end = btTransform(c.turn, origin);
-    trigger->probe.setWorldTransform(trigger->end);
+    const auto [trigger, solid] = place(c, origin);
     int sure = 0, asked = 0;
     for (const btVector3& d : directions) {
       const btVector3 along = d.normalized();
@@ -121,42 +134,32 @@ struct Hit : btCollisionWorld::ConvexResultCallback {
 // near. Each step starts on a walk out from inside the box and moves by `step`, in its axes.
 TEST(TriggerGap, WhereAStepIsClearBulletsQueriesFindNothing) {
   struct Case {
-    const char* what;
-    Vec3 size;
-    btQuaternion turn;
-    engine::physics::Collider solid;
+    Pair pair;
     btVector3 step;
   };
-  const btQuaternion bend(btVector3(0, 1, 0), 0.52f), everyWay(btVector3(1, 2, 3).normalized(), 0.9f);
   const Case cases[] = {
-      {"a marble rolling past a gate", {5.5f, 3, 0.2f}, btQuaternion::getIdentity(), sphere(0.15f), {0, -0.05f, 0.3f}},
-      {"a fast marble across a turned catch box", {0.5f, 2, 2}, everyWay, sphere(0.3f), {0.6f, -0.2f, 0.1f}},
-      {"a confetti cannon sliding to its gate",
-       {0.5f, 2, 2},
-       btQuaternion::getIdentity(),
-       box({0.4f, 0.4f, 0.4f}),
+      {{"a marble rolling past a gate", {5.5f, 3, 0.2f}, btQuaternion::getIdentity(), sphere(0.15f)},
+       {0, -0.05f, 0.3f}},
+      {{"a fast marble across a turned catch box", {0.5f, 2, 2}, kEveryWay, sphere(0.3f)}, {0.6f, -0.2f, 0.1f}},
+      {{"a confetti cannon sliding to its gate", {0.5f, 2, 2}, btQuaternion::getIdentity(), box({0.4f, 0.4f, 0.4f})},
        {2.0f / 60, 0, 0}},
-      {"a box along a gate on a bend", {5.5f, 3, 0.2f}, bend, box({2, 0.5f, 0.5f}), {0.2f, 0, 0.05f}},
+      {{"a box along a gate on a bend", {5.5f, 3, 0.2f}, kBend, box({2, 0.5f, 0.5f})}, {0.2f, 0, 0.05f}},
   };
   const btVector3 directions[] = {{1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {-1, 1, 0}, {1, 1, 1}, {-0.3f, 0.8f, -0.5f}};
   const btVector3 origin(-40, 2, 0.5f);
   Queries q;
-  Tuning tuning;
-  for (const Case& c : cases) {
+  for (const auto& [c, step] : cases) {
     SCOPED_TRACE(c.what);
-    std::unique_ptr<ColliderRec> trigger = colliderOf(box(c.size, true), tuning);
-    std::unique_ptr<ColliderRec> solid = colliderOf(c.solid, tuning);
-    trigger->start = trigger->end = btTransform(c.turn, origin);
-    trigger->probe.setWorldTransform(trigger->end);
+    const auto [trigger, solid] = place(c, origin);
     const btQuaternion solidTurn = c.solid.shape == Shape::Sphere ? btQuaternion(btVector3(0, 0, 1), 1.1f) : c.turn;
     int clear = 0, asked = 0;
     for (const btVector3& d : directions) {
       const btVector3 along = d.normalized();
-      const float reach = std::max(c.size.x, std::max(c.size.y, c.size.z)) + reachOf(c.solid) + c.step.length();
+      const float reach = std::max(c.size.x, std::max(c.size.y, c.size.z)) + reachOf(c.solid) + step.length();
       for (float t = 0; t < reach; t += 0.003f) {
         const btVector3 start = origin + quatRotate(c.turn, along * t);
         solid->start = btTransform(solidTurn, start);
-        solid->end = btTransform(solidTurn, start + quatRotate(c.turn, c.step));
+        solid->end = btTransform(solidTurn, start + quatRotate(c.turn, step));
         solid->probe.setWorldTransform(solid->end);
         if (!engine::physics::clearOfBox(*trigger, *solid)) {
           ++asked;
