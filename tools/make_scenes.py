@@ -535,9 +535,11 @@ def track_scene(name, next_scene):
         start_control,
         obj("track", children=tr.pieces),
         # The erase keeps only the points, "t_" and "news", so the race's track name is written
-        # once more, by a recorder that the first marble past the erase switches on.
-        obj("recorder", active=False, components=[comp("save_track", trackname=name)]),
-        across(tr, "prefs", "prefsdelete", [comp("prefsdelete")]),
+        # once more, with the record that the slots are now this race's, by a recorder that the
+        # erasing entry itself switches on: both commit with the erase, leaving no frame saved
+        # without a track to resume.
+        obj("recorder", active=False, components=[comp("save_track", trackname=name), comp("save_race", trackname=name)]),
+        across(tr, "prefs", "prefsdelete", [comp("zapnout_anim", one="recorder", two="startbanner"), comp("prefsdelete")]),
         across(tr, "switch", "switch", [comp("zapnout_anim", one="recorder", two="startbanner")]),
         *checkpoints,
         across(tr, "finish", "finishline", [comp("ScoreManagerfinale", **finish_fields)]),

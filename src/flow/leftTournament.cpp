@@ -1,6 +1,7 @@
 #include "flow/leftTournament.h"
 
 #include "flow/save_track.h"
+#include "flow/take_back.h"
 #include "flow/transfer_data.h"
 #include "platform/host.h"
 #include "state/keys.h"
@@ -36,10 +37,13 @@ void leftTournament::left() {
   h.store().SetInt(kTournamentKey, 0);
 }
 
+// A race whose points were given, in whole or in part, is raced again without them: points
+// kept and the race replayed would score it twice.
 void leftTournament::conti() {
   platform::Host& h = platform::host();
   h.setTimeScale(1);
   h.store().SetInt(kTournamentKey, 1);
+  if (save_track::isTrack(sceneNamestring)) takeBackRace(h.store(), sceneNamestring);
   if (sceneNamestring != kFirstTrack && !save_track::isOtherScene(sceneNamestring)) h.loadScene(sceneNamestring);
 }
 

@@ -15,8 +15,10 @@ class leftTournament : public platform::Component {
   std::string sceneNamestring;  // "track" as read at scene start
 
   void sceneStart() override;
-  void left();   // time scale 1, "t_" := 0
-  void conti();  // time scale 1, "t_" := 1, loads the saved track if it is a track other than "Track1"
+  void left();  // time scale 1, "t_" := 0
+  // time scale 1, "t_" := 1, takes back what the saved track's race gave, and loads that track
+  // if it is one other than "Track1"
+  void conti();
 };
 
 }  // namespace marbles

@@ -12,6 +12,7 @@
 #include "flow/news.h"
 #include "flow/neznicit.h"
 #include "flow/prefsdelete.h"
+#include "flow/save_race.h"
 #include "flow/save_track.h"
 #include "flow/start.h"
 #include "flow/tournament.h"
@@ -54,6 +55,7 @@ void registerTournament(Registry& reg) {
   // poradi is found by name at load, so it is no scene field.
   Registrar<T_track1_true>(reg, "T_track1_true").field("t_", &T_track1_true::t_).op("find", &T_track1_true::find);
   Registrar<save_track>(reg, "save_track").field("trackname", &save_track::trackname);
+  Registrar<save_race>(reg, "save_race").field("trackname", &save_race::trackname);
   {
     Registrar<prefsdelete> r(reg, "prefsdelete");
     for (std::size_t i = 0; i < prefsdelete::kCarriedOrder.size(); ++i)

@@ -11,7 +11,6 @@
 namespace marbles {
 
 namespace {
-constexpr std::array<std::int32_t, ScoreManagerfinale::kScoringPlaces> kPoints = {5, 3, 1};
 constexpr std::size_t kShowsFinish = 2;  // place 3 shows "check/finish"
 }  // namespace
 
@@ -64,7 +63,7 @@ void ScoreManagerfinale::award(std::size_t place, const std::string& name) {
   if (place < kScoringPlaces) {
     platform::SaveStore& store = platform::store();
     score[place] = store.GetInt(name);
-    store.SetInt(name, addPoints(score[place], kPoints[place]));
+    store.SetInt(name, addPoints(score[place], kPlacePoints[place]));
     score[place] = store.GetInt(name);
   }
   refresh(place);

@@ -13,6 +13,7 @@
 #include "displays/poradi3.h"
 #include "displays/poradi4.h"
 #include "platform/component.h"
+#include "state/keys.h"
 
 namespace marbles {
 
@@ -20,7 +21,7 @@ class ScoreManagerfinale final : public platform::Component {
  public:
   static constexpr std::size_t kSlots = 8;
   static constexpr std::size_t kPodiumPlaces = 4;
-  static constexpr std::size_t kScoringPlaces = 3;
+  static constexpr std::size_t kScoringPlaces = kPlacePoints.size();
 
   platform::ObjectRef finish;                         // "check/finish", found at scene start
   platform::ObjectRef finish_start;                   // "check/start", found at scene start

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "flow/SceneAndURLLoader.h"
 #include "flow/leftTournament.h"
@@ -8,6 +11,7 @@
 #include "flow/transfer_data.h"
 #include "flow_fixture.h"
 #include "flow_scenes.h"
+#include "state/keys.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -34,6 +38,59 @@ TEST_F(Resume, ContiGoesBackToTheSavedTrack) {
   rt->frame();
   EXPECT_EQ(rt->activeSceneName(), "Race2");
   EXPECT_EQ(errors(), 0);
+}
+
+struct TakeBackCase {
+  const char* name;
+  const char* race;                                        // "race": whose race the slots hold
+  std::vector<std::string> slots;                          // "x1".., "" for free
+  std::vector<std::pair<std::string, int>> before, after;  // points
+  bool erased;                                             // the slots are gone after conti
+};
+
+// Continuing onto the saved track takes back what that track's own race gave its first three
+// places, once; slots of another race, or a save that names no race, are left as they are.
+TEST_F(Resume, ContiTakesBackWhatTheSavedTracksRaceGave) {
+  const TakeBackCase cases[] = {
+      {"a whole race",
+       "Race2",
+       {"cze", "usa", "pol", "nem"},
+       {{"cze", 12}, {"usa", 3}, {"pol", 1}},
+       {{"cze", 7}, {"usa", 0}, {"pol", 0}},
+       true},
+      {"one finisher", "Race2", {"cze"}, {{"cze", 5}, {"usa", 4}}, {{"cze", 0}, {"usa", 4}}, true},
+      {"one racer twice", "Race2", {"cze", "cze"}, {{"cze", 9}}, {{"cze", 1}}, true},
+      {"a name that is no racer", "Race2", {"wall", "usa"}, {{"wall", 5}, {"usa", 3}}, {{"wall", 0}, {"usa", 0}}, true},
+      {"fewer points than the place gave", "Race2", {"cze"}, {{"cze", 2}}, {{"cze", 0}}, true},
+      {"slots of another race", "Track1", {"cze", "usa", "pol"}, {{"cze", 5}}, {{"cze", 5}}, false},
+      {"a save from before the record", "", {"cze", "usa", "pol"}, {{"cze", 5}}, {{"cze", 5}}, false},
+  };
+  for (const TakeBackCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    replaceRuntime();
+    store().SetInt("t_", 1);
+    store().SetInt("news", 1);
+    store().SetString("track", "Race2");
+    store().SetString("race", c.race);
+    for (std::size_t k = 0; k < c.slots.size(); ++k) store().SetString(marbles::FinishSlotKey(int(k) + 1), c.slots[k]);
+    for (const auto& [code, points] : c.before) store().SetInt(code, points);
+    play("Track1");
+    ASSERT_NE(prompt(), nullptr);
+    ASSERT_TRUE(rt->invoke(*prompt(), "conti"));
+    for (const auto& [code, points] : c.after) EXPECT_EQ(store().GetInt(code), points) << code;
+    EXPECT_EQ(store().GetString("x1").empty(), c.erased);
+    if (c.erased) {
+      EXPECT_EQ(store().GetString("track"), "Race2") << "what a kill now must resume";
+    }
+    EXPECT_EQ(store().GetInt("t_"), 1);
+    EXPECT_EQ(store().GetInt("news"), 1);
+    // A second resume finds nothing more to take back.
+    const std::int32_t once = store().GetInt(c.after.front().first);
+    ASSERT_TRUE(rt->invoke(*prompt(), "conti"));
+    EXPECT_EQ(store().GetInt(c.after.front().first), once);
+    rt->frame();
+    EXPECT_EQ(rt->activeSceneName(), "Race2");
+  }
 }
 
 // A prompt in a scene that is no track, under a root so that it can be reached once hidden.

@@ -203,9 +203,9 @@ TEST_F(KilledTournament, ContinueResumesTheSavedTrackFromAFrozenMenu) {
   // Continue loads the saved track; a saved "Track1" (or none) goes on to Track1.
   EXPECT_EQ(scenes[1], "scene " + (track.empty() ? std::string("Track1") : track));
   EXPECT_EQ(scenes.back(), "scene Menu");
-  // Each race of the second run adds 9 to what the first run had banked.
-  const int races = static_cast<int>(linesStarting(second.out, "race ").size());
-  EXPECT_EQ(total(lastPoints(second.out)), pointsAtKill + 9 * races);
+  // Whatever the kill cut short, the tournament ends with 9 points for each of its races: a race
+  // whose points were given is raced again without them.
+  EXPECT_EQ(total(lastPoints(second.out)), 27);
   expectBoardMatchesPoints(second.out);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/runtime/runtime.h"
+#include "engine/store/store.h"
 #include "engine/watch/race_watch.h"
 #include "flow/neznicit.h"
 #include "flow/transfer_data.h"
@@ -26,7 +27,8 @@ struct Game {
   std::unique_ptr<engine::watch::RaceWatch> watch;  // as the player has it: the pick row shows
   std::vector<std::string> errors;
 
-  explicit Game(std::uint64_t seed, bool autoplay = false) {
+  // store: the saved state; null, one in memory.
+  explicit Game(std::uint64_t seed, bool autoplay = false, std::unique_ptr<engine::Store> store = nullptr) {
     marbles::transfer_data::resetStatics();  // each game as in a new process
     marbles::neznicit::resetStatics();
     marbles::registerGame(registry);
@@ -35,6 +37,7 @@ struct Game {
     o.seed = seed;
     o.registry = &registry;
     o.autoplay = autoplay;
+    o.store = std::move(store);
     o.log = [this](platform::LogLevel level, std::string_view text) {
       if (level == platform::LogLevel::Error) errors.emplace_back(text);
     };
