@@ -401,7 +401,7 @@ TEST_F(AdMobTest, ConcurrentCallbacksReachTheLogOnTheMainThread) {
            log_.info("AdapterAdMob.OnRewardedAdLoaded").size() == adapters.size() &&
            log_.info("AdapterAdMob.OnInterstitialLoaded").size() == adapters.size();
   };
-  ASSERT_TRUE(adstest::pumpUntil(done, [&] {
+  ASSERT_TRUE(testsupport::pumpUntil(done, [&] {
     network().advance(0.25);
     runtime_->frame();
     for (AdapterAdMob* a : adapters) (void)(a->IsReadyInterstitial() || a->IsReadyRewarded() || a->IsReadyAppOpen());

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,6 +22,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/store/store.h"
 #include "platform/ads_sdk.h"
+#include "support/wait.h"
 
 namespace adstest {
 
@@ -125,18 +125,6 @@ class HeldSdk : public platform::ads::AdsSdk {
   std::vector<std::shared_ptr<Banner>> banners;
   std::vector<platform::ads::BannerAnchor> anchors;  // of every banner created, in order
 };
-
-// Runs step until done() holds or a generous deadline passes; whether done() came true.
-// For waits on the network's workers, which a loaded machine may starve of CPU for a while.
-template <class Done, class Step>
-bool pumpUntil(Done done, Step step, std::chrono::seconds limit = std::chrono::seconds(10)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    step();
-  }
-  return true;
-}
 
 inline void resetAds() {
   marbles::ThreadSaveExecutor::ResetForTests();

@@ -172,10 +172,11 @@ TEST_F(ExecutorTest, ManyThreadsExecuteWhileFramesRun) {
       }
     });
   constexpr int kTotal = kThreads * kTasksPerThread;
-  for (int f = 0; f < 1'000'000 && (queued.load() < kTotal || static_cast<int>(ran.size()) < kTotal); ++f) {
+  const auto allRan = [&] { return queued.load() >= kTotal && static_cast<int>(ran.size()) >= kTotal; };
+  EXPECT_TRUE(testsupport::pumpUntil(allRan, [&] {
     runtime_->frame();
     std::this_thread::yield();
-  }
+  })) << "not every task was queued and run";
   for (std::thread& th : threads) th.join();
   runtime_->frames(2);
   ASSERT_EQ(static_cast<int>(ran.size()), kTotal);
@@ -211,10 +212,12 @@ TEST_F(ExecutorTest, ThreadsExecuteWhileSceneLoadsReplaceTheExecutor) {
         if (i % 20 == 0) std::this_thread::yield();
       }
     });
-  for (int f = 0; f < 1'000'000 && (queued.load() < kTotal || static_cast<int>(ran.size()) < kTotal); ++f) {
-    if (f % 3 == 0) runtime_->loadScene("Empty");
+  const auto allRan = [&] { return queued.load() >= kTotal && static_cast<int>(ran.size()) >= kTotal; };
+  int frame = 0;
+  EXPECT_TRUE(testsupport::pumpUntil(allRan, [&] {
+    if (frame++ % 3 == 0) runtime_->loadScene("Empty");
     runtime_->frame();
-  }
+  })) << "not every task was queued and run";
   for (std::thread& th : threads) th.join();
   runtime_->frames(2);
   ASSERT_EQ(static_cast<int>(ran.size()), kTotal);

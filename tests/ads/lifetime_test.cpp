@@ -129,7 +129,7 @@ TEST_F(LifetimeTest, SceneLoadsWhileCallbacksAreInFlight) {
     if (scene > 0) runtime_->loadScene("Ads");
     for (int f = 0; f < 7; ++f) frame();
     if (scene % 4 == 1) {
-      ASSERT_TRUE(adstest::pumpUntil(answered, frame)) << "scene " << scene << ": the network never answered";
+      ASSERT_TRUE(testsupport::pumpUntil(answered, frame)) << "scene " << scene << ": the network never answered";
       ++answeredScenes;
     }
   }

@@ -235,14 +235,14 @@ TEST(AdsOnScreen, TheScreenIsReadAndTouchedWhileWorkersShowAndCloseAds) {
     b->load({});
     banners.push_back(b);
   }
-  const bool done = adstest::pumpUntil([&] { return closed == 8 && opened >= 1; },
-                                       [&] {
-                                         net.advance(0.01);
-                                         const OnScreen s = net.onScreen();
-                                         for (const auto& ad : s.ads)
-                                           if (ad.waitsForClose) net.closeAd(ad.id);
-                                         if (!s.banners.empty()) net.tapBanner(s.banners.front().id);
-                                       });
+  const bool done = testsupport::pumpUntil([&] { return closed == 8 && opened >= 1; },
+                                           [&] {
+                                             net.advance(0.01);
+                                             const OnScreen s = net.onScreen();
+                                             for (const auto& ad : s.ads)
+                                               if (ad.waitsForClose) net.closeAd(ad.id);
+                                             if (!s.banners.empty()) net.tapBanner(s.banners.front().id);
+                                           });
   EXPECT_TRUE(done) << closed << " closed, " << opened << " banner taps";
 }
 

@@ -10,6 +10,7 @@
 
 #include "full_disk.h"
 #include "store_test_util.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -281,29 +282,35 @@ std::uint32_t logRestarts(const fs::path& wal) {
 
 // Frame commits never checkpoint the log themselves (a checkpoint syncs, a commit does not);
 // the store's own thread does, so the log is copied into the database and restarted while
-// frames go on, with no file beside the two.
+// frames go on, with no file beside the two. A large value rewritten every frame fills the log
+// in a few dozen writes, however few the writer gets of the CPU.
 TEST(StoreFiles, FrameCommitsLeaveTheCheckpointToTheStoreAndKeepItsFiles) {
   storetest::FullDisk disk;  // room for everything; it counts the syncs
   TempDir dir;
   const fs::path path = dir / "save.db";
   constexpr int kKeys = 16;
-  constexpr int kMaxFrames = 200000;  // far past the first checkpoint, should its thread be slow
+  constexpr std::size_t kFillBytes = 64 * 1024;
   auto s = Store::open(path.string());
   s->SetInt("k0", -1);
   s->commit();  // the first save after opening starts the log, with a sync of its head
   const int syncsBefore = storetest::FullDisk::syncsOnThisThread();
   int frame = 0;
-  for (; frame < kMaxFrames && logRestarts(dir / "save.db-wal") == 0; ++frame) {
+  const auto nextFrame = [&] {
     for (int k = 0; k < kKeys; ++k) s->SetInt("k" + std::to_string(k), frame * kKeys + k);
+    s->SetString("fill", std::string(kFillBytes, char('a' + frame % 26)));
     EXPECT_FALSE(s->commitFrame(frame / 60.0)) << "frame " << frame;
-  }
-  EXPECT_LT(frame, kMaxFrames) << "the log was never checkpointed and restarted";
+    ++frame;
+  };
+  const auto restarted = [&] { return logRestarts(dir / "save.db-wal") > 0; };
+  EXPECT_TRUE(testsupport::pumpUntil(restarted, nextFrame))
+      << "the log was never checkpointed and restarted, in " << frame << " frames";
   EXPECT_EQ(storetest::FullDisk::syncsOnThisThread(), syncsBefore) << "a frame's commit synced a file";
   EXPECT_EQ(storetest::listing(dir.path()), (std::set<std::string>{"save.db", "save.db-wal"}));
   s->commit();
   s.reset();
   auto again = Store::open(path.string());
   for (int k = 0; k < kKeys; ++k) EXPECT_EQ(again->GetInt("k" + std::to_string(k)), (frame - 1) * kKeys + k);
+  EXPECT_EQ(again->GetString("fill"), std::string(kFillBytes, char('a' + (frame - 1) % 26)));
 }
 
 // A store path is a file name, never an SQLite URI with options.

@@ -291,13 +291,16 @@ void Db::checkpoints() {
     if (stopping_) return;
     checkpointWanted_ = false;
     lock.unlock();
+    checkpointWaiting_ = true;
     {
       std::lock_guard connection(connection_);
+      checkpointWaiting_ = false;
       // A failed checkpoint leaves the log as it was; the next commit past the mark asks again.
       int logged = 0, copied = 0;
       const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
       if (rc == SQLITE_OK && logged > 0 && copied == logged) startLog();
     }
+    checkpointed_.notify_all();
     lock.lock();
   }
 }
@@ -313,7 +316,14 @@ void Db::stopCheckpoints() {
 }
 
 std::unique_lock<std::mutex> Db::hold(bool wait) {
-  return wait ? std::unique_lock(connection_) : std::unique_lock(connection_, std::try_to_lock);
+  if (!wait) {
+    std::unique_lock lock(connection_, std::try_to_lock);
+    if (lock.owns_lock() && checkpointWaiting_) lock.unlock();
+    return lock;
+  }
+  std::unique_lock lock(connection_);
+  checkpointed_.wait(lock, [this] { return !checkpointWaiting_; });
+  return lock;
 }
 
 void Db::begin() { exec("BEGIN IMMEDIATE", "starting a save"); }

@@ -14,11 +14,13 @@
 // thread of the store's own runs that checkpoint (the same PASSIVE one, on the same
 // connection, since the exclusive lock admits no second one) once the log holds
 // kCheckpointFrames pages. The connection is shared under one mutex with the store's writer
-// (store_writer.h), which waits for a running checkpoint while frames go on. The files and the
-// crash safety are SQLite's, as before.
+// (store_writer.h), which waits for a running checkpoint while frames go on and lets a waiting
+// one go first (a writer kept busy takes the mutex back the moment it lets it go, and would keep
+// the checkpoint out while the log grows). The files and the crash safety are SQLite's.
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -44,8 +46,9 @@ class Db {
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;
 
-  // Holds the connection for one save: waits for a running checkpoint when `wait`, else takes
-  // it only when free (owns_lock() says whether it did). Every call below needs it held.
+  // Holds the connection for one save: waits for a running or waiting checkpoint when `wait`,
+  // else takes it only when free (owns_lock() says whether it did). Every call below needs it
+  // held.
   std::unique_lock<std::mutex> hold(bool wait);
 
   // One transaction; on failure it is rolled back and StoreError thrown.
@@ -72,8 +75,10 @@ class Db {
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
-  std::mutex connection_;  // db_ and its statements, between a save and a checkpoint
-  std::mutex signal_;      // the two flags below
+  std::mutex connection_;                       // db_ and its statements, between a save and a checkpoint
+  std::atomic<bool> checkpointWaiting_{false};  // for the connection; cleared once it has it
+  std::condition_variable checkpointed_;        // with connection_: the waiting checkpoint ran
+  std::mutex signal_;                           // the two flags below
   std::condition_variable wake_;
   bool checkpointWanted_ = false;
   bool stopping_ = false;

@@ -128,7 +128,7 @@ void Writer::writeWaiting(std::unique_lock<std::mutex>& lock) {
 }
 
 WriteResult Writer::write(const Batch& batch) {
-  const std::unique_lock connection = db_.hold(true);  // after a checkpoint under way
+  const std::unique_lock connection = db_.hold(true);  // after a checkpoint under way or waiting
   try {
     db_.begin();
     if (batch.erase) db_.clearAll();
