@@ -198,6 +198,26 @@ TEST_F(PlayerTest, UnreadableStoreExitsOneNamingTheFileAndIsLeftAlone) {
   EXPECT_EQ(readFile(store), junk);
 }
 
+// A store path that can hold no store: the error names the option and says what is wrong.
+TEST_F(PlayerTest, AStorePathThatCanHoldNoStoreIsAnErrorOfTheOption) {
+  scene("Empty", R"({"objects": []})");
+  fs::create_symlink(dir / "gone" / "save.db", dir / "dangling.db");
+  const struct {
+    std::string store, says;
+  } cases[] = {
+      {(dir / "newdir").string() + "/", "--store: " + (dir / "newdir").string() + "/: names a directory, not a file"},
+      {(dir / "dangling.db").string(),
+       "--store: " + (dir / "dangling.db").string() + ": a symbolic link to " + (dir / "gone" / "save.db").string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.store);
+    Result r = run(withScenes({"--scene", "Empty", "--frames", "1", "--store", c.store}));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.err, HasSubstr("[error] " + c.says));
+  }
+  EXPECT_FALSE(fs::exists(dir / "newdir"));
+}
+
 TEST_F(PlayerTest, FreshStoreMovesAnUnreadableStoreAsideAndSaysWhyAndWhere) {
   scene("Empty", R"({"objects": []})");
   const fs::path store = dir / "junk.db";

@@ -97,4 +97,19 @@ TEST(StoreReport, AFreshStartNamesTheFileTheReasonAndTheBackup) {
   EXPECT_EQ(Store::open(path.string(), true)->backupNotice(), "") << "a usable file stays";
 }
 
+// A log left without its database moves alone: the notice names the log and where it went,
+// not a backup of the database that never was.
+TEST(StoreReport, AFreshStartAfterALoneLogNamesTheLogThatMoved) {
+  TempDir dir;
+  const fs::path path = dir / "save.db";
+  storetest::writeBytes(dir / "save.db-wal", std::string(64, 'w'));
+  auto s = Store::open(path.string(), true);
+  const std::string notice = s->backupNotice();
+  EXPECT_NE(notice.find("; moved " + path.string() + "-wal to " + path.string() + ".bak-1-wal and started"),
+            std::string::npos)
+      << notice;
+  EXPECT_EQ(notice.find(".bak-1 "), std::string::npos) << notice;
+  EXPECT_EQ(s->backupPath(), fs::path(path.string() + ".bak-1-wal"));
+}
+
 }  // namespace
