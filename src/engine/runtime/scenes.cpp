@@ -93,7 +93,7 @@ bool Runtime::start(std::string_view name) {
 
 void Runtime::loadScene(std::string_view name) {
   if (!impl_->sceneReadable(name)) {  // read when it loads: not in the frame that asks
-    log(platform::LogLevel::Error, "load scene: no scene named '" + std::string(name) + "'");
+    log(platform::LogLevel::Error, "load scene: no scene named '" + platform::loggedValue(name) + "'");
     return;
   }
   impl_->pendingScene = std::string(name);
@@ -103,7 +103,7 @@ void Runtime::loadScene(std::string_view name) {
 bool Runtime::Impl::loadNow(std::string_view name) {
   std::string text, file;
   if (!readScene(name, text, file)) {
-    self.log(platform::LogLevel::Error, "load scene: no scene named '" + std::string(name) + "'");
+    self.log(platform::LogLevel::Error, "load scene: no scene named '" + platform::loggedValue(name) + "'");
     return false;
   }
   SceneErrors errors;
@@ -111,7 +111,7 @@ bool Runtime::Impl::loadNow(std::string_view name) {
   if (scene::hasErrors(errors)) {
     for (const SceneError& e : errors)
       if (!e.warning) self.log(platform::LogLevel::Error, e.text());
-    self.log(platform::LogLevel::Error, "scene '" + std::string(name) + "' not loaded: it has errors");
+    self.log(platform::LogLevel::Error, "scene '" + platform::loggedValue(name) + "' not loaded: it has errors");
     return false;
   }
   unloadScene();  // the old scene's destruction steps still draw from its stream
