@@ -177,8 +177,9 @@ int odds(const player::Options& o) {
       return kFailed;
     }
   }
-  if (!o.oddsPng.empty() && !engine::watch::writePng(engine::watch::drawOddsChart(table), o.oddsPng)) {
-    say(LogLevel::Error, "odds: cannot write '" + o.oddsPng + "'");
+  std::string pngError;
+  if (!o.oddsPng.empty() && !engine::watch::writePng(engine::watch::drawOddsChart(table), o.oddsPng, pngError)) {
+    say(LogLevel::Error, "odds: " + pngError);
     return kFailed;
   }
   return 0;

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "engine/host/data_file.h"
 
 namespace engine::render {
 
@@ -89,8 +92,18 @@ GLuint ImageLibrary::load(const std::string& name) {
   };
   if (!plainName(name)) return fail("an image name is a file name in the images folder, without a path");
   const std::filesystem::path file = dir_ / (name.ends_with(".png") ? name : name + ".png");
+  std::string why;
+  const std::optional<std::string> bytes = readDataFile(file, why);
+  if (!bytes) return fail("cannot read " + file.string() + " (" + why + ")");
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes->data());
+  const int size = static_cast<int>(bytes->size());  // at most kMaxDataFileBytes
   int w = 0, h = 0, channels = 0;
-  unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+  if (stbi_info_from_memory(data, size, &w, &h, &channels) && (w > most || h > most))
+    return fail(file.string() + " is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than the " +
+                std::to_string(most) + " a side that textures have here");
+  unsigned char* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
   if (!pixels) return fail("cannot read " + file.string() + " (" + stbi_failure_reason() + ")");
   GLuint t = 0;
   glGenTextures(1, &t);

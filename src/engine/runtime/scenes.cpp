@@ -1,11 +1,12 @@
 // The scene catalogue and scene loading: names resolve against the catalogue, never as paths.
 
-#include <fstream>
+#include <unistd.h>
+
 #include <set>
-#include <sstream>
 #include <typeindex>
 #include <typeinfo>
 
+#include "engine/host/data_file.h"
 #include "engine/runtime/runtime_impl.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ std::optional<std::filesystem::path> Runtime::Impl::sceneFile(std::string_view n
 bool Runtime::Impl::sceneReadable(std::string_view name) const {
   if (addedScenes.contains(name)) return true;
   const std::optional<std::filesystem::path> p = sceneFile(name);
-  return p && std::ifstream(*p, std::ios::binary).is_open();
+  return p && ::access(p->c_str(), R_OK) == 0;
 }
 
 bool Runtime::Impl::readScene(std::string_view name, std::string& text, std::string& file) const {
@@ -39,13 +40,14 @@ bool Runtime::Impl::readScene(std::string_view name, std::string& text, std::str
   }
   const std::optional<std::filesystem::path> found = sceneFile(name);
   if (!found) return false;
-  const std::filesystem::path& p = *found;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  text = buf.str();
-  file = p.string();
+  std::string why;
+  std::optional<std::string> read = readDataFile(*found, why);
+  if (!read) {
+    self.log(platform::LogLevel::Error, "scene file " + found->string() + ": cannot be read (" + why + ")");
+    return false;
+  }
+  text = std::move(*read);
+  file = found->string();
   return true;
 }
 
