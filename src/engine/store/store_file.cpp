@@ -103,8 +103,8 @@ std::string MovedAside::text() const {
   if (database) {
     out = "it to " + backup.string();
     for (std::size_t i = 0; i < sideFiles.size(); ++i)
-      out += (i == 0 ? " with " : ", ") + sideFiles[i].first.string() + " to " + sideFiles[i].second.string();
-    return out;
+      out += (i == 0 ? " (and " : ", ") + sideFiles[i].first.string() + " to " + sideFiles[i].second.string();
+    return sideFiles.empty() ? out : out + ")";
   }
   for (const auto& [from, to] : sideFiles) out += (out.empty() ? "" : ", ") + from.string() + " to " + to.string();
   return out;

@@ -42,8 +42,8 @@ struct MovedAside {
   std::filesystem::path backup;  // PATH.bak-N
   bool database = false;         // path itself was there and moved to backup
   std::vector<std::pair<std::filesystem::path, std::filesystem::path>> sideFiles;  // from, to
-  // "it to PATH.bak-N" (with its side files named), or "PATH-wal to PATH.bak-N-wal" when only
-  // side files were there: what really moved.
+  // What really moved: "it to PATH.bak-N" (and its side files, "(and PATH-wal to
+  // PATH.bak-N-wal)"), or "PATH-wal to PATH.bak-N-wal" when only side files were there.
   std::string text() const;
 };
 
