@@ -29,7 +29,7 @@ struct ScreenSettings {
 };
 
 // The most pixels a screenshot run draws: the frame, its copy read back and the encoded file
-// stay within a few hundred MB (an 8K picture fits).
+// stay under 1 GB (8192x4096 takes 0.74 GB on llvmpipe).
 inline constexpr std::int64_t kMostPicturePixels = std::int64_t{8192} * 4096;
 
 // Why pictures of --size width x height cannot be made where the context draws at most
