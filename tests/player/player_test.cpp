@@ -187,6 +187,15 @@ TEST_F(PlayerTest, SceneThatFailsToLoadExitsOneWithItsErrors) {
   EXPECT_THAT(missing.err, HasSubstr("no scene named '../scenes/Bad'"));
 }
 
+// A scene file far beyond any scene's size is not read, and the error names it.
+TEST_F(PlayerTest, ASceneFileBeyondTheBoundIsNotRead) {
+  scene("Big", R"({"objects": []})" + std::string(17 << 20, ' '));
+  Result r = run(withScenes({"--scene", "Big", "--frames", "1", "--store", ":memory:"}));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_THAT(r.err, HasSubstr("[error] scene file " + (dir / "scenes" / "Big.json").string() +
+                               ": cannot be read (larger than 16777216 bytes)"));
+}
+
 TEST_F(PlayerTest, UnreadableStoreExitsOneNamingTheFileAndIsLeftAlone) {
   scene("Empty", R"({"objects": []})");
   const fs::path store = dir / "junk.db";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "engine/host/data_file.h"
@@ -13,6 +14,8 @@ namespace engine::render {
 namespace {
 
 unsigned char byteOf(float c) { return static_cast<unsigned char>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); }
+
+constexpr std::int64_t kMostImagePixels = std::int64_t{4096} * 4096;  // 64 MB as a texture
 
 bool plainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
@@ -100,9 +103,11 @@ GLuint ImageLibrary::load(const std::string& name) {
   int w = 0, h = 0, channels = 0;
   GLint most = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
-  if (stbi_info_from_memory(data, size, &w, &h, &channels) && (w > most || h > most))
-    return fail(file.string() + " is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than the " +
-                std::to_string(most) + " a side that textures have here");
+  // Checked before decoding: a small file of one colour can stand for gigabytes of pixels.
+  if (stbi_info_from_memory(data, size, &w, &h, &channels) &&
+      (w > most || h > most || std::int64_t{w} * h > kMostImagePixels))
+    return fail(file.string() + " is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than " +
+                std::to_string(most) + " a side or " + std::to_string(kMostImagePixels) + " in all");
   unsigned char* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
   if (!pixels) return fail("cannot read " + file.string() + " (" + stbi_failure_reason() + ")");
   GLuint t = 0;

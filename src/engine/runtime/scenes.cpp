@@ -12,6 +12,8 @@
 namespace engine {
 
 namespace {
+constexpr std::size_t kMostSceneBytes = std::size_t{16} << 20;  // the game's are 250 kB; staged, ten times that
+
 bool plainName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
@@ -41,7 +43,7 @@ bool Runtime::Impl::readScene(std::string_view name, std::string& text, std::str
   const std::optional<std::filesystem::path> found = sceneFile(name);
   if (!found) return false;
   std::string why;
-  std::optional<std::string> read = readDataFile(*found, why);
+  std::optional<std::string> read = readDataFile(*found, why, kMostSceneBytes);
   if (!read) {
     self.log(platform::LogLevel::Error, "scene file " + found->string() + ": cannot be read (" + why + ")");
     return false;
