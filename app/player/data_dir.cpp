@@ -1,7 +1,9 @@
 #include "data_dir.h"
 
-#include <fstream>
+#include <optional>
 #include <system_error>
+
+#include "engine/host/data_file.h"
 
 namespace player {
 
@@ -14,11 +16,14 @@ bool isDirectory(const fs::path& p) {
   return !p.empty() && fs::is_directory(p, ec);
 }
 
+constexpr std::size_t kMostMarkerBytes = 4096;  // one path
+
 // The marker's first line, without trailing blanks; empty when there is no marker.
 fs::path markedDirectory(const fs::path& marker) {
-  std::ifstream in(marker);
-  std::string line;
-  if (!in || !std::getline(in, line)) return {};
+  std::string why;
+  const std::optional<std::string> text = engine::readDataFile(marker, why, kMostMarkerBytes);
+  if (!text) return {};
+  std::string line = text->substr(0, text->find('\n'));
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
   return line;
 }

@@ -177,8 +177,9 @@ int odds(const player::Options& o) {
       return kFailed;
     }
   }
-  if (!o.oddsPng.empty() && !engine::watch::writePng(engine::watch::drawOddsChart(table), o.oddsPng)) {
-    say(LogLevel::Error, "odds: cannot write '" + o.oddsPng + "'");
+  std::string pngError;
+  if (!o.oddsPng.empty() && !engine::watch::writePng(engine::watch::drawOddsChart(table), o.oddsPng, pngError)) {
+    say(LogLevel::Error, "odds: " + pngError);
     return kFailed;
   }
   return 0;
@@ -228,8 +229,8 @@ int run(const player::Options& o, const std::filesystem::path& imagesDir) {
   try {
     ro.store = openStore(opts);
     if (const std::string moved = ro.store->backupNotice(); !moved.empty()) say(LogLevel::Warning, moved);
-  } catch (const std::exception& e) {  // StoreError names the file
-    say(LogLevel::Error, e.what());
+  } catch (const std::exception& e) {  // StoreError names the file; the option, when it was given
+    say(LogLevel::Error, (o.store.empty() ? "" : "--store: ") + std::string(e.what()));
     return kFailed;
   }
   engine::Runtime rt(std::move(ro));

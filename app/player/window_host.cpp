@@ -41,9 +41,25 @@ std::unique_ptr<Screen> openScreen(const Options& o, const std::filesystem::path
     s.window = false;
   }
   if (o.screenshots.empty()) return nullptr;
-  auto screen = Screen::open(s, error);
-  if (!screen) error = "cannot make the screenshots: " + error;
+  std::unique_ptr<Screen> screen;
+  error = pictureSizeProblem(s.width, s.height, 0);  // before the context, which is made of that size
+  if (error.empty()) screen = Screen::open(s, error);
+  if (screen) error = pictureSizeProblem(s.width, s.height, screen->context_->largestPictureSide());
+  if (!error.empty()) {
+    error = "cannot make the screenshots: " + error;
+    return nullptr;
+  }
   return screen;
+}
+
+std::string pictureSizeProblem(int width, int height, int largestSide) {
+  const std::string size = "--size " + std::to_string(width) + "x" + std::to_string(height);
+  if (std::int64_t{width} * height > kMostPicturePixels)
+    return size + " is too large a picture: at most " + std::to_string(kMostPicturePixels) +
+           " pixels in all (8192x4096)";
+  if (largestSide > 0 && (width > largestSide || height > largestSide))
+    return size + " is too large for this GL context: at most " + std::to_string(largestSide) + " pixels a side";
+  return {};
 }
 
 std::unique_ptr<Screen> Screen::open(const ScreenSettings& settings, std::string& error) {

@@ -28,6 +28,14 @@ struct ScreenSettings {
   std::filesystem::path imagesDir;
 };
 
+// The most pixels a screenshot run draws: the frame, its copy read back and the encoded file
+// stay under 1 GB (8192x4096 takes 0.74 GB on llvmpipe).
+inline constexpr std::int64_t kMostPicturePixels = std::int64_t{8192} * 4096;
+
+// Why pictures of --size width x height cannot be made where the context draws at most
+// largestSide pixels a side (0: not known yet); empty when they can.
+std::string pictureSizeProblem(int width, int height, int largestSide);
+
 // A desktop session to open a window on is there (an X11 or Wayland display).
 bool displayAvailable();
 

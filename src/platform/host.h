@@ -85,4 +85,10 @@ inline void logInfo(std::string_view t) { host().log(LogLevel::Info, t); }
 inline void logWarning(std::string_view t) { host().log(LogLevel::Warning, t); }
 inline void logError(std::string_view t) { host().log(LogLevel::Error, t); }
 
+// The longest value (a stored string, a scene name) that a log line quotes whole.
+inline constexpr std::size_t kMaxLoggedValue = 200;
+// value as a log line quotes it: whole up to kMaxLoggedValue bytes; a longer one as its start,
+// cut between UTF-8 characters, and "... (N bytes)", so that no value makes a line of its size.
+std::string loggedValue(std::string_view value);
+
 }  // namespace platform

@@ -190,4 +190,17 @@ TEST_F(Resume, PromptReturnsAfterAProcessRestart) {
   EXPECT_EQ(errors(), 0);
 }
 
+// A saved name of any size is quoted in the log by its start and its size, not whole.
+TEST_F(Resume, ASavedNameOfTenMebibytesMakesAShortLogLine) {
+  const std::string huge(10 << 20, 'T');
+  store().SetInt("t_", 1);
+  store().SetString("track", huge);
+  play("Track1");
+  ASSERT_TRUE(rt->invoke(*prompt(), "conti"));
+  rt->frames(2);
+  ASSERT_EQ(errors("no scene named 'TTTT"), 1) << dumpLogs().substr(0, 400);
+  for (const auto& l : logs) EXPECT_LT(l.text.size(), 400u) << l.text.substr(0, 400);
+  EXPECT_EQ(errors("... (10485760 bytes)'"), 1);
+}
+
 }  // namespace

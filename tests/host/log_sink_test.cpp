@@ -59,4 +59,25 @@ TEST(StderrSink, ControlCharactersAndBackslashesAreWrittenAsEscapes) {
   }
 }
 
+// A value quoted in a log line is whole up to the bound, else its start and its size; the cut
+// never splits a UTF-8 character.
+TEST(LoggedValue, LongValuesAreCutWithTheirSize) {
+  const std::size_t bound = platform::kMaxLoggedValue;
+  const std::string eAcute = "\xc3\xa9";  // two bytes
+  struct Case {
+    const char* name;
+    std::string value, logged;
+  };
+  const Case cases[] = {
+      {"empty", "", ""},
+      {"at the bound", std::string(bound, 'a'), std::string(bound, 'a')},
+      {"one byte over", std::string(bound + 1, 'a'),
+       std::string(bound, 'a') + "... (" + std::to_string(bound + 1) + " bytes)"},
+      {"ten mebibytes", std::string(10 << 20, 'a'), std::string(bound, 'a') + "... (10485760 bytes)"},
+      {"a character across the bound", std::string(bound - 1, 'a') + eAcute + "b",
+       std::string(bound - 1, 'a') + "... (" + std::to_string(bound + 2) + " bytes)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::loggedValue(c.value), c.logged) << c.name;
+}
+
 }  // namespace

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "allocations.h"
 #include "engine/physics/euler.h"
 #include "engine/physics/physics_part.h"
+#include "engine/physics/track_meshes.h"
 #include "engine/runtime/pose_math.h"
 #include "engine/scene/scene_loader.h"
 #include "platform/registry.h"
@@ -141,6 +144,50 @@ TEST(PhysicsPart, ErrorsNameTheField) {
     EXPECT_EQ(errors[0].field, c.field);
     EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].message;
     EXPECT_FALSE(errors[0].warning);
+  }
+}
+
+// The angle sizes the chute's mesh (a segment per 10 degrees): a refused one builds nothing,
+// however far beyond a whole circle it lies.
+TEST(PhysicsPart, ARefusedChuteAngleBuildsNothing) {
+  for (const char* angle : {"360.5", "-1e8", "1e38", "-3.4e38"}) {
+    SCOPED_TRACE(angle);
+    SceneErrors errors;
+    const json part = json::parse(std::string(R"({"colliders": [{"shape": "chute", "angle": )") + angle + "}]}");
+    const std::size_t before = physicstest::allocatedBytes();
+    EXPECT_FALSE(parseBody(part, "track.json", "track/finish", errors));
+    EXPECT_LT(physicstest::allocatedBytes() - before, std::size_t{64} << 10);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].field, "physics.colliders[0].angle");
+    EXPECT_NE(errors[0].message.find("between -360 and 360"), std::string::npos) << errors[0].message;
+  }
+}
+
+// Chutes made in code are bounded too: no number makes more than the most segments.
+TEST(PhysicsPart, NoChuteHasMoreThanTheMostSegments) {
+  using engine::physics::Chute;
+  constexpr int kMostSegments = 1024;
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    float angle;
+    int segments;
+    int made;
+  };
+  const Case cases[] = {
+      {"a whole circle", 360, 0, 36},
+      {"beyond a whole circle", 1e8f, 0, 36},
+      {"the largest float", -std::numeric_limits<float>::max(), 0, 36},
+      {"infinite", kInf, 0, 36},
+      {"not a number", std::numeric_limits<float>::quiet_NaN(), 0, 36},
+      {"too many segments asked for", 90, 100000, kMostSegments},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Chute chute;
+    chute.angle = c.angle;
+    chute.segments = c.segments;
+    EXPECT_EQ(engine::physics::chuteCollider(chute).centreline.points.size(), std::size_t(c.made) + 1);
   }
 }
 

@@ -187,6 +187,15 @@ TEST_F(PlayerTest, SceneThatFailsToLoadExitsOneWithItsErrors) {
   EXPECT_THAT(missing.err, HasSubstr("no scene named '../scenes/Bad'"));
 }
 
+// A scene file far beyond any scene's size is not read, and the error names it.
+TEST_F(PlayerTest, ASceneFileBeyondTheBoundIsNotRead) {
+  scene("Big", R"({"objects": []})" + std::string(17 << 20, ' '));
+  Result r = run(withScenes({"--scene", "Big", "--frames", "1", "--store", ":memory:"}));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_THAT(r.err, HasSubstr("[error] scene file " + (dir / "scenes" / "Big.json").string() +
+                               ": cannot be read (larger than 16777216 bytes)"));
+}
+
 TEST_F(PlayerTest, UnreadableStoreExitsOneNamingTheFileAndIsLeftAlone) {
   scene("Empty", R"({"objects": []})");
   const fs::path store = dir / "junk.db";
@@ -196,6 +205,26 @@ TEST_F(PlayerTest, UnreadableStoreExitsOneNamingTheFileAndIsLeftAlone) {
   EXPECT_EQ(r.code, 1);
   EXPECT_THAT(r.err, HasSubstr(store.string()));
   EXPECT_EQ(readFile(store), junk);
+}
+
+// A store path that can hold no store: the error names the option and says what is wrong.
+TEST_F(PlayerTest, AStorePathThatCanHoldNoStoreIsAnErrorOfTheOption) {
+  scene("Empty", R"({"objects": []})");
+  fs::create_symlink(dir / "gone" / "save.db", dir / "dangling.db");
+  const struct {
+    std::string store, says;
+  } cases[] = {
+      {(dir / "newdir").string() + "/", "--store: " + (dir / "newdir").string() + "/: names a directory, not a file"},
+      {(dir / "dangling.db").string(),
+       "--store: " + (dir / "dangling.db").string() + ": a symbolic link to " + (dir / "gone" / "save.db").string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.store);
+    Result r = run(withScenes({"--scene", "Empty", "--frames", "1", "--store", c.store}));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.err, HasSubstr("[error] " + c.says));
+  }
+  EXPECT_FALSE(fs::exists(dir / "newdir"));
 }
 
 TEST_F(PlayerTest, FreshStoreMovesAnUnreadableStoreAsideAndSaysWhyAndWhere) {

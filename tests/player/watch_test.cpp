@@ -53,6 +53,16 @@ TEST(Odds, AWorkerThatCannotRaceFailsTheRun) {
   EXPECT_EQ(r.out, "");
 }
 
+// The chart goes to a file that takes no bytes: the run fails naming it, the table printed.
+TEST(Odds, AChartThatCannotBeWrittenFailsTheRun) {
+  MARBLES_SKIP_UNDER_EMULATOR("--odds starts its workers");
+  const testsupport::TempDir dir("marbles-odds");
+  const playertest::Result r = run(dir, {"--odds", "1", "--scene", "Track2", "--jobs", "1", "--odds-png", "/dev/full"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("odds: cannot write /dev/full (No space left on device)"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("odds on Track2: 1 races"), std::string::npos) << r.out;
+}
+
 // Every five seconds of race time the order of all sixteen, those who finished first with
 // their times; from the start control's press on.
 TEST(OrderEvery, PrintsTheLiveOrderAsTheRaceGoes) {

@@ -49,12 +49,33 @@ TEST_F(PlayerPictures, ScreenshotsAreWrittenAndAutoplayPrintsTheSameWithThem) {
   }
 }
 
+// A file that cannot be opened, and one that opens but takes no bytes (a full disk).
 TEST_F(PlayerPictures, AScreenshotThatCannotBeWrittenFailsTheRunAfterIt) {
-  const playertest::Result r = play({"--scene", "Track1", "--frames", "5", "--store", ":memory:", "--size", "64x36",
-                                     "--screenshot", (dir / "no" / "such" / "dir.png").string() + "@3"});
+  const struct {
+    std::string file, why;
+  } cases[] = {
+      {(dir / "no" / "such" / "dir.png").string(), "No such file or directory"},
+      {"/dev/full", "No space left on device"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const playertest::Result r = play({"--scene", "Track1", "--frames", "5", "--store", ":memory:", "--size", "64x36",
+                                       "--screenshot", c.file + "@3"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("screenshot " + c.file + "@3: cannot write " + c.file + " (" + c.why + ")"), std::string::npos)
+        << r.err;
+  }
+}
+
+// A picture beyond the bound is refused before anything is drawn, naming the option.
+TEST_F(PlayerPictures, AScreenshotSizeBeyondTheBoundFailsAtOnceNamingTheOption) {
+  const playertest::Result r = play({"--scene", "Track1", "--frames", "5", "--store", ":memory:", "--size",
+                                     "16384x16384", "--screenshot", shot("huge.png", 1)});
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("dir.png@3"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("[error] cannot make the screenshots: --size 16384x16384 is too large a picture"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "huge.png"));
 }
 
 // glvnd finds no EGL driver at all: no context can be made.

@@ -1,6 +1,8 @@
 // What surfaces look like: flags of stripes, translucency blended back to front, images from
 // the images folder and the error for a missing one.
 
+#include <sys/stat.h>
+
 #include <initializer_list>
 
 #include "render_fixture.h"
@@ -141,6 +143,33 @@ TEST_F(RenderTest, AMissingImageIsReportedOnceByNameAndTheColourIsStillDrawn) {
   ASSERT_EQ(renderErrors.size(), 1u);
   EXPECT_NE(renderErrors[0].find("image 'nowhere'"), std::string::npos) << renderErrors[0];
   EXPECT_NE(renderErrors[0].find("nowhere.png"), std::string::npos) << renderErrors[0];
+}
+
+// What is no regular file is never opened as an image (a FIFO would hang the game): one error
+// naming it, and the colour is still drawn.
+TEST_F(RenderTest, AnImageThatIsNoRegularFileIsReportedOnceByName) {
+  testsupport::TempDir dir("marbles-images");
+  ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder.png");
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {{"pipe", "not a regular file"}, {"folder", "a directory, not a file"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    renderErrors.clear();
+    engine::render::RenderSettings s;
+    s.imagesDir = dir.path();
+    s.errors = [this](const std::string& e) { renderErrors.push_back(e); };
+    renderer = std::make_unique<engine::render::Renderer>(s);
+    scene(camera() + "," + quad("sign", 3, std::string(R"("colour": "#ff0000", "texture": ")") + c.name + "\""));
+    const Picture p = picture();
+    picture();
+    EXPECT_TRUE(reddish(p.atFraction(0.5f, 0.5f)));
+    ASSERT_EQ(renderErrors.size(), 1u);
+    EXPECT_EQ(renderErrors[0], std::string("image '") + c.name + "': cannot read " +
+                                   (dir / (std::string(c.name) + ".png")).string() + " (" + c.why + ")");
+  }
 }
 
 TEST_F(RenderTest, AnImageNameWithAPathIsRefused) {

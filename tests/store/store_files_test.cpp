@@ -247,6 +247,37 @@ TEST(StoreFiles, ErrorsThatAFreshStartDoesNotMoveAside) {
   EXPECT_THROW(Store::open(""), StoreError);
 }
 
+// Paths that can hold no store: each refused with what is wrong, fresh or not, and left as it is.
+TEST(StoreFiles, PathsThatCanHoldNoStoreSayWhy) {
+  TempDir dir;
+  fs::create_symlink(dir / "gone" / "save.db", dir / "dangling.db");
+  struct Case {
+    std::string path;
+    std::string says;
+  };
+  const Case cases[] = {
+      {(dir / "dangling.db").string(),
+       "a symbolic link to " + (dir / "gone" / "save.db").string() + ", which does not exist"},
+      {(dir / "newdir").string() + "/", "names a directory, not a file"},
+      {(dir / "newdir").string() + "/.", "names a directory, not a file"},
+  };
+  for (const Case& c : cases)
+    for (bool fresh : {false, true}) {
+      SCOPED_TRACE(c.path + (fresh ? ", fresh" : ""));
+      try {
+        Store::open(c.path, fresh);
+        ADD_FAILURE() << "opened";
+      } catch (const StoreError& e) {
+        const std::string what = e.what();
+        EXPECT_EQ(what.rfind(c.path + ": ", 0), 0u) << what;
+        EXPECT_NE(what.find(c.says), std::string::npos) << what;
+      }
+    }
+  EXPECT_TRUE(fs::is_symlink(dir / "dangling.db"));
+  EXPECT_FALSE(fs::exists(dir / "newdir"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "dangling.db.bak-1")));
+}
+
 // Two stores on one file would each serve their own memory and overwrite the other's frames.
 TEST(StoreFiles, OneStoreAtATimePerFile) {
   TempDir dir;

@@ -97,4 +97,36 @@ TEST(StoreReport, AFreshStartNamesTheFileTheReasonAndTheBackup) {
   EXPECT_EQ(Store::open(path.string(), true)->backupNotice(), "") << "a usable file stays";
 }
 
+// The notice names what really moved: a log left without its database moves alone, and the
+// notice names the log and where it went, not a backup of a database that never was.
+TEST(StoreReport, AFreshStartNamesWhatReallyMoved) {
+  const std::string junk = "not a database at all, and long enough to be read as a header.......................";
+  const struct {
+    const char* name;
+    std::vector<std::string> files;  // of the dir, beside save.db ("" for save.db itself)
+    std::string moved;               // PATH for the store's path
+    std::string backup;
+  } cases[] = {
+      {"a lone log", {"-wal"}, "moved PATH-wal to PATH.bak-1-wal and started", "PATH.bak-1-wal"},
+      {"a database and its log",
+       {"", "-wal", "-shm"},
+       "moved it to PATH.bak-1 (and PATH-wal to PATH.bak-1-wal, PATH-shm to PATH.bak-1-shm) and started",
+       "PATH.bak-1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path path = dir / "save.db";
+    for (const std::string& f : c.files) storetest::writeBytes(path.string() + f, f.empty() ? junk : "log");
+    auto with = [&path](std::string text) {
+      for (std::size_t at; (at = text.find("PATH")) != std::string::npos;) text.replace(at, 4, path.string());
+      return text;
+    };
+    auto s = Store::open(path.string(), true);
+    EXPECT_NE(s->backupNotice().find("; " + with(c.moved) + " an empty saved state"), std::string::npos)
+        << s->backupNotice();
+    EXPECT_EQ(s->backupPath(), fs::path(with(c.backup)));
+  }
+}
+
 }  // namespace

@@ -120,12 +120,14 @@ TEST(OddsChart, BarsStandOnTheBaseInTheColourOfTheVerdict) {
 
   const testsupport::TempDir dir("marbles-chart");
   const std::string file = (dir / "odds.png").string();
-  ASSERT_TRUE(writePng(fair, file));
+  std::string error;
+  ASSERT_TRUE(writePng(fair, file, error)) << error;
   std::ifstream in(file, std::ios::binary);
   char signature[8] = {};
   in.read(signature, 8);
   EXPECT_EQ(std::string(signature + 1, 3), "PNG");
-  EXPECT_FALSE(writePng(fair, (dir / "no/such/dir.png").string()));
+  EXPECT_FALSE(writePng(fair, (dir / "no/such/dir.png").string(), error));
+  EXPECT_NE(error.find("no/such/dir.png"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -21,8 +21,6 @@ using nlohmann::json;
 
 enum class Range { Any, Positive, NonNegative, Unit };
 
-constexpr int kMaxSegments = 1024;
-
 const char* rangeText(Range r) {
   switch (r) {
     case Range::Positive: return "must be greater than 0";
@@ -49,6 +47,7 @@ class Reader {
       : file_(file), object_(object), errors_(errors) {}
 
   bool ok() const { return ok_; }
+  std::size_t errorCount() const { return errors_.size(); }
 
   void error(const std::string& field, std::string message) {
     errors_.push_back({file_, object_, field, std::move(message), false});
@@ -169,8 +168,8 @@ void readMesh(Reader& r, const json& c, const std::string& path, Collider& out) 
 void readSegments(Reader& r, const json& c, const std::string& path, int& out) {
   auto it = c.find("segments");
   if (it == c.end()) return;
-  if (!it->is_number_integer() || it->get<std::int64_t>() < 1 || it->get<std::int64_t>() > kMaxSegments) {
-    r.error(path + ".segments", "must be a whole number from 1 to " + std::to_string(kMaxSegments));
+  if (!it->is_number_integer() || it->get<std::int64_t>() < 1 || it->get<std::int64_t>() > kMaxChuteSegments) {
+    r.error(path + ".segments", "must be a whole number from 1 to " + std::to_string(kMaxChuteSegments));
     return;
   }
   out = int(it->get<std::int64_t>());
@@ -190,6 +189,9 @@ std::optional<Collider> readCollider(Reader& r, const json& c, const std::string
   const int shape = r.choice(c, "shape", path, {"sphere", "box", "capsule", "cylinder", "mesh", "ramp", "chute"});
   if (shape < 0) return std::nullopt;
   Collider out;
+  const std::size_t errorsBefore = r.errorCount();
+  // Track pieces are built only from numbers that passed: a refused angle would size the mesh.
+  auto fieldsPassed = [&] { return r.errorCount() == errorsBefore; };
   switch (shape) {
     case kSphere:
       r.onlyKeys(c, path, {"shape", "offset", "rotation", "trigger", "radius"});
@@ -222,7 +224,7 @@ std::optional<Collider> readCollider(Reader& r, const json& c, const std::string
       r.number(c, "width", path, ramp.width, Range::Positive);
       r.number(c, "drop", path, ramp.drop, Range::Any);
       r.number(c, "walls", path, ramp.walls, Range::NonNegative);
-      out = rampCollider(ramp);
+      if (fieldsPassed()) out = rampCollider(ramp);
       break;
     }
     case kChute: {
@@ -235,10 +237,10 @@ std::optional<Collider> readCollider(Reader& r, const json& c, const std::string
       r.number(c, "drop", path, chute.drop, Range::Any);
       r.number(c, "walls", path, chute.walls, Range::NonNegative);
       readSegments(r, c, path, chute.segments);
-      if (std::fabs(chute.angle) > 360 || chute.angle == 0)
+      if (!(std::fabs(chute.angle) <= 360) || chute.angle == 0)
         r.error(path + ".angle", "must be a turn of degrees between -360 and 360, not 0");
       if (chute.width >= 2 * chute.radius) r.error(path + ".width", "must be less than twice the radius");
-      out = chuteCollider(chute);
+      if (fieldsPassed()) out = chuteCollider(chute);
       break;
     }
   }

@@ -50,6 +50,12 @@ Collider strip(int segments, float width, float walls, float length, const std::
   return c;
 }
 
+int chuteSegments(const Chute& c) {
+  if (c.segments > 0) return std::min(c.segments, kMaxChuteSegments);
+  const float degrees = std::isfinite(c.angle) ? std::min(std::fabs(c.angle), 360.0f) : 360.0f;
+  return std::max(1, int(std::ceil(degrees / 10)));
+}
+
 }  // namespace
 
 Collider rampCollider(const Ramp& r) {
@@ -61,7 +67,7 @@ Collider rampCollider(const Ramp& r) {
 Collider chuteCollider(const Chute& c) {
   const float turn = c.angle * kPi / 180;
   const float side = turn < 0 ? -1.0f : 1.0f;
-  const int segments = c.segments > 0 ? c.segments : std::max(1, int(std::ceil(std::fabs(c.angle) / 10)));
+  const int segments = chuteSegments(c);
   // The arc's centre lies at (side * radius, 0, 0): the chute starts at the origin heading +z.
   // Dropping evenly while it turns, its centreline is a helix.
   const float length = std::hypot(c.radius * std::fabs(turn), c.drop);

@@ -16,6 +16,8 @@ struct Ramp {
   float walls = 0;  // 0: no walls
 };
 
+inline constexpr int kMaxChuteSegments = 1024;
+
 // A chute curving in the horizontal plane along an arc of the given centreline radius.
 struct Chute {
   float radius = 5;
@@ -27,6 +29,8 @@ struct Chute {
 };
 
 Collider rampCollider(const Ramp& r);
+// Never more than kMaxChuteSegments segments, whatever the numbers: a turn beyond a whole
+// circle (or not finite) is built as a whole circle's segments.
 Collider chuteCollider(const Chute& c);
 
 }  // namespace engine::physics

@@ -32,6 +32,9 @@ class GlContext {
   void drawableSize(int& width, int& height) const;  // pixels
   void swap();
   const std::string& description() const { return description_; }  // GL version and renderer
+  // The widest and tallest picture the context can draw into: its renderbuffers, textures and
+  // viewport all take it.
+  int largestPictureSide() const;
 
  private:
   GlContext() = default;

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <optional>
+
+#include "engine/host/data_file.h"
 
 namespace engine::render {
 
@@ -15,13 +16,14 @@ struct FontFace::Info {
 };
 
 std::unique_ptr<FontFace> FontFace::load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read the font " + file.string();
+  std::string why;
+  const std::optional<std::string> bytes = readDataFile(file, why);
+  if (!bytes) {
+    error = "cannot read the font " + file.string() + " (" + why + ")";
     return nullptr;
   }
   std::unique_ptr<FontFace> face(new FontFace());
-  face->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  face->data_.assign(bytes->begin(), bytes->end());
   face->info_ = std::make_unique<Info>();
   const int offset = stbtt_GetFontOffsetForIndex(face->data_.data(), 0);
   if (face->data_.empty() || offset < 0 || !stbtt_InitFont(&face->info_->font, face->data_.data(), offset)) {

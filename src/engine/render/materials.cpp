@@ -4,12 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "engine/host/data_file.h"
 
 namespace engine::render {
 
 namespace {
 
 unsigned char byteOf(float c) { return static_cast<unsigned char>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); }
+
+constexpr std::int64_t kMostImagePixels = std::int64_t{4096} * 4096;  // 64 MB as a texture
 
 bool plainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
@@ -89,8 +95,20 @@ GLuint ImageLibrary::load(const std::string& name) {
   };
   if (!plainName(name)) return fail("an image name is a file name in the images folder, without a path");
   const std::filesystem::path file = dir_ / (name.ends_with(".png") ? name : name + ".png");
+  std::string why;
+  const std::optional<std::string> bytes = readDataFile(file, why);
+  if (!bytes) return fail("cannot read " + file.string() + " (" + why + ")");
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes->data());
+  const int size = static_cast<int>(bytes->size());  // at most kMaxDataFileBytes
   int w = 0, h = 0, channels = 0;
-  unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+  // Checked before decoding: a small file of one colour can stand for gigabytes of pixels.
+  if (stbi_info_from_memory(data, size, &w, &h, &channels) &&
+      (w > most || h > most || std::int64_t{w} * h > kMostImagePixels))
+    return fail(file.string() + " is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than " +
+                std::to_string(most) + " a side or " + std::to_string(kMostImagePixels) + " in all");
+  unsigned char* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
   if (!pixels) return fail("cannot read " + file.string() + " (" + stbi_failure_reason() + ")");
   GLuint t = 0;
   glGenTextures(1, &t);

@@ -1,6 +1,6 @@
 #include "engine/render/screenshot.h"
 
-#include <stb_image_write.h>
+#include "engine/host/png_file.h"
 
 namespace engine::render {
 
@@ -13,11 +13,7 @@ bool writePng(const std::filesystem::path& file, int width, int height, const st
   std::vector<std::uint8_t> rgb(std::size_t(width) * std::size_t(height) * 3);
   for (std::size_t i = 0, n = std::size_t(width) * std::size_t(height); i < n; ++i)
     for (std::size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = rgba[i * 4 + c];
-  if (!stbi_write_png(file.string().c_str(), width, height, 3, rgb.data(), width * 3)) {
-    error = "cannot write " + file.string();
-    return false;
-  }
-  return true;
+  return writePngFile(file, width, height, 3, rgb.data(), error);
 }
 
 }  // namespace engine::render

@@ -127,7 +127,7 @@ void Runtime::Impl::runPresses() {
     if (!named && (!n || !n->live_ || n->destroyed_)) continue;
     Button* button = n ? n->find<Button>() : nullptr;
     if (!n)
-      self.log(platform::LogLevel::Error, "press: no active object named '" + p.name + "'");
+      self.log(platform::LogLevel::Error, "press: no active object named '" + platform::loggedValue(p.name) + "'");
     else if (!button)
       self.log(platform::LogLevel::Error, "press: '" + n->path() + "' has no Button");
     else

@@ -1,16 +1,19 @@
 // The scene catalogue and scene loading: names resolve against the catalogue, never as paths.
 
-#include <fstream>
+#include <unistd.h>
+
 #include <set>
-#include <sstream>
 #include <typeindex>
 #include <typeinfo>
 
+#include "engine/host/data_file.h"
 #include "engine/runtime/runtime_impl.h"
 
 namespace engine {
 
 namespace {
+constexpr std::size_t kMostSceneBytes = std::size_t{16} << 20;  // the game's are 250 kB; staged, ten times that
+
 bool plainName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
@@ -28,7 +31,7 @@ std::optional<std::filesystem::path> Runtime::Impl::sceneFile(std::string_view n
 bool Runtime::Impl::sceneReadable(std::string_view name) const {
   if (addedScenes.contains(name)) return true;
   const std::optional<std::filesystem::path> p = sceneFile(name);
-  return p && std::ifstream(*p, std::ios::binary).is_open();
+  return p && ::access(p->c_str(), R_OK) == 0;
 }
 
 bool Runtime::Impl::readScene(std::string_view name, std::string& text, std::string& file) const {
@@ -39,13 +42,14 @@ bool Runtime::Impl::readScene(std::string_view name, std::string& text, std::str
   }
   const std::optional<std::filesystem::path> found = sceneFile(name);
   if (!found) return false;
-  const std::filesystem::path& p = *found;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  text = buf.str();
-  file = p.string();
+  std::string why;
+  std::optional<std::string> read = readDataFile(*found, why, kMostSceneBytes);
+  if (!read) {
+    self.log(platform::LogLevel::Error, "scene file " + found->string() + ": cannot be read (" + why + ")");
+    return false;
+  }
+  text = std::move(*read);
+  file = found->string();
   return true;
 }
 
@@ -93,7 +97,7 @@ bool Runtime::start(std::string_view name) {
 
 void Runtime::loadScene(std::string_view name) {
   if (!impl_->sceneReadable(name)) {  // read when it loads: not in the frame that asks
-    log(platform::LogLevel::Error, "load scene: no scene named '" + std::string(name) + "'");
+    log(platform::LogLevel::Error, "load scene: no scene named '" + platform::loggedValue(name) + "'");
     return;
   }
   impl_->pendingScene = std::string(name);
@@ -103,7 +107,7 @@ void Runtime::loadScene(std::string_view name) {
 bool Runtime::Impl::loadNow(std::string_view name) {
   std::string text, file;
   if (!readScene(name, text, file)) {
-    self.log(platform::LogLevel::Error, "load scene: no scene named '" + std::string(name) + "'");
+    self.log(platform::LogLevel::Error, "load scene: no scene named '" + platform::loggedValue(name) + "'");
     return false;
   }
   SceneErrors errors;
@@ -111,7 +115,7 @@ bool Runtime::Impl::loadNow(std::string_view name) {
   if (scene::hasErrors(errors)) {
     for (const SceneError& e : errors)
       if (!e.warning) self.log(platform::LogLevel::Error, e.text());
-    self.log(platform::LogLevel::Error, "scene '" + std::string(name) + "' not loaded: it has errors");
+    self.log(platform::LogLevel::Error, "scene '" + platform::loggedValue(name) + "' not loaded: it has errors");
     return false;
   }
   unloadScene();  // the old scene's destruction steps still draw from its stream

@@ -77,6 +77,7 @@ struct Recent {
 struct Store::Impl {
   std::string path;
   std::filesystem::path backup;
+  std::string backupMoves;                    // what was moved where, for the notice
   std::string backupReason;                   // the refusal that made open() move the file aside
   std::optional<storefile::Db> db;            // none for ":memory:"
   std::unique_ptr<storefile::Writer> writer;  // with db; goes before it
@@ -114,6 +115,8 @@ std::unique_ptr<Store::Impl> openFile(const std::string& given) {
   if (given == kMemory) return impl;
   // Absolute, so that SQLite never reads a name such as "file:x?vfs=..." as a URI with options.
   const auto path = std::filesystem::absolute(given);
+  if (const auto name = path.filename(); name.empty() || name == "." || name == "..")
+    throw StoreError(storefile::describe(given, "names a directory, not a file"));
   const auto state = storefile::inspect(path);
   if (state == storefile::State::Missing) storefile::createOwnerOnly(path);
   impl->db.emplace(
@@ -134,9 +137,10 @@ std::unique_ptr<Store> Store::open(const std::string& path, bool fresh) {
   } catch (const storefile::UnusableFile& e) {
     if (!fresh) throw;
     const std::string reason = e.what();
-    auto backup = storefile::moveAside(std::filesystem::absolute(path));
+    const storefile::MovedAside moved = storefile::moveAside(std::filesystem::absolute(path));
     impl = openFile(path);
-    impl->backup = std::move(backup);
+    impl->backup = moved.database || moved.sideFiles.empty() ? moved.backup : moved.sideFiles.front().second;
+    impl->backupMoves = moved.text();
     impl->backupReason = reason;
   }
   return std::unique_ptr<Store>(new Store(std::move(impl)));
@@ -282,7 +286,7 @@ const std::filesystem::path& Store::backupPath() const { return impl_->backup; }
 
 std::string Store::backupNotice() const {
   if (impl_->backup.empty()) return {};
-  return impl_->backupReason + "; moved it to " + impl_->backup.string() + " and started an empty saved state";
+  return impl_->backupReason + "; moved " + impl_->backupMoves + " and started an empty saved state";
 }
 
 std::vector<Store::Entry> Store::entries() const {

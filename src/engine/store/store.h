@@ -75,7 +75,8 @@ class Store final : public platform::SaveStore {
   void waitForFrameWrites(bool on);
 
   const std::string& path() const;
-  // Where open(..., fresh=true) moved an unusable file; empty when it moved nothing.
+  // Where open(..., fresh=true) moved an unusable file (a lone log: where the log went); empty
+  // when it moved nothing.
   const std::filesystem::path& backupPath() const;
   // The warning to log about that move (the file, why it was unusable, where it went); empty
   // when nothing was moved.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/store/store_file.h"
+#include "platform/host.h"
 
 namespace engine::storefile {
 
@@ -48,10 +49,12 @@ bool isCorruption(int rc) {
          primary == SQLITE_CONSTRAINT;
 }
 
+// Keys and names come from the file: a long one is cut, as any value a message quotes.
 std::string inQuotes(std::string_view s) {
+  const std::string shown = platform::loggedValue(s);
   std::string out;
-  out.reserve(s.size() + 2);
-  out.append(1, '"').append(s).append(1, '"');
+  out.reserve(shown.size() + 2);
+  out.append(1, '"').append(shown).append(1, '"');
   return out;
 }
 

@@ -37,6 +37,11 @@ State inspect(const fs::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     if (errno != ENOENT) throw StoreError(describe(path, "cannot be read (" + errnoText(errno) + ")"));
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+      const fs::path target = fs::read_symlink(path, ec);
+      throw StoreError(describe(path, "a symbolic link to " + target.string() + ", which does not exist"));
+    }
     if (sizeOr0(sidecar(path, "-wal")) > 0)
       throw UnusableFile(describe(path, "missing, but a write-ahead log of some database lies beside it"));
     return State::Missing;
@@ -67,23 +72,42 @@ State inspect(const fs::path& path) {
   return State::Ours;
 }
 
-fs::path moveAside(const fs::path& path) {
+MovedAside moveAside(const fs::path& path) {
   static constexpr const char* kSuffixes[] = {"-wal", "-shm", "-journal"};
   for (int n = 1;; ++n) {
-    const fs::path bak(path.string() + ".bak-" + std::to_string(n));
-    bool taken = fs::exists(fs::symlink_status(bak));
-    for (const char* s : kSuffixes) taken = taken || fs::exists(fs::symlink_status(sidecar(bak, s)));
+    MovedAside moved;
+    moved.backup = path.string() + ".bak-" + std::to_string(n);
+    bool taken = fs::exists(fs::symlink_status(moved.backup));
+    for (const char* s : kSuffixes) taken = taken || fs::exists(fs::symlink_status(sidecar(moved.backup, s)));
     if (taken) continue;
     try {
       for (const char* s : kSuffixes)
-        if (fs::exists(fs::symlink_status(sidecar(path, s)))) fs::rename(sidecar(path, s), sidecar(bak, s));
-      if (fs::exists(fs::symlink_status(path))) fs::rename(path, bak);
+        if (fs::exists(fs::symlink_status(sidecar(path, s)))) {
+          fs::rename(sidecar(path, s), sidecar(moved.backup, s));
+          moved.sideFiles.emplace_back(sidecar(path, s), sidecar(moved.backup, s));
+        }
+      if (fs::exists(fs::symlink_status(path))) {
+        fs::rename(path, moved.backup);
+        moved.database = true;
+      }
     } catch (const fs::filesystem_error& e) {
-      throw StoreError(
-          describe(path, std::string("cannot be moved aside to ") + bak.string() + " (" + e.code().message() + ")"));
+      throw StoreError(describe(
+          path, std::string("cannot be moved aside to ") + moved.backup.string() + " (" + e.code().message() + ")"));
     }
-    return bak;
+    return moved;
   }
+}
+
+std::string MovedAside::text() const {
+  std::string out;
+  if (database) {
+    out = "it to " + backup.string();
+    for (std::size_t i = 0; i < sideFiles.size(); ++i)
+      out += (i == 0 ? " (and " : ", ") + sideFiles[i].first.string() + " to " + sideFiles[i].second.string();
+    return sideFiles.empty() ? out : out + ")";
+  }
+  for (const auto& [from, to] : sideFiles) out += (out.empty() ? "" : ", ") + from.string() + " to " + to.string();
+  return out;
 }
 
 void createOwnerOnly(const fs::path& path) {

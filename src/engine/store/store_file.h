@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/store/store.h"
 
@@ -36,9 +38,18 @@ std::string describe(const std::filesystem::path& path, const std::string& what)
 // The -wal, -shm and -journal files SQLite keeps beside a database.
 std::filesystem::path sidecar(const std::filesystem::path& path, const char* suffix);
 
+struct MovedAside {
+  std::filesystem::path backup;  // PATH.bak-N
+  bool database = false;         // path itself was there and moved to backup
+  std::vector<std::pair<std::filesystem::path, std::filesystem::path>> sideFiles;  // from, to
+  // What really moved: "it to PATH.bak-N" (and its side files, "(and PATH-wal to
+  // PATH.bak-N-wal)"), or "PATH-wal to PATH.bak-N-wal" when only side files were there.
+  std::string text() const;
+};
+
 // Moves path and its side files to PATH.bak-N (the first N with none of them taken); the side
 // files go first, so an interrupted move never leaves a log beside a database it belongs not to.
-std::filesystem::path moveAside(const std::filesystem::path& path);
+MovedAside moveAside(const std::filesystem::path& path);
 
 // Creates the missing parent directories (0700) and an empty file (0600).
 void createOwnerOnly(const std::filesystem::path& path);

@@ -5,9 +5,8 @@
 #include <cstdio>
 
 #include <stb_easy_font.h>
-#define STB_IMAGE_WRITE_STATIC  // our own copy: another module may build one too
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+
+#include "engine/host/png_file.h"
 
 namespace engine::watch {
 
@@ -132,8 +131,12 @@ Image drawOddsChart(const OddsTable& t) {
   return im;
 }
 
-bool writePng(const Image& image, const std::string& path) {
-  return stbi_write_png(path.c_str(), image.width, image.height, 3, image.rgb.data(), image.width * 3) != 0;
+bool writePng(const Image& image, const std::string& path, std::string& error) {
+  if (image.rgb.size() < std::size_t(image.width) * std::size_t(image.height) * 3) {
+    error = "no picture to write to " + path;
+    return false;
+  }
+  return writePngFile(path, image.width, image.height, 3, image.rgb.data(), error);
 }
 
 }  // namespace engine::watch

@@ -26,7 +26,7 @@ Image drawOddsChart(const OddsTable& table);
 // (from 0) is centred at barCentre(table, i) and stands on the line plotBase().
 int barCentre(const OddsTable& table, std::size_t i);
 int plotBase();
-// False when the file cannot be written.
-bool writePng(const Image& image, const std::string& path);
+// False, and why in error (naming the file), when the file is not written whole.
+bool writePng(const Image& image, const std::string& path, std::string& error);
 
 }  // namespace engine::watch
