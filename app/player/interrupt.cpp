@@ -34,7 +34,12 @@ StopSignals::StopSignals() {
   sa.sa_handler = onStop;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a waiting poll() returns
-  for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &sa, &previous[i]);
+  for (int i = 0; i < 2; ++i) {
+    sigaction(kSignals[i], nullptr, &previous[i]);
+    // Ignored when we started (a script's background job, nohup): stays ignored, as the
+    // starter asked.
+    if (previous[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &sa, nullptr);
+  }
 }
 
 StopSignals::~StopSignals() {

@@ -10,7 +10,7 @@ namespace player {
 
 class StopSignals {
  public:
-  StopSignals();   // takes over both signals
+  StopSignals();   // takes over both signals, but for one ignored when the program started
   ~StopSignals();  // gives them back as they were
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;

@@ -309,7 +309,7 @@ void checkValues(const CLI::App& app, const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const CLI::Option* opt = optionNamed(app, arg);
-    if (!opt || !arg.starts_with("--")) continue;  // CLI11 names the unknown option
+    if (!opt) continue;  // an unknown one is named after the parse
     const std::size_t eq = arg.find('=');
     if (eq == std::string::npos) {
       const bool none = i + 1 == args.size() || args[i + 1] == "--" || optionNamed(app, args[i + 1]);

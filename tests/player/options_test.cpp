@@ -214,6 +214,7 @@ TEST(Options, BadOptionsExitTwoNamingTheOptionAndValueWithAHint) {
       {{"--tap", "1,2@601"}, "--tap: '1,2@601' comes after the last frame (600)"},
       {{"--ui-rects=yes"}, "--ui-rects: takes no value, not 'yes'"},
       {{"--check=1"}, "--check: takes no value, not '1'"},
+      {{"-q=1"}, "-q: takes no value, not '1'"},
       {{"--headless=true"}, "--headless: takes no value, not 'true'"},
       {{"--scene", ""}, "--scene: needs a value, not an empty one"},
       {{"--scene=", "--frames", "3"}, "--scene: needs a value, not an empty one"},
