@@ -153,27 +153,36 @@ TEST(Odds, ATerminalSeesTheProgressLineAndTheSummaryAndStdoutStaysTheSame) {
   EXPECT_NE(terminal.seen().find("\r\x1b[Kodds: 0/24 races (0%), 4 workers"), std::string::npos) << terminal.seen();
   EXPECT_TRUE(std::regex_search(
       terminal.seen(),
-      std::regex("\r\x1b\\[Kodds: [1-9]\\d*/24 races \\(\\d+%\\), [0-9.]+ races/s, \\d+ s left, 4 workers")))
+      std::regex("\r\x1b\\[Kodds: [1-9]\\d*/24 races \\(\\d+%\\), [0-9.]+ races/s, [^,]+ left, 4 workers")))
       << terminal.seen();
   EXPECT_TRUE(std::regex_search(
       terminal.seen(), std::regex("\r\x1b\\[K\\[info\\] odds: 24 races in [0-9.]+ s, [0-9.]+ races/s, 4 workers\r?\n")))
       << terminal.seen();
 
-  const std::regex progress("odds: \\d+/24 races");
+  // Off a terminal: no more progress lines than whole ten seconds the run took (none, unless a
+  // loaded machine made it that slow), then the summary.
+  const std::regex progress(R"(\[info\] odds: \d+/24 races .*)");
+  const std::regex summary(R"(\[info\] odds: 24 races in [0-9.]+ s, [0-9.]+ races/s, 4 workers)");
   for (const bool quiet : {false, true}) {
     std::vector<std::string> onFile = args;
     if (quiet) onFile.push_back("--quiet");
+    const auto start = std::chrono::steady_clock::now();
     const playertest::Result r = run(dir, onFile);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, table) << "quiet " << quiet;
-    EXPECT_FALSE(std::regex_search(r.err, progress)) << r.err;
-    EXPECT_EQ(r.err.find('\r'), std::string::npos) << r.err;
-    if (quiet)
+    if (quiet) {
       EXPECT_EQ(r.err, "");
-    else
-      EXPECT_TRUE(
-          std::regex_match(r.err, std::regex("\\[info\\] odds: 24 races in [0-9.]+ s, [0-9.]+ races/s, 4 workers\n")))
-          << r.err;
+      continue;
+    }
+    std::istringstream err(r.err);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(err, l);) lines.push_back(l);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(std::regex_match(lines.back(), summary)) << r.err;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_TRUE(std::regex_match(lines[i], progress)) << r.err;
+    EXPECT_LE(double(lines.size() - 1), took / 10) << r.err;
+    EXPECT_EQ(r.err.find('\r'), std::string::npos) << r.err;
   }
 }
 
