@@ -22,9 +22,9 @@ const std::string kClear = "\r\x1b[K";
 struct Probe {
   std::vector<std::string> writes;
   double now = 100;
-  ProgressLine make(ProgressStyle style, std::uint64_t total = 1000, unsigned workers = 12) {
+  ProgressLine make(ProgressStyle style, std::uint64_t total = 1000, unsigned workers = 12, std::size_t columns = 200) {
     return ProgressLine(
-        {"odds", "races", total, workers, style}, [this](std::string_view s) { writes.emplace_back(s); },
+        {"odds", "races", total, workers, style, columns}, [this](std::string_view s) { writes.emplace_back(s); },
         [this] { return now; });
   }
   std::string all() const {
@@ -90,6 +90,17 @@ TEST(ProgressLine, OnATerminalOneLineRedrawnInPlace) {
     EXPECT_EQ(p.writes.size(), count + 1) << "nothing is drawn after the summary: " << p.all();
   }
   EXPECT_EQ(p.writes.back(), "[warning] after the end\n");
+}
+
+// A line wider than the terminal would wrap, and \r goes back to the start of its last part only.
+TEST(ProgressLine, ALineIsCutToTheTerminalsWidth) {
+  Probe p;
+  {
+    ProgressLine line = p.make(ProgressStyle::Terminal, 1000, 12, 21);
+    EXPECT_EQ(p.writes[0], kClear + "odds: 0/1000 races (");
+    line.finish(false);
+  }
+  EXPECT_THAT(p.writes.back(), HasSubstr("odds: 0 races in 0.0 s")) << "the summary is a whole log line";
 }
 
 TEST(ProgressLine, AnInterruptedRunSaysHowFarItGotAndAFailedOneOnlyClearsTheLine) {

@@ -1,5 +1,6 @@
 #include "engine/host/progress_line.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +36,11 @@ std::string fixed(double v, int decimals) {
   return buf;
 }
 
+std::size_t stderrColumns() {
+  winsize size{};
+  return ioctl(2, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+}
+
 }  // namespace
 
 ProgressStyle progressStyleFor(int fd, bool quiet) {
@@ -61,7 +67,9 @@ ProgressLine::ProgressLine(Setup setup, Write write, Clock clock)
       write_(write ? std::move(write) : Write(writeStderr)),
       clock_(clock ? std::move(clock) : Clock(steadySeconds)) {
   start_ = lastShown_ = clock_();
-  if (setup_.style == ProgressStyle::Terminal) draw();
+  if (setup_.style != ProgressStyle::Terminal) return;
+  if (setup_.columns == 0) setup_.columns = stderrColumns();
+  draw();
 }
 
 ProgressLine::~ProgressLine() { clear(); }
@@ -80,7 +88,9 @@ std::string ProgressLine::text() const {
 }
 
 void ProgressLine::draw() {
-  write_(std::string(kClearLine) + text());
+  std::string line = text();
+  if (line.size() >= setup_.columns) line.resize(setup_.columns - 1);  // the cursor keeps the last column
+  write_(std::string(kClearLine) + line);
   drawn_ = true;
 }
 

@@ -35,6 +35,9 @@ class ProgressLine {
     std::uint64_t total = 0;
     unsigned workers = 1;
     ProgressStyle style = ProgressStyle::Lines;
+    // The terminal's width: a drawn line is cut to fit, as one that wraps cannot be redrawn in
+    // place. 0: stderr's, asked once.
+    std::size_t columns = 0;
   };
   // Writes to stderr on the steady clock unless told otherwise. A terminal sees the line at once.
   explicit ProgressLine(Setup setup, Write write = {}, Clock clock = {});
