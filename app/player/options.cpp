@@ -325,7 +325,7 @@ void checkValues(const CLI::App& app, const std::vector<std::string>& args) {
 
 // The first argument no option took, in the order given; "--" ends the options, and marbles
 // takes no other arguments, so anything after it is refused too.
-void checkLeftOver(const std::vector<std::string>& given, std::vector<std::string> left,
+void checkLeftOver(const std::vector<std::string>& given, const std::vector<std::string>& left,
                    const std::vector<std::string>& afterEnd) {
   for (const std::string& arg : given) {
     const auto it = std::find(left.begin(), left.end(), arg);
