@@ -13,10 +13,9 @@ namespace {
 
 double racesPerSecond(const bench::Args& a, unsigned jobs, std::uint64_t races) {
   const player::OddsRun run{a.scenes, "Track1", a.seed, races};
-  std::string error;
   const double t0 = bench::nowSeconds();
-  if (!player::runOddsWorkers(run, MARBLES_PLAYER, jobs, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+  if (const player::OddsGathered got = player::runOddsWorkers(run, MARBLES_PLAYER, jobs); !got.error.empty()) {
+    std::fprintf(stderr, "%s\n", got.error.c_str());
     return 0;
   }
   return double(races) / (bench::nowSeconds() - t0);

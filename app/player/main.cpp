@@ -17,6 +17,7 @@
 #include "autoplay_report.h"
 #include "data_dir.h"
 #include "engine/host/log_sink.h"
+#include "engine/host/progress_line.h"
 #include "engine/runtime/runtime.h"
 #include "engine/store/store.h"
 #include "game/register_game.h"
@@ -25,6 +26,7 @@
 #include "engine/watch/race_watch.h"
 #include "missed_presses.h"
 #include "odds_run.h"
+#include "interrupt.h"
 #include "options.h"
 #include "order_print.h"
 #include "screen_script.h"
@@ -155,18 +157,25 @@ int autoplay(engine::Runtime& rt, const engine::watch::RaceWatch& watch, const p
 }
 
 // --odds N: the races on workers, then the table on stdout and, if asked, as CSV and a chart.
+// Ctrl-C stops the workers: the races finished by then make a table marked partial.
 int odds(const player::Options& o) {
   const player::OddsRun run{o.scenesDir, o.scene, o.seed, o.odds};
   if (o.workerCount > 0) return player::runOddsWorker(run, o.workerIndex, o.workerCount, std::cout);
   const unsigned jobs = o.jobs > 0 ? static_cast<unsigned>(std::min<std::uint64_t>(o.jobs, 1024))
                                    : std::max(1u, std::thread::hardware_concurrency());
-  std::string error;
-  const auto races = player::runOddsWorkers(run, player::selfExe(), jobs, error);
-  if (!races) {
-    say(LogLevel::Error, error);
+  const player::StopSignals stop;
+  const player::OddsGathered got = player::runOddsWorkers(run, player::selfExe(), jobs,
+                                                          {engine::progressStyleFor(2, o.quiet), stop.fd()});
+  if (!got.error.empty()) {
+    say(LogLevel::Error, got.error);
     return kFailed;
   }
-  const engine::watch::OddsTable table = engine::watch::makeOddsTable(o.scene, o.seed, *races);
+  const int done = stop.signal() != 0 ? stop.exitCode() : 0;
+  if (got.tally.count() == 0) {
+    say(LogLevel::Error, "odds: stopped before any race finished");
+    return done;
+  }
+  const engine::watch::OddsTable table = got.tally.table(o.scene, o.seed);
   std::cout << engine::watch::formatOddsTable(table);
   std::cout.flush();
   if (!o.oddsCsv.empty()) {
@@ -182,7 +191,7 @@ int odds(const player::Options& o) {
     say(LogLevel::Error, "odds: " + pngError);
     return kFailed;
   }
-  return 0;
+  return done;
 }
 
 int run(const player::Options& o, const std::filesystem::path& imagesDir) {
@@ -281,6 +290,7 @@ int main(int argc, char** argv) {
   }
   // The game's data: its scenes/ (unless --scenes names others) and images/.
   player::Options options = *parsed.options;
+  if (options.quiet) engine::setStderrLevel(LogLevel::Warning);
   const player::DataDir data = player::findDataDir(std::getenv(player::kDataEnv), player::executablePath(argv[0]),
                                                    MARBLES_DATA_FROM_BIN);
   if (options.scenesDir.empty()) {

@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 #include "engine/runtime/random_draws.h"
@@ -31,11 +34,11 @@ constexpr double kFrameSeconds = 1.0 / 60;
 
 struct Worker {
   pid_t pid = 0;
-  int fd = -1;
-  std::string pending;  // output short of a whole line
+  int out = -1, err = -1;              // the read ends of its stdout and stderr
+  std::string outPending, errPending;  // output short of a whole line
 };
 
-pid_t spawn(const std::string& exe, const std::vector<std::string>& args, int outFd) {
+pid_t spawn(const std::string& exe, const std::vector<std::string>& args, int outFd, int errFd) {
   std::vector<std::string> all = args;
   all.insert(all.begin(), exe);
   std::vector<char*> argv;
@@ -44,10 +47,27 @@ pid_t spawn(const std::string& exe, const std::vector<std::string>& args, int ou
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+  posix_spawn_file_actions_adddup2(&actions, errFd, 2);
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   return rc == 0 ? pid : 0;
+}
+
+// Reads what fd has into pending and hands on each whole line; false at its end (closed then).
+bool readLines(int& fd, std::string& pending, const std::function<void(const std::string&)>& line) {
+  char buf[4096];
+  const ssize_t n = read(fd, buf, sizeof buf);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+  if (n <= 0) {
+    close(fd);
+    fd = -1;
+    return false;
+  }
+  pending.append(buf, std::size_t(n));
+  for (std::size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1))
+    line(pending.substr(0, nl));
+  return true;
 }
 
 }  // namespace
@@ -100,74 +120,109 @@ std::string selfExe() {
   return n > 0 ? std::string(buf, std::size_t(n)) : std::string();
 }
 
-std::optional<std::vector<RaceFinish>> runOddsWorkers(const OddsRun& run, const std::string& exe, unsigned jobs,
-                                                      std::string& error) {
+OddsGathered runOddsWorkers(const OddsRun& run, const std::string& exe, unsigned jobs, const OddsWatch& watch) {
+  OddsGathered got{engine::watch::OddsTally(run.races), false, {}};
   const auto count = static_cast<unsigned>(
       std::min<std::uint64_t>(std::max(jobs, 1u), std::max<std::uint64_t>(run.races, 1)));
   std::vector<Worker> workers(count);
-  for (unsigned w = 0; w < count; ++w) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-      error = std::string("odds: no pipe for a worker: ") + std::strerror(errno);
+  std::vector<pollfd> polled;
+  polled.reserve(2 * count + 1);
+  engine::ProgressLine progress({"odds", "races", run.races, count, watch.progress});
+  for (unsigned w = 0; w < count && got.error.empty(); ++w) {
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0) {
+      got.error = std::string("odds: no pipe for a worker: ") + std::strerror(errno);
+      break;
+    }
+    if (pipe2(err, O_CLOEXEC) != 0) {
+      got.error = std::string("odds: no pipe for a worker: ") + std::strerror(errno);
+      close(out[0]);
+      close(out[1]);
       break;
     }
     workers[w].pid = spawn(
         exe,
         {"--scenes", run.scenesDir, "--scene", run.scene, "--seed", std::to_string(run.seed), "--odds",
          std::to_string(run.races), "--odds-worker", std::to_string(w) + "/" + std::to_string(count)},
-        fds[1]);
-    close(fds[1]);
-    workers[w].fd = fds[0];
-    if (workers[w].pid == 0) error = "odds: cannot start " + exe;
+        out[1], err[1]);
+    close(out[1]);
+    close(err[1]);
+    workers[w].out = out[0];
+    workers[w].err = err[0];
+    if (workers[w].pid == 0) got.error = "odds: cannot start " + exe;
   }
 
-  std::vector<std::optional<RaceFinish>> races(run.races);
-  auto take = [&](const std::string& line) {
+  auto take = [&got](const std::string& line) {
     auto parsed = engine::watch::parseRaceLine(line);
-    if (!parsed || parsed->first >= run.races)
-      error = "odds: a worker printed '" + line + "'";
-    else
-      races[parsed->first] = std::move(parsed->second);
+    if (!parsed || !got.tally.add(parsed->first, parsed->second)) got.error = "odds: a worker printed '" + line + "'";
   };
-  for (;;) {
-    std::vector<pollfd> open;
+  auto relay = [&progress](const std::string& line) { progress.interject(line); };
+  bool stopping = false;  // the workers were told to end
+  auto stopAll = [&workers, &stopping] {
+    stopping = true;
     for (const Worker& w : workers)
-      if (w.fd >= 0) open.push_back({w.fd, POLLIN, 0});
-    if (open.empty()) break;
-    if (poll(open.data(), open.size(), -1) < 0 && errno != EINTR) break;
-    for (const pollfd& p : open) {
+      if (w.pid != 0) kill(w.pid, SIGTERM);
+  };
+  auto stopAsked = [&watch] {
+    pollfd p{watch.stopFd, POLLIN, 0};
+    return watch.stopFd >= 0 && poll(&p, 1, 0) > 0;
+  };
+  if (!got.error.empty()) stopAll();  // the ones started go too
+  for (;;) {
+    polled.clear();
+    for (const Worker& w : workers)
+      for (const int fd : {w.out, w.err})
+        if (fd >= 0) polled.push_back({fd, POLLIN, 0});
+    if (polled.empty()) break;
+    if (!stopping && watch.stopFd >= 0) polled.push_back({watch.stopFd, POLLIN, 0});
+    const int ready = poll(polled.data(), polled.size(), static_cast<int>(1000 * engine::ProgressLine::kTerminalEvery));
+    if (ready < 0 && errno != EINTR) {
+      got.error = std::string("odds: waiting for the workers: ") + std::strerror(errno);
+      stopAll();
+      break;
+    }
+    for (const pollfd& p : polled) {
       if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      Worker& w = *std::find_if(workers.begin(), workers.end(), [&p](const Worker& x) { return x.fd == p.fd; });
-      char buf[4096];
-      const ssize_t n = read(w.fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        close(w.fd);
-        w.fd = -1;
+      if (p.fd == watch.stopFd) {
+        got.stopped = true;
+        stopAll();  // what they finished is in their pipes still, read to the end below
         continue;
       }
-      w.pending.append(buf, std::size_t(n));
-      for (std::size_t nl; (nl = w.pending.find('\n')) != std::string::npos; w.pending.erase(0, nl + 1))
-        take(w.pending.substr(0, nl));
+      for (Worker& w : workers) {
+        if (w.out == p.fd) readLines(w.out, w.outPending, take);
+        if (w.err == p.fd && !readLines(w.err, w.errPending, relay) && !w.errPending.empty()) {
+          relay(w.errPending);
+          w.errPending.clear();
+        }
+      }
     }
+    progress.advance(got.tally.count());
   }
+  for (const Worker& w : workers)
+    for (const int fd : {w.out, w.err})
+      if (fd >= 0) close(fd);
+  // Ctrl-C on a terminal reaches the workers too, and they may all end before the stop is read.
+  if (!got.stopped && got.error.empty() && stopAsked()) got.stopped = stopping = true;
   for (const Worker& w : workers) {
     if (w.pid == 0) continue;
     int status = 0;
     while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) error = "odds: a worker failed (its errors are above)";
+    const bool ended = stopping && WIFSIGNALED(status);
+    if (!ended && (!WIFEXITED(status) || WEXITSTATUS(status) != 0) && got.error.empty())
+      got.error = "odds: a worker failed (its errors are above)";
   }
-  if (!error.empty()) return std::nullopt;
-  std::vector<RaceFinish> out;
-  for (std::uint64_t i = 0; i < run.races; ++i) {
-    if (!races[i]) {
-      error = "odds: race " + std::to_string(i) + " is missing";
-      return std::nullopt;
-    }
-    out.push_back(std::move(*races[i]));
-  }
-  return out;
+  if (got.error.empty() && !got.stopped)
+    for (std::uint64_t i = 0; i < run.races; ++i)
+      if (!got.tally.has(i)) {
+        got.error = "odds: race " + std::to_string(i) + " is missing";
+        break;
+      }
+  if (got.error.empty())
+    progress.finish(got.stopped);
+  else
+    progress.abandon();
+  return got;
 }
 
 }  // namespace player

@@ -3,15 +3,15 @@
 // `--odds N`: N races of one track, each in a runtime of its own with a seed derived from the
 // run's seed and the race's number, on worker processes of this very program (the game keeps
 // process-wide values, so races share nothing but the read-only scene files). Worker W of J
-// races W, W + J, W + 2J, ... and prints a line per race; the table is made from the lines in
-// race order, so it is the same on any number of workers.
+// races W, W + J, W + 2J, ... and prints a line per race; the table counts the lines in any
+// order they come, and is the same on any number of workers.
 
 #include <cstdint>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/host/progress_line.h"
 #include "engine/watch/odds.h"
 
 namespace player {
@@ -33,10 +33,23 @@ engine::watch::RaceFinish raceOnce(const OddsRun& run, std::uint64_t index);
 // A worker's part: races index, index + count, ... each printed as its race line. 0 when all ran.
 int runOddsWorker(const OddsRun& run, std::uint64_t index, std::uint64_t count, std::ostream& out);
 
-// Starts `jobs` workers of the program at exe and gathers the races in their order; nullopt
-// with error set when a worker failed.
-std::optional<std::vector<engine::watch::RaceFinish>> runOddsWorkers(const OddsRun& run, const std::string& exe,
-                                                                     unsigned jobs, std::string& error);
+// How a run of workers is watched: its progress on stderr, and a stop it heeds.
+struct OddsWatch {
+  engine::ProgressStyle progress = engine::ProgressStyle::Off;
+  int stopFd = -1;  // once readable: stop the workers and keep the races they finished
+};
+
+// What the workers gathered: every race they finished, each once.
+struct OddsGathered {
+  engine::watch::OddsTally tally;
+  bool stopped = false;  // the stop came while they ran: tally holds what they had finished
+  std::string error;     // a worker failed or printed what is not a race line; empty when none did
+};
+
+// Starts `jobs` workers of the program at exe (no more than there are races) and gathers their
+// races. Everything that grows with the run is allocated before the first worker starts. The
+// workers' stderr comes through here, so a progress line drawn on a terminal steps aside for it.
+OddsGathered runOddsWorkers(const OddsRun& run, const std::string& exe, unsigned jobs, const OddsWatch& watch = {});
 
 // This program's own file (/proc/self/exe), for starting its workers.
 std::string selfExe();

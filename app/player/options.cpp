@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -126,6 +127,16 @@ const CLI::Validator kAtLeastOne(
     },
     "");
 
+const CLI::Validator kOddsRaces(
+    [](std::string& v) {
+      std::uint64_t n = 0;
+      if (!toWholeNumber(v, n) || n < 1) return inQuotes(v) + " is not a whole number of 1 or more";
+      if (n > kMaxOddsRaces)
+        return inQuotes(v) + " is more races than one run takes (" + std::to_string(kMaxOddsRaces) + ")";
+      return std::string();
+    },
+    "");
+
 CLI::Validator secondsBetween(double low, double high) {
   std::ostringstream range;
   range << "seconds from " << low << " to " << high;
@@ -214,8 +225,9 @@ CLI::Option* taps(CLI::App& app, Declared& d, Options& o) {
 void declareWatching(CLI::App& app, Options& o, Declared& d) {
   seconds(app, "--order-every", o.orderEvery, kMinFrameSeconds, kMaxOrderSeconds,
           "print the race order every SECONDS of race time, from 0.001 to 3600");
-  d.odds = wholeNumber(app, "--odds", o.odds, "race --scene N times on worker processes and print its odds")
-               ->check(kAtLeastOne);
+  d.odds = wholeNumber(app, "--odds", o.odds,
+                       "race --scene N times on worker processes and print its odds; N from 1 to 10000000")
+               ->check(kOddsRaces);
   d.oddsOnly.push_back(wholeNumber(app, "--jobs", o.jobs, "worker processes of --odds (default: one per core)")
                            ->type_name("J")
                            ->check(kAtLeastOne));
@@ -260,6 +272,7 @@ void declare(CLI::App& app, Options& o, Declared& d) {
   d.fixedRun(app.add_flag("--ui-rects", o.uiRects,
                           "at exit print every visible element of the user interface as PATH KIND x y w h"
                           " (window pixels; headless: a window of --size)"));
+  app.add_flag("-q,--quiet", o.quiet, "only warnings and errors on stderr: no [info] lines, no progress");
   app.add_flag("--check", o.check, "check every scene of the catalogue, list errors and warnings, load nothing");
   app.add_flag("--autoplay", o.autoplay, "play a whole tournament by the scenes' AutoPress markers and print it")
       ->each([&o](const std::string&) { o.autoplayGiven = true; });
@@ -283,19 +296,49 @@ void declare(CLI::App& app, Options& o, Declared& d) {
   declareWatching(app, o, d);
 }
 
-// The "--name=value" forms CLI11 takes loosely: a flag with a value ("--check=1" is read as a
-// setting of the flag), and an empty value (which takes the next argument in its place).
-void checkInlineValues(const CLI::App& app, const std::vector<std::string>& args) {
-  for (const std::string& arg : args) {
-    if (arg == "--") return;
+// A name of the table's, alone or before '=': its option, or none.
+const CLI::Option* optionNamed(const CLI::App& app, const std::string& arg) {
+  if (!arg.starts_with("-") || arg == "-" || arg == "--") return nullptr;
+  return app.get_option_no_throw(arg.substr(0, arg.find('=')));
+}
+
+// What CLI11 would take loosely or word in its own way, checked first: a flag with a value
+// ("--check=1" is read as a setting of the flag), an empty value (which takes the next argument
+// in its place), and an option with no value after it.
+void checkValues(const CLI::App& app, const std::vector<std::string>& args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const CLI::Option* opt = optionNamed(app, arg);
+    if (!opt) continue;  // an unknown one is named after the parse
     const std::size_t eq = arg.find('=');
-    if (!arg.starts_with("--") || eq == std::string::npos) continue;
+    if (eq == std::string::npos) {
+      const bool none = i + 1 == args.size() || args[i + 1] == "--" || optionNamed(app, args[i + 1]);
+      if (opt->get_expected_min() > 0 && none)
+        throw CLI::ArgumentMismatch(arg + ": needs a value (" + opt->get_type_name() + "), none given");
+      continue;
+    }
     const std::string name = arg.substr(0, eq), value = arg.substr(eq + 1);
-    const CLI::Option* opt = app.get_option_no_throw(name);
-    if (!opt) continue;  // CLI11 names the unknown option
     if (opt->get_expected_min() == 0) throw CLI::ArgumentMismatch(name + ": takes no value, not " + inQuotes(value));
     if (value.empty()) throw CLI::ArgumentMismatch(name + ": needs a value, not an empty one");
   }
+}
+
+// The first argument no option took, in the order given; "--" ends the options, and marbles
+// takes no other arguments, so anything after it is refused too.
+void checkLeftOver(const std::vector<std::string>& given, const std::vector<std::string>& left,
+                   const std::vector<std::string>& afterEnd) {
+  for (const std::string& arg : given) {
+    const auto it = std::find(left.begin(), left.end(), arg);
+    if (it == left.end()) continue;
+    if (arg.starts_with("-") && arg != "-")
+      throw CLI::ExtrasError(arg.substr(0, arg.find('=')) + ": no such option", CLI::ExitCodes::ExtrasError);
+    throw CLI::ExtrasError(inQuotes(arg) + " is not an option, and marbles takes no other arguments",
+                           CLI::ExitCodes::ExtrasError);
+  }
+  if (!afterEnd.empty())
+    throw CLI::ExtrasError(
+        inQuotes(afterEnd.front()) + " comes after '--', the end of the options, and marbles takes no other arguments",
+        CLI::ExitCodes::ExtrasError);
 }
 
 const char* const kFooter =
@@ -312,7 +355,8 @@ Parsed parseOptions(const std::vector<std::string>& args, const std::string& def
   Declared d;
   CLI::App app("marbles: plays the game's scenes, in a window where there is a display.", "marbles");
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);  // a later one wins
-  app.set_version_flag("--version", "marbles " + version, "print the version and exit");
+  app.set_version_flag("-V,--version", "marbles " + version, "print the version and exit");
+  app.allow_extras();  // left over, they are named in our words below
   app.set_help_flag("-h,--help", "print this list and exit");
   app.footer(kFooter);
   app.failure_message([](const CLI::App*, const CLI::Error& e) {
@@ -322,8 +366,11 @@ Parsed parseOptions(const std::vector<std::string>& args, const std::string& def
 
   Parsed result;
   try {
-    checkInlineValues(app, args);
-    app.parse(std::vector<std::string>(args.rbegin(), args.rend()));  // CLI11 takes them last first
+    const auto end = std::find(args.begin(), args.end(), "--");
+    const std::vector<std::string> options(args.begin(), end);
+    checkValues(app, options);
+    app.parse(std::vector<std::string>(options.rbegin(), options.rend()));  // CLI11 takes them last first
+    checkLeftOver(options, app.remaining(), std::vector<std::string>(end == args.end() ? end : end + 1, args.end()));
     bool fixed = false;
     for (const CLI::Option* opt : d.asksFixedRun) fixed = fixed || opt->count() > 0;
     if (!fixed) o.autoplay = true;

@@ -16,6 +16,8 @@ inline constexpr int kBadOptions = 2;  // exit code of a bad command line
 inline constexpr double kMinFrameSeconds = 0.001;
 inline constexpr double kMaxFrameSeconds = 10;
 inline constexpr double kMaxOrderSeconds = 3600;  // the longest --order-every
+// The most races --odds takes: already most of a day at 175 races a second on twelve cores.
+inline constexpr std::uint64_t kMaxOddsRaces = 10'000'000;
 
 struct Press {
   std::string control;      // object name
@@ -53,6 +55,7 @@ struct Options {
   bool uiRects = false;  // --ui-rects: list the screen's elements at the end of the run
   bool dumpStore = false;
   bool check = false;
+  bool quiet = false;              // --quiet: warnings and errors only on stderr, no progress
   bool autoplay = false;           // --autoplay, or none of the options that ask for a fixed run given
   bool autoplayGiven = false;      // --autoplay itself: a window plays by itself only when asked
   bool seedGiven = false;          // --seed given; otherwise autoplay draws one from the clock

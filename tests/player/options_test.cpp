@@ -24,8 +24,8 @@ void PrintTo(const Options& o, std::ostream* os) {
   for (const Press& p : o.presses) *os << p.control << "@" << p.frame << ",";
   *os << " taps=";
   for (const Tap& t : o.taps) *os << t.x << "," << t.y << "@" << t.frame << ";";
-  *os << " uiRects=" << o.uiRects << " dump=" << o.dumpStore << " check=" << o.check << " autoplay=" << o.autoplay
-      << " autoplayGiven=" << o.autoplayGiven << " size=" << o.width << "x" << o.height
+  *os << " uiRects=" << o.uiRects << " dump=" << o.dumpStore << " check=" << o.check << " quiet=" << o.quiet
+      << " autoplay=" << o.autoplay << " autoplayGiven=" << o.autoplayGiven << " size=" << o.width << "x" << o.height
       << " fullscreen=" << o.fullscreen << " screenshots=";
   for (const Screenshot& s : o.screenshots) *os << s.file << "@" << s.frame << ",";
   *os << " debugDraw=" << o.debugDraw << " msaa=" << o.msaa << " orderEvery=" << o.orderEvery << " odds=" << o.odds
@@ -121,6 +121,11 @@ TEST(Options, EachOptionSetsItsOwnValueAndNothingElse) {
       {{"--dump-store"}, [](Options& o) { o.dumpStore = true; }},
       {{"--ui-rects"}, [](Options& o) { o.uiRects = true; }},
       {{"--check"}, [](Options& o) { o.check = true, o.autoplay = true; }},
+      {{"-q"}, [](Options& o) { o.quiet = true, o.autoplay = true; }},
+      {{"--quiet", "--frames", "3"}, [](Options& o) { o.quiet = true, o.frames = 3; }},
+      // "--" ends the options, and takes nothing itself.
+      {{"--frames", "3", "--"}, [](Options& o) { o.frames = 3; }},
+      {{"--"}, [](Options& o) { o.autoplay = true; }},
       {{"--autoplay", "--frames", "5"}, [](Options& o) { o.autoplay = o.autoplayGiven = true, o.frames = 5; }},
       // Autoplay has no last frame, so its presses are not held to --frames.
       {{"--autoplay", "--press", "go@9000"},
@@ -145,6 +150,7 @@ TEST(Options, EachOptionSetsItsOwnValueAndNothingElse) {
       {{"--order-every", "2.5"}, [](Options& o) { o.orderEvery = 2.5, o.autoplay = true; }},
       {{"--scene", "Track1", "--order-every=0.001"}, [](Options& o) { o.scene = "Track1", o.orderEvery = 0.001; }},
       {{"--odds", "400", "--scene", "Track1"}, [](Options& o) { o.odds = 400, o.scene = "Track1"; }},
+      {{"--odds", "10000000", "--scene", "Track1"}, [](Options& o) { o.odds = 10000000, o.scene = "Track1"; }},
       {{"--odds", "8", "--scene", "Track2", "--jobs", "3", "--odds-csv", "t.csv", "--odds-png", "t.png"},
        [](Options& o) { o.odds = 8, o.scene = "Track2", o.jobs = 3, o.oddsCsv = "t.csv", o.oddsPng = "t.png"; }},
       {{"--odds", "4", "--scene", "Track1", "--odds-worker", "1/3"},
@@ -166,9 +172,16 @@ struct Refused {
 
 TEST(Options, BadOptionsExitTwoNamingTheOptionAndValueWithAHint) {
   const Refused cases[] = {
-      {{"--nope"}, "The following argument was not expected: --nope"},
-      {{"stray"}, "The following argument was not expected: stray"},
-      {{"--frames"}, "--frames: 1 required N missing"},
+      {{"--nope"}, "--nope: no such option"},
+      {{"--nope=3", "--frames", "3"}, "--nope: no such option"},
+      {{"-x"}, "-x: no such option"},
+      {{"stray"}, "'stray' is not an option, and marbles takes no other arguments"},
+      {{"--frames", "3", "4"}, "'4' is not an option, and marbles takes no other arguments"},
+      {{"--", "--frames", "3"}, "'--frames' comes after '--', the end of the options, and marbles takes no other"},
+      {{"--frames", "3", "--", "x"}, "'x' comes after '--', the end of the options"},
+      {{"--frames"}, "--frames: needs a value (N), none given"},
+      {{"--scene", "--frames", "3"}, "--scene: needs a value (NAME), none given"},
+      {{"--frames", "--", "3"}, "--frames: needs a value (N), none given"},
       {{"--frames="}, "--frames: needs a value, not an empty one"},
       {{"--frames", "ten"}, "--frames: 'ten' is not a whole number"},
       {{"--frames", "-1"}, "--frames: '-1' is not a whole number"},
@@ -201,6 +214,7 @@ TEST(Options, BadOptionsExitTwoNamingTheOptionAndValueWithAHint) {
       {{"--tap", "1,2@601"}, "--tap: '1,2@601' comes after the last frame (600)"},
       {{"--ui-rects=yes"}, "--ui-rects: takes no value, not 'yes'"},
       {{"--check=1"}, "--check: takes no value, not '1'"},
+      {{"-q=1"}, "-q: takes no value, not '1'"},
       {{"--headless=true"}, "--headless: takes no value, not 'true'"},
       {{"--scene", ""}, "--scene: needs a value, not an empty one"},
       {{"--scene=", "--frames", "3"}, "--scene: needs a value, not an empty one"},
@@ -222,6 +236,8 @@ TEST(Options, BadOptionsExitTwoNamingTheOptionAndValueWithAHint) {
       {{"--order-every", "4000"}, "--order-every: '4000' is not in seconds from 0.001 to 3600"},
       {{"--odds", "5"}, "--odds: needs --scene NAME, the track to race on"},
       {{"--odds", "0", "--scene", "Track1"}, "--odds: '0' is not a whole number of 1 or more"},
+      {{"--odds", "10000001", "--scene", "Track1"}, "--odds: '10000001' is more races than one run takes (10000000)"},
+      {{"--odds", "1000000000000", "--scene", "Track1"}, "--odds: '1000000000000' is more races than one run takes"},
       {{"--jobs", "2"}, "--jobs: goes only with --odds N"},
       {{"--odds-png", "a.png", "--scene", "Track1"}, "--odds-png: goes only with --odds N"},
       {{"--odds", "2", "--scene", "Track1", "--jobs", "0"}, "--jobs: '0' is not a whole number of 1 or more"},
@@ -238,10 +254,12 @@ TEST(Options, BadOptionsExitTwoNamingTheOptionAndValueWithAHint) {
 }
 
 TEST(Options, HelpAndVersionPrintOnStdoutAndExitZero) {
-  const Parsed version = parse({"--frames", "3", "--version"});
-  EXPECT_FALSE(version.options);
-  EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, "marbles 1.2.3\n");
+  for (const char* flag : {"--version", "-V"}) {
+    const Parsed version = parse({"--frames", "3", flag});
+    EXPECT_FALSE(version.options);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "marbles 1.2.3\n");
+  }
   for (const char* help : {"--help", "-h"}) {
     const Parsed p = parse({help});
     EXPECT_FALSE(p.options);
@@ -256,7 +274,7 @@ TEST(Options, HelpAndVersionPrintOnStdoutAndExitZero) {
 std::set<std::string> docOptions() {
   std::ifstream in(MARBLES_SOURCE_DIR "/docs/player.md");
   std::set<std::string> found;
-  const std::regex row(R"(^\| `(--[a-z-]+(?: [A-Z@,x]+)?)` \|)");
+  const std::regex row(R"(^\| (?:`-[a-zA-Z]`, )?`(--[a-z-]+(?: [A-Z@,x]+)?)` \|)");
   std::smatch m;
   for (std::string line; std::getline(in, line);)
     if (std::regex_search(line, m, row)) found.insert(m[1]);
@@ -266,7 +284,7 @@ std::set<std::string> docOptions() {
 std::set<std::string> helpOptions() {
   std::istringstream in(parse({"--help"}).out);
   std::set<std::string> found;
-  const std::regex line(R"(^  (?:-h,)?(--[a-z-]+(?: [A-Z@,x]+)?))");
+  const std::regex line(R"(^  (?:-[a-zA-Z],)?(--[a-z-]+(?: [A-Z@,x]+)?))");
   std::smatch m;
   for (std::string l; std::getline(in, l);)
     if (std::regex_search(l, m, line)) found.insert(m[1]);

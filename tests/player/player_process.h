@@ -60,9 +60,11 @@ inline std::vector<std::string> playerCommand(const std::string& program = kPlay
 
 // Starts the player (or program, a copy of it) with args after its own name; the child's pid,
 // or 0 (and a test failure) when it cannot be started. extraEnv (NAME=VALUE) comes before the
-// inherited environment, so its values win over the same names there.
+// inherited environment, so its values win over the same names there. attributes, when given,
+// say more of how it starts (its process group, say).
 inline pid_t spawnPlayer(std::vector<std::string> args, const posix_spawn_file_actions_t& actions,
-                         const std::string& program = kPlayer, std::vector<std::string> extraEnv = {}) {
+                         const std::string& program = kPlayer, std::vector<std::string> extraEnv = {},
+                         const posix_spawnattr_t* attributes = nullptr) {
   const std::vector<std::string> command = playerCommand(program);
   args.insert(args.begin(), command.begin(), command.end());
   std::vector<char*> argv;
@@ -77,7 +79,7 @@ inline pid_t spawnPlayer(std::vector<std::string> args, const posix_spawn_file_a
   }
   env.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) != 0) {
+  if (posix_spawn(&pid, argv[0], &actions, attributes, argv.data(), env.data()) != 0) {
     ADD_FAILURE() << "cannot start " << program;
     return 0;
   }

@@ -241,10 +241,10 @@ TEST_F(PlayerTest, FreshStoreMovesAnUnreadableStoreAsideAndSaysWhyAndWhere) {
 
 TEST_F(PlayerTest, BadOptionsExitTwoWithAMessage) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--nope"},        {"--frames"},          {"--frames", "ten"}, {"--frames", "-1"}, {"--dt", "0"},
-      {"--dt", "nan"},   {"--dt", "1e9"},       {"--seed", "-3"},    {"--press", "go"},  {"--press", "go@0"},
-      {"--press", "@3"}, {"--press", "go@x"},   {"--check=1"},       {"--scene", ""},    {"stray"},
-      {"--dt", "1e-6"},  {"--press", "go@601"},
+      {"--nope"},        {"--frames"},          {"--frames", "ten"},     {"--frames", "-1"}, {"--dt", "0"},
+      {"--dt", "nan"},   {"--dt", "1e9"},       {"--seed", "-3"},        {"--press", "go"},  {"--press", "go@0"},
+      {"--press", "@3"}, {"--press", "go@x"},   {"--check=1"},           {"--scene", ""},    {"stray"},
+      {"--dt", "1e-6"},  {"--press", "go@601"}, {"--", "--frames", "3"},
   };
   for (const auto& args : cases) {
     Result r = run(args);
@@ -261,6 +261,23 @@ TEST_F(PlayerTest, BadOptionsExitTwoWithAMessage) {
   Result version = run({"--version"});
   EXPECT_EQ(version.code, 0);
   EXPECT_THAT(version.out, ::testing::MatchesRegex("marbles [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+}
+
+// The Menu's ads network logs its steps as [info] lines; --quiet keeps only what went wrong.
+TEST_F(PlayerTest, QuietLeavesOnlyWarningsAndErrors) {
+  const std::vector<std::string> args = {"--frames", "30", "--store", ":memory:", "--press", "ghost@2"};
+  const Result loud = run(args);
+  EXPECT_EQ(loud.code, 1);
+  EXPECT_THAT(loud.err, HasSubstr("[info] AdManager.Initialize"));
+  for (const char* quiet : {"-q", "--quiet"}) {
+    std::vector<std::string> a = args;
+    a.push_back(quiet);
+    const Result r = run(a);
+    EXPECT_EQ(r.code, 1) << quiet;
+    EXPECT_EQ(r.err, "[error] press: no active object named 'ghost'\n[error] press ghost@2 found no active control\n")
+        << quiet;
+    EXPECT_EQ(r.out, loud.out) << quiet;
+  }
 }
 
 TEST_F(PlayerTest, DefaultSceneCatalogueRunsAndChecksClean) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -90,6 +91,42 @@ TEST(OddsTable, CountsWinsPodiumsAndPlacesPerRacerAndPerSlot) {
   for (std::size_t at = 0, lineStart = 0; (at = csv.find('\n', lineStart)) != std::string::npos; lineStart = at + 1)
     EXPECT_EQ(std::count(csv.begin() + std::ptrdiff_t(lineStart), csv.begin() + std::ptrdiff_t(at), ','), 16)
         << csv.substr(lineStart, at - lineStart);
+}
+
+// Workers hand their races in any order: each order gives the table of the races in order, down
+// to the last digit of its text, and the racers keep the order the first race lists them in.
+TEST(OddsTally, AnyOrderOfRacesGivesTheSameTable) {
+  std::vector<RaceFinish> races = fourRaces();
+  std::rotate(races[0].begin(), races[0].begin() + 1, races[0].end());  // race 0 lists b, c, a
+  const std::string inOrder = formatOddsTable(makeOddsTable("Track9", 5, races));
+  EXPECT_NE(inOrder.find("racer   win %"), std::string::npos);
+  EXPECT_LT(inOrder.find("\nb "), inOrder.find("\na ")) << inOrder;
+  const std::vector<std::vector<std::uint64_t>> orders = {{3, 2, 1, 0}, {1, 3, 0, 2}, {2, 0, 3, 1}};
+  for (const std::vector<std::uint64_t>& order : orders) {
+    OddsTally tally(races.size());
+    for (const std::uint64_t i : order) EXPECT_TRUE(tally.add(i, races[i]));
+    EXPECT_EQ(formatOddsTable(tally.table("Track9", 5)), inOrder) << order[0] << order[1] << order[2] << order[3];
+    EXPECT_EQ(oddsCsv(tally.table("Track9", 5)), oddsCsv(makeOddsTable("Track9", 5, races)));
+  }
+}
+
+TEST(OddsTally, EachRaceCountsOnceAndAPartialTableSaysOfHowMany) {
+  const std::vector<RaceFinish> races = fourRaces();
+  OddsTally tally(10);
+  EXPECT_TRUE(tally.add(7, races[0]));
+  EXPECT_FALSE(tally.add(7, races[1])) << "a race added twice";
+  EXPECT_FALSE(tally.add(10, races[1])) << "beyond the run";
+  EXPECT_TRUE(tally.add(2, races[3]));
+  EXPECT_EQ(tally.count(), 2u);
+  EXPECT_TRUE(tally.has(7));
+  EXPECT_FALSE(tally.has(3));
+  const OddsTable t = tally.table("Track9", 5);
+  EXPECT_EQ(t.racers[0].races, 2);
+  EXPECT_EQ(t.racers[0].wins, 1) << "race 7 counted once, as the first of its two adds";
+  const std::string text = formatOddsTable(t);
+  EXPECT_EQ(text.substr(0, text.find('\n')),
+            "odds on Track9: 2 of 10 races from seed 5 (partial: the run was interrupted); 95% intervals in brackets");
+  EXPECT_NE(oddsCsv(t).find("\ntest,slot wins,2,"), std::string::npos);
 }
 
 TEST(OddsTable, RaceLinesReadBackAndBadOnesAreRefused) {

@@ -68,4 +68,6 @@ void writeStderrLine(platform::LogLevel level, std::string_view text) {
   stderrLogger().log(toSpdlog(level), std::string_view(line));
 }
 
+void setStderrLevel(platform::LogLevel lowest) { stderrLogger().set_level(toSpdlog(lowest)); }
+
 }  // namespace engine

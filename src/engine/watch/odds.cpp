@@ -1,8 +1,8 @@
 #include "engine/watch/odds.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <map>
 
 namespace engine::watch {
 
@@ -25,19 +25,23 @@ std::vector<std::string_view> split(std::string_view s, char by) {
   }
 }
 
-struct Tally {
-  std::int64_t races = 0, wins = 0, podiums = 0;
-  std::vector<double> places;
-  void add(const RacerFinish& r) {
-    ++races;
-    wins += r.place == 1;
-    podiums += r.place >= 1 && r.place <= kPodium;
-    places.push_back(r.place);
-  }
-  OddsRow row(std::string label) const {
-    return {std::move(label), races, wins, podiums, wilson(wins, races), wilson(podiums, races), meanInterval(places)};
-  }
-};
+OddsRow rowOf(std::string label, const OddsTally::Row& r) {
+  return {std::move(label),
+          r.races,
+          r.wins,
+          r.podiums,
+          wilson(r.wins, r.races),
+          wilson(r.podiums, r.races),
+          meanInterval(r.races, double(r.placeSum), double(r.placeSquares))};
+}
+
+void countIn(OddsTally::Row& row, const RacerFinish& r) {
+  ++row.races;
+  row.wins += r.place == 1;
+  row.podiums += r.place >= 1 && r.place <= kPodium;
+  row.placeSum += r.place;
+  row.placeSquares += std::int64_t(r.place) * r.place;
+}
 
 std::string format(const char* f, double a, double b, double c) {
   char buf[64];
@@ -91,33 +95,57 @@ std::optional<std::pair<std::uint64_t, RaceFinish>> parseRaceLine(std::string_vi
   return std::pair{index, std::move(race)};
 }
 
-OddsTable makeOddsTable(std::string scene, std::uint64_t seed, const std::vector<RaceFinish>& races) {
+OddsTally::OddsTally(std::uint64_t asked) : added_(asked, false) {}
+
+bool OddsTally::add(std::uint64_t index, const RaceFinish& race) {
+  if (index >= added_.size() || added_[index]) return false;
+  added_[index] = true;
+  ++count_;
+  for (std::size_t k = 0; k < race.size(); ++k) {
+    const RacerFinish& r = race[k];
+    auto it = racers_.find(r.code);
+    if (it == racers_.end())
+      it = racers_.emplace(r.code, Racer{index, k, {}}).first;
+    else if (std::pair(index, k) < std::pair(it->second.firstRace, it->second.firstAt))
+      it->second.firstRace = index, it->second.firstAt = k;
+    countIn(it->second.row, r);
+    countIn(slots_[r.startSlot], r);
+  }
+  return true;
+}
+
+OddsTable OddsTally::table(std::string scene, std::uint64_t seed) const {
   OddsTable t;
   t.scene = std::move(scene);
   t.seed = seed;
-  t.races = static_cast<std::int64_t>(races.size());
-  std::vector<std::string> codes;
-  std::map<std::string, Tally> byRacer;
-  std::map<int, Tally> bySlot;
-  for (const RaceFinish& race : races)
-    for (const RacerFinish& r : race) {
-      if (!byRacer.contains(r.code)) codes.push_back(r.code);
-      byRacer[r.code].add(r);
-      bySlot[r.startSlot].add(r);
-    }
-  for (const std::string& c : codes) t.racers.push_back(byRacer[c].row(c));
+  t.races = static_cast<std::int64_t>(count_);
+  t.asked = static_cast<std::int64_t>(added_.size());
+  std::vector<const std::pair<const std::string, Racer>*> listed;
+  for (const auto& entry : racers_) listed.push_back(&entry);
+  std::sort(listed.begin(), listed.end(), [](const auto* a, const auto* b) {
+    return std::pair(a->second.firstRace, a->second.firstAt) < std::pair(b->second.firstRace, b->second.firstAt);
+  });
+  for (const auto* entry : listed) t.racers.push_back(rowOf(entry->first, entry->second.row));
   std::vector<std::int64_t> slotWins;
-  for (const auto& [slot, tally] : bySlot) {
-    t.slots.push_back(tally.row(std::to_string(slot)));
-    slotWins.push_back(tally.wins);
+  for (const auto& [slot, row] : slots_) {
+    t.slots.push_back(rowOf(std::to_string(slot), row));
+    slotWins.push_back(row.wins);
   }
   t.slotWins = chiSquareUniform(slotWins);
   return t;
 }
 
+OddsTable makeOddsTable(std::string scene, std::uint64_t seed, const std::vector<RaceFinish>& races) {
+  OddsTally tally(races.size());
+  for (std::size_t i = 0; i < races.size(); ++i) tally.add(i, races[i]);
+  return tally.table(std::move(scene), seed);
+}
+
 std::string formatOddsTable(const OddsTable& t) {
-  std::string out = "odds on " + t.scene + ": " + std::to_string(t.races) + " races from seed " +
-                    std::to_string(t.seed) + "; 95% intervals in brackets\n";
+  const std::string of = t.races < t.asked ? " of " + std::to_string(t.asked) : "";
+  std::string out = "odds on " + t.scene + ": " + std::to_string(t.races) + of + " races from seed " +
+                    std::to_string(t.seed) + (of.empty() ? "" : " (partial: the run was interrupted)") +
+                    "; 95% intervals in brackets\n";
   const std::string head = "  win %               podium %             mean place\n";
   out += "racer " + head;
   for (const OddsRow& r : t.racers) out += rowText(r);

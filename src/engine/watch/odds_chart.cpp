@@ -120,8 +120,8 @@ Image drawOddsChart(const OddsTable& t) {
   c.hline(kLeft, kLeft + plotW, base, kInk, 2);
 
   char title[200];
-  std::snprintf(title, sizeof title, "%s: win %% by start slot, %lld races, 95%% intervals", t.scene.c_str(),
-                static_cast<long long>(t.races));
+  std::snprintf(title, sizeof title, "%s: win %% by start slot, %lld races%s, 95%% intervals", t.scene.c_str(),
+                static_cast<long long>(t.races), t.races < t.asked ? " (partial)" : "");
   c.text(im.width / 2, 16, title, kInk, Canvas::Align::Centre);
   char test[160];
   std::snprintf(test, sizeof test, "dashed: equal chances (%.2f%%)   chi-square %.1f, %d df, p = %.4f%s", even,

@@ -70,6 +70,16 @@ double betaFraction(double a, double b, double x) {
   return h;
 }
 
+// The mean and its interval from the sum of squared deviations from it.
+MeanInterval meanFromDeviations(std::size_t n, double mean, double deviations) {
+  MeanInterval out{mean, {mean, mean}};
+  if (n < 2) return out;
+  const double sd = std::sqrt(deviations / double(n - 1));
+  const double half = studentQuantile(0.975, double(n - 1)) * sd / std::sqrt(double(n));
+  out.ci = {mean - half, mean + half};
+  return out;
+}
+
 }  // namespace
 
 Interval wilson(std::int64_t k, std::int64_t n) {
@@ -82,18 +92,18 @@ Interval wilson(std::int64_t k, std::int64_t n) {
 }
 
 MeanInterval meanInterval(const std::vector<double>& values) {
-  MeanInterval out;
   const std::size_t n = values.size();
-  if (n == 0) return out;
-  out.mean = std::accumulate(values.begin(), values.end(), 0.0) / double(n);
-  out.ci = {out.mean, out.mean};
-  if (n < 2) return out;
+  if (n == 0) return {};
+  const double mean = std::accumulate(values.begin(), values.end(), 0.0) / double(n);
   double squares = 0;
-  for (double v : values) squares += (v - out.mean) * (v - out.mean);
-  const double sd = std::sqrt(squares / double(n - 1));
-  const double half = studentQuantile(0.975, double(n - 1)) * sd / std::sqrt(double(n));
-  out.ci = {out.mean - half, out.mean + half};
-  return out;
+  for (double v : values) squares += (v - mean) * (v - mean);
+  return meanFromDeviations(n, mean, squares);
+}
+
+MeanInterval meanInterval(std::int64_t n, double sum, double squares) {
+  if (n <= 0) return {};
+  const double mean = sum / double(n);
+  return meanFromDeviations(std::size_t(n), mean, std::max(0.0, squares - sum * mean));
 }
 
 double gammaP(double a, double x) {

@@ -25,6 +25,8 @@ struct MeanInterval {
   Interval ci;
 };
 MeanInterval meanInterval(const std::vector<double>& values);
+// The same from n values' sum and sum of squares.
+MeanInterval meanInterval(std::int64_t n, double sum, double squares);
 
 // Regularized gamma functions P(a, x) and Q(a, x) = 1 - P(a, x), a > 0, x >= 0.
 double gammaP(double a, double x);
