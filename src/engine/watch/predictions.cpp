@@ -13,7 +13,6 @@ int pickPoints(int place) {
 Predictions::Predictions(Runtime& runtime) : runtime_(runtime), kept_(runtime, [this](ErasedBy by) { erased(by); }) {
   for (std::string_view key : {kPointsKey, kPicksKey, kRightKey}) kept_.keepInt(key);
   kept_.keepString(kPickKey);
-  changed();
 }
 
 void Predictions::erased(ErasedBy by) {
@@ -22,15 +21,11 @@ void Predictions::erased(ErasedBy by) {
   kept_.setString(kPickKey, "");
   outcome_ = {};
   found_ = {};
-  changed();
 }
 
 PredictionTotals Predictions::totals() const {
   const Store& s = runtime_.saveStore();
-  if (totalsAt_ == s.version()) return totals_;
-  totals_ = {s.GetInt(kPointsKey), s.GetInt(kPicksKey), s.GetInt(kRightKey)};
-  totalsAt_ = s.version();
-  return totals_;
+  return {s.GetInt(kPointsKey), s.GetInt(kPicksKey), s.GetInt(kRightKey)};
 }
 
 void Predictions::raceLoaded() {
@@ -38,7 +33,6 @@ void Predictions::raceLoaded() {
   found_ = {};
   open_ = true;
   kept_.setString(kPickKey, "");
-  changed();
 }
 
 bool Predictions::pick(std::string_view code, const RaceOrder& order) {
@@ -47,7 +41,6 @@ bool Predictions::pick(std::string_view code, const RaceOrder& order) {
   outcome_.code = std::string(code);
   found_ = {&order, order.lineup(), i};
   kept_.setString(kPickKey, code);
-  changed();
   return true;
 }
 
@@ -79,7 +72,6 @@ void Predictions::decide(const RaceOrder& order) {
   kept_.setInt(kPicksKey, add(t.picks, 1));
   if (outcome_.points > 0) kept_.setInt(kRightKey, add(t.right, 1));
   outcome_.total = totals().points;
-  changed();
 }
 
 }  // namespace engine::watch

@@ -43,9 +43,6 @@ void PredictionLabel::frame() {
   platform::Label* l = label.get();
   const RaceWatch* w = RaceWatch::current();
   if (!l || !w) return;
-  const Sources sources{l, w, w->racing(), w->predictions().revision(), platform::store().version()};
-  if (sources == sources_) return;
-  sources_ = sources;
   const PredictionTotals t = w->predictions().totals();
   const bool racing = w->racing(), open = racing && w->predictions().open();
   static const PickOutcome none;

@@ -50,15 +50,6 @@ class PredictionLabel : public platform::Component {
   };
   std::optional<Shown> shown_;
   platform::Label* shownOn_ = nullptr;
-  // What the text is made from, by reference: while none of it changed, neither did the text.
-  struct Sources {
-    const platform::Label* label = nullptr;
-    const void* watch = nullptr;
-    bool racing = false;
-    std::uint64_t predictions = 0, store = 0;
-    friend bool operator==(const Sources&, const Sources&) = default;
-  };
-  Sources sources_;
 };
 
 // The side list of the race order: rows named row1, row2, ... under its object, one per place,
