@@ -34,14 +34,7 @@ namespace detail {
 // thread only, and a loop over handles keeps it in a register.
 inline const ObjectTable* installedObjects = nullptr;
 SceneObject* resolveByHost(ObjectId id);
-// Bumped by every change of an object's own active flag and by the host for every object that
-// leaves the scene. Main thread only.
-inline std::uint64_t activeChanges = 0;
 }  // namespace detail
-
-// While this reads the same, no object's own active flag has changed and every handle that
-// resolved still resolves to the same object: a caller may skip rewriting flags it wrote.
-inline std::uint64_t activeChanges() { return detail::activeChanges; }
 
 // A handle to a scene object. Copy it freely; it reads absent once its object is destroyed.
 class Object {
@@ -86,7 +79,6 @@ class SceneObject {
   // descendants.
   void setActive(bool on) {
     if (on == activeSelf_) return;
-    ++detail::activeChanges;
     changeActive(on);
   }
 

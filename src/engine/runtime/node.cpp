@@ -44,6 +44,7 @@ void Node::setTag(std::string_view tag) {
 
 void Node::changeActive(bool on) {
   activeSelf_ = on;
+  ++rt_.sceneChanges;
   Node* p = rt_.node(parent_);
   const bool parentLive = !p || p->live_;
   if (!parentLive || destroyed_) return;  // the hierarchy state does not change
@@ -138,7 +139,7 @@ void Node::destroy() {
     if (n->hasBody_) rt_.physics.remove(n->id_);
     n->hasBody_ = false;
   }
-  ++platform::detail::activeChanges;  // gone from now on, though freed only at the sweep
+  ++rt_.sceneChanges;  // gone from now on, though freed only at the sweep
   rt_.destroyQueue.push_back(id_);
   rt_.frameMarks.shrunk = true;
 }
@@ -150,7 +151,7 @@ Component& Node::attach(std::unique_ptr<Component> component) {
   rt_.registry->nameFields(c);
   slots_.push_back({std::move(component), false, false});
   view_.push_back(&c);
-  ++attaches;
+  ++rt_.sceneChanges;
   rt_.frameMarks.dirty = true;
   if (live_ && !destroyed_ && !rt_.building) {
     rt_.loadComponent(*this, c, true);

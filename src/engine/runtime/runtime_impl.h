@@ -73,11 +73,6 @@ class Node final : public platform::SceneObject {
   static bool identityUnder(const Node* parent);
   void storeLocal(const physics::Pose& local, bool keeps);  // setLocal, keepsUnder known
 
-  // Counts attaches to any object of any runtime. Components are only ever added, so while this
-  // and platform::activeChanges() read the same, what an object that resolved carries and
-  // whether it is active still hold.
-  inline static std::uint64_t attaches = 0;
-
   Runtime::Impl& rt_;
   ObjectId id_;
   // The flags first, beside the object's own active flag: one cache line of the object.
@@ -149,8 +144,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   // The follower asks every frame: answered in place while nothing was tagged or switched since.
   Object findFirstTagged(std::string_view tag) const {
     const TagAnswer& last = lastTagAnswer;
-    if (last.valid && last.tagWrites == tagWrites && last.activeChanges == platform::activeChanges() && last.tag == tag)
-      return last.found;
+    if (last.valid && last.sceneChanges == sceneChanges && last.tag == tag) return last.found;
     return lookUpTagged(tag);
   }
   Object lookUpTagged(std::string_view tag) const;
@@ -230,17 +224,16 @@ struct Runtime::Impl final : platform::ComponentHooks {
   // listed by tag. Finds read these, then keep the first active one in scene order.
   std::unordered_map<std::string, std::vector<ObjectId>, TagHash, std::equal_to<>> tagged;
   std::unordered_map<std::string, std::vector<ObjectId>, TagHash, std::equal_to<>> named;
-  // The last find by tag and its answer, good while no object was tagged or untagged and no
-  // active state changed since: the leader camera asks for its tag on every frame.
+  // The last find by tag and its answer, good while the scene has not changed since: the
+  // leader camera asks for its tag on every frame.
   struct TagAnswer {
     std::string tag;
     Object found;
-    std::uint64_t tagWrites = 0, activeChanges = 0;
+    std::uint64_t sceneChanges = 0;
     bool valid = false;
   };
   mutable TagAnswer lastTagAnswer;
-  std::uint64_t tagWrites = 0;
-  std::uint64_t creations = 0;  // objects made, for Runtime::creations()
+  std::uint64_t sceneChanges = 1;  // see Runtime::sceneChanges
   std::uint32_t nextOrder = 0;
   std::uint64_t poseEpoch = 1;  // counts writes of local poses
   std::uint64_t loads = 0;      // scene loads so far; numbers the random streams
