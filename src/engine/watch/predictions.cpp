@@ -20,7 +20,6 @@ void Predictions::erased(ErasedBy by) {
   for (std::string_view key : {kPointsKey, kPicksKey, kRightKey}) kept_.setInt(key, 0);
   kept_.setString(kPickKey, "");
   outcome_ = {};
-  found_ = {};
 }
 
 PredictionTotals Predictions::totals() const {
@@ -30,7 +29,6 @@ PredictionTotals Predictions::totals() const {
 
 void Predictions::raceLoaded() {
   outcome_ = {};
-  found_ = {};
   open_ = true;
   kept_.setString(kPickKey, "");
 }
@@ -39,7 +37,6 @@ bool Predictions::pick(std::string_view code, const RaceOrder& order) {
   const int i = open_ ? order.find(code) : -1;
   if (i < 0) return false;
   outcome_.code = std::string(code);
-  found_ = {&order, order.lineup(), i};
   kept_.setString(kPickKey, code);
   return true;
 }
@@ -52,15 +49,8 @@ std::int32_t add(std::int32_t a, int b) {
 }
 }  // namespace
 
-// found_ is set or forgotten wherever the pick's code is written.
-int Predictions::indexIn(const RaceOrder& order) const {
-  if (found_.order != &order || found_.lineup != order.lineup())
-    found_ = {&order, order.lineup(), order.find(outcome_.code)};
-  return found_.index;
-}
-
 void Predictions::decide(const RaceOrder& order) {
-  const int i = indexIn(order);
+  const int i = order.find(outcome_.code);
   const int place = i < 0 ? 0 : order.racer(static_cast<std::size_t>(i)).place;
   const bool onPodium = place != 0 && place <= kPodiumPlaces;
   if (!onPodium && order.finished() < kPodiumPlaces && !order.settled()) return;

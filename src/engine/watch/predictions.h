@@ -65,14 +65,6 @@ class Predictions {
   KeptKeys kept_;
   PickOutcome outcome_;
   bool open_ = false;
-  // Where the pick was last found: in which order, at which of its lineups, at which index.
-  struct Found {
-    const RaceOrder* order = nullptr;
-    std::uint64_t lineup = 0;
-    int index = -1;
-  };
-  int indexIn(const RaceOrder& order) const;  // order.find(the pick)
-  mutable Found found_;
 };
 
 }  // namespace engine::watch
