@@ -61,7 +61,6 @@ Node& Runtime::Impl::newNode(std::string_view name, ObjectId parentId) {
     n.parent_ = parentId;
     p->children_.push_back(id);
     n.live_ = p->live_ && !p->destroyed_;
-    n.identityAbove_ = Node::identityUnder(p);
   } else {
     roots.push_back(id);
   }
@@ -331,7 +330,7 @@ void Runtime::Impl::addBody(Node& n, const physics::Body& body) {
       n.trackLines_.push_back(std::move(line));
     }
   if (n.hasBody_) physics.remove(n.id_);
-  n.dynamic_ = body.kind == physics::BodyKind::Dynamic;
+  n.setDynamic(body.kind == physics::BodyKind::Dynamic);
   physics::Pose world = n.worldPose();
   if (body.kind == physics::BodyKind::Dynamic) {
     // Its own stream per object and load, so game draws never shift it and each load of a
@@ -533,6 +532,20 @@ platform::Object Runtime::createObject(std::string_view name) { return create(na
 platform::SceneObject* Runtime::resolve(platform::ObjectId id) const { return impl_->node(id); }
 
 std::uint64_t Runtime::poseWrites() const { return impl_->poseEpoch; }
+std::string Runtime::pendingScene() const { return impl_->scenePending ? impl_->pendingScene : std::string(); }
+
+void Runtime::loadPending() { impl_->doSceneLoad(); }
+
+platform::Object Runtime::findPath(std::string_view path) const {
+  const Node* n = impl_->findLivePath(path);
+  return n ? n->handle() : platform::Object{};
+}
+
+bool Runtime::onFrameList(const platform::Component& c) const {
+  const auto& list = impl_->frameList;
+  return std::any_of(list.begin(), list.end(), [&c](const auto& e) { return e.second == &c; });
+}
+
 std::uint64_t Runtime::sceneChanges() const { return impl_->sceneChanges; }
 
 // Only a runtime's nodes give components their hooks (Node::attach).

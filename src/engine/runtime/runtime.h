@@ -131,6 +131,15 @@ class Runtime final : public platform::Host {
   // where a run without one goes on by itself.
   bool interactive() const;
 
+  // The scene a load asked for during this frame ("" when none), and that load done now rather
+  // than at the next frame's start (benchmarks).
+  std::string pendingScene() const;
+  void loadPending();
+  // The first object at this slash path from the roots, active or not; destroyed ones skipped.
+  platform::Object findPath(std::string_view path) const;
+  // c's per-frame step is on the list the frames walk (tests).
+  bool onFrameList(const platform::Component& c) const;
+
   // ----- building scenes in code (tests, benchmarks) -----
   platform::Object create(std::string_view name, platform::Object parent = {});
   void addBody(platform::Object o, const physics::Body& body);

@@ -67,11 +67,10 @@ class Node final : public platform::SceneObject {
   Component& attach(std::unique_ptr<Component> component) override;
 
   physics::Pose worldPose() const;
+  physics::Pose localPose() const;                // relative to its parent
   void setWorldPose(const physics::Pose& world);  // from physics: no write back to the body
-  void setLocal(const physics::Pose& local);      // every write of the local pose comes here
-  // What identityAbove_ is for an object just made under `parent` (null: none).
-  static bool identityUnder(const Node* parent);
-  void storeLocal(const physics::Pose& local, bool keeps);  // setLocal, keepsUnder known
+  void setLocal(const physics::Pose& local);
+  void setDynamic(bool on);  // whether physics moves it, keeping where it stands
 
   Runtime::Impl& rt_;
   ObjectId id_;
@@ -80,21 +79,14 @@ class Node final : public platform::SceneObject {
   bool destroyed_ = false;
   bool keep_ = false;
   bool hasBody_ = false;
-  std::uint32_t liveFlips_ = 0;  // counts changes of live_, so nested handling is not repeated
-  bool dynamic_ = false;         // its body moves by physics
-  // Every object above it stands at the identity pose (the marbles' parent does), so its world
-  // pose is its local one. Kept up to date by setLocal.
-  bool identityAbove_ = true;
-  // Under a parent: its local pose is kept to the bit by composing with the identity (setLocal).
-  bool localKeeps_ = false;
+  std::uint32_t liveFlips_ = 0;                 // counts changes of live_, so nested handling is not repeated
+  bool dynamic_ = false;                        // its body moves by physics: world_ is its pose, else local_
   std::vector<physics::TrackLine> trackLines_;  // of its ramps and chutes, in its own frame
   std::uint32_t order_ = 0;                     // creation order within its scene, seeds its start jitter
   std::string name_;
   std::string tag_;
   physics::Pose local_;
-  // The world pose as last computed, valid while no pose in the scene changed since.
-  mutable physics::Pose world_;
-  mutable std::uint64_t worldStamp_ = 0;
+  physics::Pose world_;
   ui::Layout layout_;  // its place on the screen when it is on or under a canvas
   ObjectId parent_;
   std::vector<ObjectId> children_;
@@ -235,7 +227,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   mutable TagAnswer lastTagAnswer;
   std::uint64_t sceneChanges = 1;  // see Runtime::sceneChanges
   std::uint32_t nextOrder = 0;
-  std::uint64_t poseEpoch = 1;  // counts writes of local poses
+  std::uint64_t poseEpoch = 1;  // counts writes of poses
   std::uint64_t loads = 0;      // scene loads so far; numbers the random streams
   bool building = false;        // a scene is being built: attach runs no steps yet
 
