@@ -50,6 +50,7 @@ std::int32_t add(std::int32_t a, int b) {
 }  // namespace
 
 void Predictions::decide(const RaceOrder& order) {
+  if (order.finished() == 0 && !order.settled()) return;  // no place yet: most of a race
   const int i = order.find(outcome_.code);
   const int place = i < 0 ? 0 : order.racer(static_cast<std::size_t>(i)).place;
   const bool onPodium = place != 0 && place <= kPodiumPlaces;

@@ -25,9 +25,10 @@ int RaceOrder::find(std::string_view code) const {
 void RaceOrder::setProgress(std::size_t i, float progress) {
   RacerState& r = racers_[i];
   if (r.gone || r.progress == progress) return;
+  const bool forward = progress > r.progress;
   r.progress = progress;
-  if (r.place != 0) return;  // a finished racer's place does not move
-  if (!dirty_ && outOfPlace(i)) dirty_ = true;
+  if (r.place != 0 || dirty_) return;  // a finished racer's place does not move
+  dirty_ = outOfPlace(i, forward);
 }
 
 void RaceOrder::setGone(std::size_t i) {
@@ -60,11 +61,13 @@ bool RaceOrder::ahead(std::size_t a, std::size_t b) const {
   return a < b;
 }
 
-// The order is sorted while every racer is behind the one before it, so a racer whose progress
-// changed needs a new sort only if it passed a neighbour, or fell behind one.
-bool RaceOrder::outOfPlace(std::size_t i) const {
+// The order is sorted while every racer is behind the one before it, so a racer that moved
+// forward needs a new sort only if it passed the one before it, and one that fell back only if
+// the next passed it.
+bool RaceOrder::outOfPlace(std::size_t i, bool forward) const {
   const std::size_t k = at_[i];
-  return (k > 0 && ahead(i, order_[k - 1])) || (k + 1 < order_.size() && ahead(order_[k + 1], i));
+  if (forward) return k > 0 && ahead(i, order_[k - 1]);
+  return k + 1 < order_.size() && ahead(order_[k + 1], i);
 }
 
 const std::vector<std::size_t>& RaceOrder::order() const {

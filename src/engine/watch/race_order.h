@@ -46,8 +46,8 @@ class RaceOrder {
   std::uint64_t revision() const;
 
  private:
-  bool ahead(std::size_t a, std::size_t b) const;  // a comes before b
-  bool outOfPlace(std::size_t i) const;            // ahead of the racer before it, or behind the next
+  bool ahead(std::size_t a, std::size_t b) const;      // a comes before b
+  bool outOfPlace(std::size_t i, bool forward) const;  // past the racer before it, or behind the next
   void sort() const;
 
   std::vector<RacerState> racers_;
