@@ -534,7 +534,9 @@ platform::SceneObject* Runtime::resolve(platform::ObjectId id) const { return im
 std::uint64_t Runtime::poseWrites() const { return impl_->poseEpoch; }
 std::string Runtime::pendingScene() const { return impl_->scenePending ? impl_->pendingScene : std::string(); }
 
-void Runtime::loadPending() { impl_->doSceneLoad(); }
+void Runtime::loadPending() {
+  if (impl_->scenePending) impl_->doSceneLoad();
+}
 
 platform::Object Runtime::findPath(std::string_view path) const {
   const Node* n = impl_->findLivePath(path);

@@ -6,7 +6,6 @@
 // walk snapshots and re-check each entry before calling it.
 
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -241,17 +240,12 @@ struct Runtime::Impl final : platform::ComponentHooks {
   int frameWalks = 0;               // walks of the frame list under way
   std::vector<ObjectId> syncStack;  // syncBodies' walk
   // What has happened to the list since it was last made: entries may have to join it (dirty),
-  // or only to leave it (shrunk). Both asked at once, in one read, on every entry of a walk.
+  // or only to leave it (shrunk).
   struct FrameListMarks {
     bool dirty = true;
     bool shrunk = false;
-    bool any() const {
-      std::uint16_t both;
-      std::memcpy(&both, this, sizeof both);
-      return both != 0;
-    }
+    bool any() const { return dirty || shrunk; }
   } frameMarks;
-  static_assert(sizeof(FrameListMarks) == sizeof(std::uint16_t));
   std::vector<std::pair<ObjectId, Component*>> pendingStarts;
   bool startsMayRun = false;  // a start was queued or an object became active since the last run
   std::vector<Repeat> repeats;
