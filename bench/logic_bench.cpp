@@ -61,7 +61,7 @@ Flags bankOf(HandScene& scene) {
 }
 
 void select(Flags& bank, std::string_view code) {
-  if (marbles::sameCode(code, bank.shown)) return;
+  if (code == bank.shown) return;
   const int k = marbles::rosterIndex(code);
   if (k < 0) return;
   for (std::size_t i = 0; i < kRacerCount; ++i) bank.flag[i]->active = int(i) == k;

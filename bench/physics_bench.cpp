@@ -78,8 +78,7 @@ std::map<std::string, Track> tournament(const bench::Args& a) {
     // A track's load is done just before its frame rather than at the frame's start, so that
     // the raw world is built from the state the engine's first step of the track starts from.
     // The track's load steps read the clock one frame earlier than in the player.
-    engine::Runtime::Impl& m = g.rt->impl();
-    if (m.scenePending && bench::isTrack(m.pendingScene)) m.doSceneLoad();
+    if (const std::string next = g.rt->pendingScene(); !next.empty() && bench::isTrack(next)) g.rt->loadPending();
     const std::string scene = g.rt->activeSceneName();
     if (scene == "Standings") break;
     if (bench::isTrack(scene) && rawScene != scene) {

@@ -22,7 +22,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/pose_math.h"
 #include "engine/runtime/runtime.h"
-#include "engine/runtime/runtime_impl.h"
 #include "engine/scene/scene_loader.h"
 
 namespace bench {
@@ -49,8 +48,6 @@ class RawWorld {
     // The engine's choice of Bullet settings is one a raw Bullet game could make too.
     world_.setForceUpdateAllAabbs(tuning.updateRestingBounds);
     world_.getSolverInfo().m_numIterations = std::max(1, tuning.solverIterations);
-    std::map<std::string, platform::ObjectId> byPath;
-    rt.impl().walk([&](engine::Node& n) { byPath.emplace(n.path(), n.id_); }, false);
     std::vector<std::string> paths(staged.objects.size());
     std::vector<Pose> world(staged.objects.size());
     for (std::size_t i = 0; i < staged.objects.size(); ++i) {
@@ -58,13 +55,13 @@ class RawWorld {
       paths[i] = o.parent < 0 ? o.name : paths[std::size_t(o.parent)] + "/" + o.name;
       world[i] = o.parent < 0 ? o.local : engine::posemath::compose(world[std::size_t(o.parent)], o.local);
       if (!o.body) continue;
-      auto it = byPath.find(paths[i]);
-      if (it == byPath.end() || !rt.physics().has(it->second)) continue;
+      const platform::ObjectId id = rt.findPath(paths[i]).id();
+      if (id.generation == 0 || !rt.physics().has(id)) continue;
       const std::size_t before = bodies_.size();
       // A pose read back from the engine went through a quaternion; placed as the loader placed
       // it, the basis is bit for bit the engine's. Moving bodies start where the jitter put them.
-      const Pose engineNow = rt.physics().pose(it->second);
-      add(it->second, *o.body, o.body->kind == BodyKind::Dynamic ? engineNow : world[i]);
+      const Pose engineNow = rt.physics().pose(id);
+      add(id, *o.body, o.body->kind == BodyKind::Dynamic ? engineNow : world[i]);
       if (bodies_.size() == before) continue;
       bodies_.back().seen = engineNow;
       // In the engine's order: added, and taken out again at once when its object is inactive.
@@ -205,8 +202,8 @@ class RawWorld {
   }
 
   bool live(platform::ObjectId id) const {
-    const engine::Node* n = rt_.impl().node(id);
-    return n && n->live_ && !n->destroyed_;
+    const platform::SceneObject* o = rt_.resolve(id);
+    return o && o->activeInHierarchy() && !o->destroyed();
   }
 
   static float innerRadius(const Collider& c) {

@@ -5,12 +5,7 @@
 
 namespace marbles {
 
-void FinishSlotDisplay::readSlot() {
-  platform::SaveStore& s = platform::store();
-  a = s.GetString(FinishSlotKey(place_));
-  read_.mark(s);
-  readValue_ = a;
-}
+void FinishSlotDisplay::readSlot() { a = platform::store().GetString(FinishSlotKey(place_)); }
 
 void FinishSlotDisplay::getts() { readSlot(); }
 

@@ -3,15 +3,11 @@
 // A flag display that watches one finish slot ("x1".."x4"). The podium places read their slot
 // only when refreshed (getts); the panel places re-read it every frame before selecting. Both
 // re-apply the selection of `a` on every frame, so the flags follow from the next frame on.
-// A panel place skips the read while the store has changed nothing and `a` still holds what
-// was read: the read would give it again.
 
 #include <string>
 
 #include "displays/flag_selector.h"
 #include "platform/component.h"
-#include "platform/host.h"
-#include "platform/save_store.h"
 #include "state/roster.h"
 
 namespace marbles {
@@ -35,9 +31,6 @@ class FinishSlotDisplay : public platform::Component {
   explicit FinishSlotDisplay(int place) : place_(place) {}
   void readSlot();
   void select() const { selector_->Select(a); }
-  void follow() {  // a panel place's read, skipped as above
-    if (!read_.still(platform::store()) || !sameCode(a, readValue_)) readSlot();
-  }
   // A place with banks of its own selects through its own selector (one that outlives this).
   void selectWith(const FlagSelector& s) { selector_ = &s; }
 
@@ -45,8 +38,6 @@ class FinishSlotDisplay : public platform::Component {
   int place_;  // 1..4
   FlagSelector bankSelector_{&bank};
   const FlagSelector* selector_ = &bankSelector_;
-  platform::StoreMark read_;  // the last read, and what it gave
-  std::string readValue_;
 };
 
 // A podium place: selects every frame from `a`, which only getts refreshes. The place is a
@@ -63,7 +54,7 @@ class PodiumPlace : public FinishSlotDisplay {
 class PanelPlace : public FinishSlotDisplay {
  public:
   void frame() override {
-    follow();
+    readSlot();
     select();
   }
 

@@ -16,30 +16,21 @@ void T_track1_true::lookUp() {
   find();
 }
 
-void T_track1_true::keepPodium(platform::SceneObject* podium) {
-  if (t_ == 1 && podium) podium->setActive(true);
+void T_track1_true::keepPodium() {
+  if (t_ == 1 && poradi) poradi->setActive(true);
 }
 
 void T_track1_true::load() { lookUp(); }
 
 void T_track1_true::sceneStart() {
   lookUp();
-  keepPodium(poradi.get());
+  keepPodium();
 }
 
 void T_track1_true::frame() {
-  const platform::SaveStore& s = platform::store();
-  if (!read_.still(s) || t_ != readValue_) {
-    t_ = s.GetInt(kTournamentKey);
-    read_.mark(s);
-    readValue_ = t_;
-  }
-  platform::SceneObject* podium = poradi.get();  // one look-up of the podium a frame
-  if (!podium) {
-    find();
-    podium = poradi.get();
-  }
-  keepPodium(podium);
+  t_ = platform::store().GetInt(kTournamentKey);
+  if (!poradi) find();
+  keepPodium();
 }
 
 }  // namespace marbles

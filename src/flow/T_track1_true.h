@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "platform/component.h"
-#include "platform/save_store.h"
 
 namespace marbles {
 
@@ -20,12 +19,7 @@ class T_track1_true : public platform::Component {
 
  private:
   void lookUp();
-  void keepPodium(platform::SceneObject* podium);
-
-  // The frame's last read: while the store has changed nothing and t_ holds what it gave, a read
-  // would give the same.
-  platform::StoreMark read_;
-  std::int32_t readValue_ = 0;
+  void keepPodium();
 };
 
 }  // namespace marbles

@@ -11,13 +11,7 @@ void start::sceneStart() {
   startint = s.GetInt(kStartKey);
 }
 
-void start::frame() {
-  const platform::SaveStore& s = platform::store();
-  if (read_.still(s) && startint == readValue_) return;
-  startint = s.GetInt(kStartKey);
-  read_.mark(s);
-  readValue_ = startint;
-}
+void start::frame() { startint = platform::store().GetInt(kStartKey); }
 
 void start::Startclick() {
   platform::store().SetInt(kStartKey, 1);

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "platform/component.h"
-#include "platform/save_store.h"
 
 namespace marbles {
 
@@ -18,12 +17,6 @@ class start : public platform::Component {
   void Startclick();  // "start" := 1, hide Startobj
   void Resetclick();  // "start" := 0, show Startobj
   void zavrit();      // show Startobj if startint (not the store) is 0
-
- private:
-  // The last read: while the store has changed nothing and startint holds what it gave, a read
-  // would give the same.
-  platform::StoreMark read_;
-  std::int32_t readValue_ = 0;
 };
 
 }  // namespace marbles

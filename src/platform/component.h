@@ -76,6 +76,7 @@ class Component {
 struct ComponentAccess {
   static void setOwner(Component& c, Object o) { c.owner_ = o; }
   static void setHooks(Component& c, ComponentHooks* h) { c.hooks_ = h; }
+  static ComponentHooks* hooks(const Component& c) { return c.hooks_; }
   static void setClassName(Component& c, std::string n) { c.className_ = std::move(n); }
   static bool frameless(const Component& c) { return c.frameless_; }
 };

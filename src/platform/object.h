@@ -34,16 +34,7 @@ namespace detail {
 // thread only, and a loop over handles keeps it in a register.
 inline const ObjectTable* installedObjects = nullptr;
 SceneObject* resolveByHost(ObjectId id);
-// Bumped by every change of an object's own active flag and by the host for every object that
-// leaves the scene. Main thread only.
-inline std::uint64_t activeChanges = 0;
-// Bumped by every write of an ObjectRef that makes it name another object. Main thread only.
-inline std::uint64_t refRetargets = 0;
 }  // namespace detail
-
-// While this reads the same, no object's own active flag has changed and every handle that
-// resolved still resolves to the same object: a caller may skip rewriting flags it wrote.
-inline std::uint64_t activeChanges() { return detail::activeChanges; }
 
 // A handle to a scene object. Copy it freely; it reads absent once its object is destroyed.
 class Object {
@@ -88,7 +79,6 @@ class SceneObject {
   // descendants.
   void setActive(bool on) {
     if (on == activeSelf_) return;
-    ++detail::activeChanges;
     changeActive(on);
   }
 
@@ -133,19 +123,10 @@ class ObjectRef {
   ObjectRef(Object o) : object_(o) {}  // NOLINT: assigning a handle keeps the field name
   ObjectRef(const ObjectRef&) = default;
   ObjectRef& operator=(Object o) {
-    retarget(o);
+    object_ = o;
     return *this;
   }
-  ObjectRef& operator=(const ObjectRef& r) {
-    retarget(r.object_);
-    field_ = r.field_;
-    return *this;
-  }
-  ~ObjectRef() = default;
-
-  // While this reads the same, no ObjectRef has been written to name another object: a caller
-  // that compared the objects of its references may skip comparing them again.
-  static std::uint64_t retargets() { return detail::refRetargets; }
+  ObjectRef& operator=(const ObjectRef&) = default;
 
   SceneObject* get() const { return object_.get(); }
   explicit operator bool() const { return get() != nullptr; }
@@ -160,10 +141,6 @@ class ObjectRef {
   SceneObject& deref() const {
     if (SceneObject* o = get()) return *o;
     throw SceneFault(std::string(field_));
-  }
-  void retarget(Object o) {
-    if (!(o.id() == object_.id())) ++detail::refRetargets;
-    object_ = o;
   }
   Object object_;
   std::string_view field_;  // points into the component registry, which outlives every scene

@@ -16,21 +16,10 @@ inline constexpr std::array<RacerCode, 16> kRoster = {
 };
 inline constexpr std::size_t kRacerCount = kRoster.size();
 
-// Codes are a few letters: compared in place rather than by a call to the library's compare,
-// and most are three, compared with no loop and no branch.
-constexpr bool sameCode(std::string_view a, std::string_view b) {
-  const std::size_t n = a.size();
-  if (n != b.size()) return false;
-  if (n == 3) return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) == 0;
-  for (std::size_t i = 0; i < n; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
 // Position of code in the roster by exact, case-sensitive comparison; -1 when it is no racer code.
 constexpr int rosterIndex(std::string_view code) {
   for (std::size_t i = 0; i < kRoster.size(); ++i)
-    if (sameCode(kRoster[i], code)) return static_cast<int>(i);
+    if (kRoster[i] == code) return static_cast<int>(i);
   return -1;
 }
 

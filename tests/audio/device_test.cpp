@@ -65,6 +65,40 @@ TEST_F(SoundTest, MutedMeansSilentButRecorded) {
   EXPECT_EQ(peakOf(disk.samples()), 0);
 }
 
+// Physics gathers contacts only while a click could be heard or the record was asked for them.
+TEST_F(SoundTest, ContactsAreGatheredOnlyForClicksSomeoneUses) {
+  struct Case {
+    const char* what;
+    bool device, muted, record;
+    void (*then)(engine::audio::SoundSystem&);
+    bool gathered;
+  };
+  const Case cases[] = {
+      {"silent", false, false, false, nullptr, false},
+      {"silent, recording", false, false, true, nullptr, true},
+      {"heard", true, false, false, nullptr, true},
+      {"muted for the run", true, true, false, nullptr, false},
+      {"muted later", true, false, false, [](engine::audio::SoundSystem& s) { s.setMuted(true); }, false},
+      {"turned down to 0", true, false, false, [](engine::audio::SoundSystem& s) { s.setVolume(0); }, false},
+      {"muted, recording", true, true, true, nullptr, true},
+  };
+  DiskAudio disk;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::audio::SoundOptions o;
+    o.device = c.device;
+    o.muted = c.muted;
+    o.recordClicks = c.record;
+    listen(o);
+    if (c.then) c.then(*sound);
+    EXPECT_EQ(rt->physics().reportsHits(), c.gathered);
+    sound->setMuted(false);
+    sound->setVolume(100);
+    sound.reset();
+    EXPECT_FALSE(rt->physics().reportsHits()) << "after the sound system is gone";
+  }
+}
+
 TEST_F(SoundTest, NoDriverLogsOneInfoLineAndRunsSilent) {
   ::setenv("SDL_AUDIODRIVER", "nonexistent", 1);
   listen(withDevice());

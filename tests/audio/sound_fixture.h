@@ -31,7 +31,14 @@ class SoundTest : public ::testing::Test, protected testsupport::CapturedLog {
     rt.reset();
   }
 
-  void listen(engine::audio::SoundOptions o = {}) { sound = std::make_unique<engine::audio::SoundSystem>(*rt, o); }
+  void listen(engine::audio::SoundOptions o = recording()) {
+    sound = std::make_unique<engine::audio::SoundSystem>(*rt, o);
+  }
+  static engine::audio::SoundOptions recording() {
+    engine::audio::SoundOptions o;
+    o.recordClicks = true;
+    return o;
+  }
 
   // Listens first (silently, unless listen() was called), so sounds of the load are heard.
   void startScene(const std::string& json) {

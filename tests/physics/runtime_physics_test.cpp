@@ -11,7 +11,6 @@
 
 #include "engine/physics/physics_components.h"
 #include "engine/runtime/runtime.h"
-#include "engine/runtime/runtime_impl.h"
 #include "engine/store/store.h"
 #include "physics/physics_scenes.h"
 #include "platform/component.h"
@@ -264,10 +263,7 @@ TEST_F(PhysicsRuntime, InactiveObjectsTakeNoPartUntilActiveAgain) {
   EXPECT_EQ(entries.size(), 2u) << "nothing is inside the finish when it comes back";
 }
 
-bool onFrameList(engine::Runtime& rt, const platform::Component* c) {
-  const auto& list = rt.impl().frameList;
-  return std::any_of(list.begin(), list.end(), [c](const auto& e) { return e.second == c; });
-}
+bool onFrameList(engine::Runtime& rt, const platform::Component* c) { return rt.onFrameList(*c); }
 
 // The Mover in scaled time: a constant velocity, or waypoints at a speed, stopping at the last
 // one or looping. Once stopped at the last it never moves again, and leaves the frame list.

@@ -83,14 +83,18 @@ TEST(RaceOrder, TheOrderKeptFromFrameToFrameMatchesAFreshSort) {
     return (bits >> 8) % n;
   };
   for (int frame = 0; frame < 2000; ++frame) {
-    const std::size_t i = next(12);
-    const std::uint32_t what = next(100);
-    if (what < 85)
-      o.setProgress(i, o.racer(i).progress + float(next(5)) * 0.5f);  // steps of 0.5 make ties
-    else if (what < 90)
-      o.finish(i, frame / 60.0);
-    else if (what < 92)
-      o.setGone(i);
+    // A few racers move between two reads, neighbours among them: each is checked against the
+    // others as they stand when it moves.
+    for (std::uint32_t moves = 1 + next(4); moves > 0; --moves) {
+      const std::size_t i = next(12);
+      const std::uint32_t what = next(100);
+      if (what < 85)
+        o.setProgress(i, o.racer(i).progress + (float(next(7)) - 2) * 0.5f);  // steps of 0.5 make ties; some go back
+      else if (what < 90)
+        o.finish(i, frame / 60.0);
+      else if (what < 92)
+        o.setGone(i);
+    }
     std::vector<std::size_t> fresh(o.size());
     std::iota(fresh.begin(), fresh.end(), std::size_t{0});
     std::stable_sort(fresh.begin(), fresh.end(), [&o](std::size_t a, std::size_t b) {

@@ -1,7 +1,6 @@
 #include "displays/standings/nacist_body.h"
 
 #include "platform/host.h"
-#include "state/roster.h"
 
 namespace marbles {
 
@@ -19,13 +18,7 @@ std::optional<float> nacist_body::depthOf(std::int32_t points) {
 
 // x and y are re-read each frame, so motion along them by the scene or physics survives.
 void nacist_body::frame() {
-  const platform::SaveStore& s = platform::store();
-  if (!read_.still(s) || body != readBody_ || !sameCode(a, readCode_)) {
-    body = s.GetInt(a);
-    read_.mark(s);
-    readCode_ = a;
-    readBody_ = body;
-  }
+  body = platform::store().GetInt(a);
   const std::optional<float> depth = depthOf(body);
   if (!depth) return;
   platform::SceneObject& me = self();  // one lookup of the marker for both calls

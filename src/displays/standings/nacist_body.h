@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/component.h"
-#include "platform/save_store.h"
 
 namespace marbles {
 
@@ -19,13 +18,6 @@ class nacist_body : public platform::Component {
 
   // Depth of a points value; none outside 0..30, where the marker is left alone.
   static std::optional<float> depthOf(std::int32_t points);
-
- private:
-  // The last read: while the store has changed nothing and a and body are as it left them, a
-  // read would give body again.
-  platform::StoreMark read_;
-  std::string readCode_;
-  std::int32_t readBody_ = 0;
 };
 
 }  // namespace marbles

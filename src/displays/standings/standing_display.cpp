@@ -5,20 +5,12 @@
 
 namespace marbles {
 
-void StandingDisplay::getts() {
-  const platform::SaveStore& s = platform::store();
-  a = s.GetString(StandingSlotKey(place_));
-  read_.mark(s);
-  readCode_ = a;
-  points_.clear();
-}
+void StandingDisplay::getts() { a = platform::store().GetString(StandingSlotKey(place_)); }
 
 void StandingDisplay::frame() {
-  const platform::SaveStore& s = platform::store();
-  if (!read_.still(s) || !sameCode(a, readCode_)) getts();
+  getts();
   if (!selector_.Select(a)) return;
-  if (points_.empty()) points_ = std::to_string(s.GetInt(a)) + "b";
-  text->setText(points_);
+  text->setText(std::to_string(platform::store().GetInt(a)) + "b");
 }
 
 }  // namespace marbles

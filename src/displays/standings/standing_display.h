@@ -5,7 +5,6 @@
 
 #include "displays/flag_selector.h"
 #include "platform/component.h"
-#include "platform/save_store.h"
 #include "platform/ui.h"
 
 namespace marbles {
@@ -33,11 +32,6 @@ class StandingDisplay : public platform::Component {
  private:
   int place_;  // 1..5
   FlagSelector selector_{&bank};
-  // The last read of the slot: while the store has changed nothing and a is as it left it, the
-  // slot and the racer's points read the same again.
-  platform::StoreMark read_;
-  std::string readCode_;
-  std::string points_;  // the label's text from those points; empty until made
 };
 
 // The five places, one class each for the scene files; they differ only in their slot.

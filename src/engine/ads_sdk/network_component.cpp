@@ -48,7 +48,7 @@ void SimulatedAdNetwork::load() {
   config.showDelay = showDelay;
   config.viewSeconds = viewSeconds;
   config.screenWidth = screenWidth;
-  auto* rt = platform::hasHost() ? dynamic_cast<Runtime*>(&platform::host()) : nullptr;
+  Runtime* rt = Runtime::of(*this);
   config.playerCloses = playerCloses || (rt && rt->interactive());
   for (const std::string& entry : adapters) {
     std::pair<std::string, pa::InitializationState> parsed;

@@ -4,7 +4,6 @@
 
 #include "engine/audio/contact_sound.h"
 #include "engine/audio/sound_keys.h"
-#include "engine/runtime/runtime_impl.h"
 
 namespace engine::audio {
 
@@ -31,7 +30,6 @@ SoundSystem::SoundSystem(Runtime& runtime, SoundOptions options)
   kept_.keepString(kVolumeKey);
   kept_.keepInt(kMuteKey);
   applyMaster();
-  runtime_.physics().setReportHits(true);
   runtime_.addObserver(*this);
   live = this;
 }
@@ -62,30 +60,30 @@ void SoundSystem::setMuted(bool on) {
   applyMaster();
 }
 
-void SoundSystem::applyMaster() { mixer_.setMaster(float(volume_) / kFullVolume, muted_ || options_.muted); }
+void SoundSystem::applyMaster() {
+  const bool muted = muted_ || options_.muted;
+  mixer_.setMaster(float(volume_) / kFullVolume, muted);
+  const bool heard = options_.device && !muted && volume_ > 0;
+  runtime_.physics().setReportHits(heard || options_.recordClicks);
+}
 
 // Either body's object may carry the click (a marble hitting the track, or two marbles).
 void SoundSystem::afterStep() {
   const std::vector<physics::ContactHit>& hits = runtime_.physics().hits();
   if (hits.empty()) return;
-  const std::uint64_t changes = platform::activeChanges(), attaches = Node::attaches;
   for (const physics::ContactHit& h : hits)
     for (platform::ObjectId id : {h.a, h.b}) {
-      const ContactSound* sound = soundOf(id, changes, attaches);
+      const ContactSound* sound = soundOf(id);
       if (!sound) continue;
       if (const float v = sound->volumeFor(h.impulse); v > 0) hits_.push_back({sound->clip, v});
       break;
     }
 }
 
-const ContactSound* SoundSystem::soundOf(platform::ObjectId id, std::uint64_t activeChanges, std::uint64_t attaches) {
-  if (id.index >= found_.size()) found_.resize(id.index + 1);
-  Found& f = found_[id.index];
-  if (f.id == id && f.activeChanges == activeChanges && f.attaches == attaches) return f.sound;
+const ContactSound* SoundSystem::soundOf(platform::ObjectId id) const {
   const platform::SceneObject* o = runtime_.resolve(id);
   const bool takes = o && o->activeInHierarchy() && !o->destroyed();
-  f = {id, activeChanges, attaches, takes ? o->find<ContactSound>() : nullptr};
-  return f.sound;
+  return takes ? o->find<ContactSound>() : nullptr;
 }
 
 void SoundSystem::beforeCommit() {

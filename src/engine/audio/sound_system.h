@@ -19,6 +19,9 @@ struct SoundOptions {
   bool muted = false;     // for this run, over the saved setting (which it leaves as it is)
   int contactVoices = 4;  // collision clicks sounding at once, at most
   int effectVoices = 8;
+  // Collect collision clicks even where none can be heard (no device, muted, volume 0), for
+  // the record: the physics world gathers contacts only for someone who uses them.
+  bool recordClicks = false;
 };
 
 class SoundSystem final : public FrameObserver {
@@ -46,28 +49,20 @@ class SoundSystem final : public FrameObserver {
  private:
   void afterStep() override;
   void beforeCommit() override;
-  void applyMaster();
+  void applyMaster();  // also tells physics whether clicks are wanted
 
   struct Hit {
     Clip clip;
     float volume;
   };
-  // An object's click, found once and kept while no object was switched, destroyed or given a
-  // component (a hit reads no object then). By slot index; the id tells a slot's later objects
-  // apart. Null: no click, or the object is inactive or destroyed.
-  struct Found {
-    platform::ObjectId id;
-    std::uint64_t activeChanges = 0, attaches = 0;  // as they read when it was found
-    const ContactSound* sound = nullptr;
-  };
-  const ContactSound* soundOf(platform::ObjectId id, std::uint64_t activeChanges, std::uint64_t attaches);
+  // An object's click; null: none, or the object is inactive or destroyed.
+  const ContactSound* soundOf(platform::ObjectId id) const;
 
   Runtime& runtime_;
   SoundOptions options_;
   Mixer mixer_;
   KeptKeys kept_;          // the saved settings, through every erase
   std::vector<Hit> hits_;  // of this frame's steps
-  std::vector<Found> found_;
   int volume_ = 100;
   bool muted_ = false;
 };

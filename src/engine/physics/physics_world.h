@@ -116,6 +116,7 @@ class PhysicsWorld {
   // While on, every step also lists its contact hits (off by default: nobody pays for them).
   // Reading them only looks at Bullet's contact manifolds; the simulation is the same either way.
   void setReportHits(bool on);
+  bool reportsHits() const { return reportHits_; }
   const std::vector<ContactHit>& hits() const { return hits_; }  // of the last step
   // Dynamic bodies whose pose the step changed, for the runtime to copy to their objects.
   template <class F>

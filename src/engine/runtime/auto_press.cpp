@@ -5,15 +5,9 @@
 
 namespace engine {
 
-namespace {
-bool autoplayOn() {
-  const auto* rt = dynamic_cast<const Runtime*>(&platform::host());
-  return rt && rt->autoplay();
-}
-}  // namespace
-
 void AutoPress::sceneStart() {
-  if (!autoplayOn()) setFrameEnabled(false);  // an ordinary run pays nothing for the marker
+  const Runtime* rt = Runtime::of(*this);
+  if (!rt || !rt->autoplay()) setFrameEnabled(false);  // an ordinary run pays nothing for the marker
 }
 
 void AutoPress::activated() { activeSince_ = platform::host().realtimeSinceLaunch(); }

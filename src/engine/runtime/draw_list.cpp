@@ -225,7 +225,7 @@ void Runtime::fillDrawList(DrawList& out, bool debugDraw) const {
     stack.pop_back();
     const Node* n = m.node(at.id);
     if (!n || !n->live_ || n->destroyed_) continue;
-    const physics::Pose world = posemath::compose(at.parent, n->local_);
+    const physics::Pose world = n->dynamic_ ? n->world_ : posemath::compose(at.parent, n->local_);
     const bool underCanvas = at.underCanvas || n->find<ui::Canvas>();
     if (!out.camera.given)
       if (const Camera* c = n->find<Camera>(); c) out.camera = viewOf(*c, world);

@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 void runBound(platform::Component& owner, const std::vector<platform::BoundCall>& calls) {
-  if (auto* rt = dynamic_cast<Runtime*>(&platform::host())) rt->impl().runCalls(owner, "calls", calls);
+  if (Runtime* rt = Runtime::of(owner)) rt->impl().runCalls(owner, "calls", calls);
 }
 }  // namespace
 

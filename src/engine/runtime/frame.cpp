@@ -38,13 +38,11 @@ void Runtime::Impl::runFrame() {
 }
 
 void Runtime::Impl::doSceneLoad() {
-  if (!scenePending) return;
   scenePending = false;
   loadNow(pendingScene);
 }
 
 void Runtime::Impl::stepPhysics() {
-  if (!(delta > 0)) return;
   physicsAccumulator += delta;
   std::vector<physics::TriggerEntry>& entries = stepEntries;
   for (int steps = 0; physicsAccumulator + 1e-9 >= kPhysicsStep; ++steps) {

@@ -1,33 +1,9 @@
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 
 #include "engine/runtime/pose_math.h"
 #include "engine/runtime/runtime_impl.h"
 
 namespace engine {
-
-namespace {
-
-bool isIdentity(const physics::Pose& p) {
-  const physics::Quat& q = p.rotation;
-  return p.position.x == 0 && p.position.y == 0 && p.position.z == 0 && q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1;
-}
-
-// Neither zero nor infinite nor NaN: its magnitude's bits lie from the smallest to the largest finite.
-unsigned plain(float v) { return (std::bit_cast<std::uint32_t>(v) & 0x7fffffffu) - 1u < 0x7f7fffffu; }
-
-// Composed with or taken relative to an identity pose, a pose keeps every number but the sign of
-// a zero: one with no zero (nor anything not finite) is its own answer, bit for bit. The marbles
-// hang under such a parent, and are written every step and read every frame.
-bool keepsUnder(const physics::Pose& p) {
-  const physics::Quat& q = p.rotation;
-  // No branches: each is almost always true.
-  return (plain(p.position.x) & plain(p.position.y) & plain(p.position.z) & plain(q.x) & plain(q.y) & plain(q.z) &
-          plain(q.w)) != 0;
-}
-
-}  // namespace
 
 std::string Node::path() const {
   std::string out = name_;
@@ -44,61 +20,54 @@ void Node::setTag(std::string_view tag) {
 
 void Node::changeActive(bool on) {
   activeSelf_ = on;
+  ++rt_.sceneChanges;
   Node* p = rt_.node(parent_);
   const bool parentLive = !p || p->live_;
   if (!parentLive || destroyed_) return;  // the hierarchy state does not change
   rt_.setLive(*this, on);
 }
 
+// A body physics moves keeps its world pose, which the step gives; anything else keeps its
+// local one, and its world pose is composed up the chain when asked.
 physics::Pose Node::worldPose() const {
-  // A root, or under identity poses only with numbers the walk would keep: nothing to compose,
-  // nor to keep. The marbles, read every frame, are the second.
-  if (parent_.generation == 0 || (identityAbove_ && localKeeps_)) return local_;
-  if (worldStamp_ == rt_.poseEpoch) return world_;
-  physics::Pose pose = local_;
-  for (Node* p = rt_.node(parent_); p; p = rt_.node(p->parent_))
-    if (!isIdentity(p->local_) || !keepsUnder(pose)) pose = posemath::compose(p->local_, pose);
-  world_ = pose;
-  worldStamp_ = rt_.poseEpoch;
-  return pose;
+  if (dynamic_) return world_;
+  const Node* p = rt_.node(parent_);
+  return p ? posemath::compose(p->worldPose(), local_) : local_;
+}
+
+physics::Pose Node::localPose() const {
+  if (!dynamic_) return local_;
+  const Node* p = rt_.node(parent_);
+  return p ? posemath::relative(p->worldPose(), world_) : world_;
 }
 
 void Node::setWorldPose(const physics::Pose& world) {
-  Node* p = parent_.generation == 0 ? nullptr : rt_.node(parent_);
-  if (!p) {  // a root
-    setLocal(world);
+  if (dynamic_) {
+    world_ = world;
+    ++rt_.poseEpoch;
     return;
   }
-  const bool keeps = keepsUnder(world);
-  if (identityAbove_ && keeps) {  // under identity poses only
-    storeLocal(world, keeps);
-    return;
+  const Node* p = rt_.node(parent_);
+  setLocal(p ? posemath::relative(p->worldPose(), world) : world);
+}
+
+void Node::setLocal(const physics::Pose& local) {
+  if (dynamic_) {
+    const Node* p = rt_.node(parent_);
+    world_ = p ? posemath::compose(p->worldPose(), local) : local;
+  } else {
+    local_ = local;
   }
-  const physics::Pose parent = p->worldPose();
-  if (isIdentity(parent) && keeps)
-    storeLocal(world, keeps);
-  else
-    setLocal(posemath::relative(parent, world));
-}
-
-bool Node::identityUnder(const Node* parent) {
-  return !parent || (parent->identityAbove_ && isIdentity(parent->local_));
-}
-
-// A root's world pose is its local one whatever its numbers: it needs no test.
-void Node::setLocal(const physics::Pose& local) { storeLocal(local, parent_.generation != 0 && keepsUnder(local)); }
-
-void Node::storeLocal(const physics::Pose& local, bool keeps) {
-  const bool was = isIdentity(local_);
-  local_ = local;
-  localKeeps_ = keeps;
   ++rt_.poseEpoch;
-  if (was == isIdentity(local_) || children_.empty()) return;
-  // Seldom: an object that others hang under moved onto or off the identity pose.
-  std::vector<Node*> below;
-  rt_.collectSubtree(*this, below);
-  for (Node* n : below)
-    if (n != this) n->identityAbove_ = identityUnder(rt_.node(n->parent_));
+}
+
+void Node::setDynamic(bool on) {
+  if (on == dynamic_) return;
+  if (on)
+    world_ = worldPose();
+  else
+    local_ = localPose();
+  dynamic_ = on;
 }
 
 void Node::setPosition(platform::Vec3 world) {
@@ -138,7 +107,7 @@ void Node::destroy() {
     if (n->hasBody_) rt_.physics.remove(n->id_);
     n->hasBody_ = false;
   }
-  ++platform::detail::activeChanges;  // gone from now on, though freed only at the sweep
+  ++rt_.sceneChanges;  // gone from now on, though freed only at the sweep
   rt_.destroyQueue.push_back(id_);
   rt_.frameMarks.shrunk = true;
 }
@@ -150,7 +119,7 @@ Component& Node::attach(std::unique_ptr<Component> component) {
   rt_.registry->nameFields(c);
   slots_.push_back({std::move(component), false, false});
   view_.push_back(&c);
-  ++attaches;
+  ++rt_.sceneChanges;
   rt_.frameMarks.dirty = true;
   if (live_ && !destroyed_ && !rt_.building) {
     rt_.loadComponent(*this, c, true);

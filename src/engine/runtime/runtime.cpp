@@ -53,7 +53,7 @@ Node& Runtime::Impl::newNode(std::string_view name, ObjectId parentId) {
   Node& n = *slots[index];
   slotObjects[index] = &n;
   named[n.name_].push_back(id);
-  ++creations;
+  ++sceneChanges;
   publishObjects();
   n.order_ = nextOrder++;
   Node* p = node(parentId);
@@ -61,7 +61,6 @@ Node& Runtime::Impl::newNode(std::string_view name, ObjectId parentId) {
     n.parent_ = parentId;
     p->children_.push_back(id);
     n.live_ = p->live_ && !p->destroyed_;
-    n.identityAbove_ = Node::identityUnder(p);
   } else {
     roots.push_back(id);
   }
@@ -83,7 +82,7 @@ void Runtime::Impl::freeNode(Node& n) {
   else
     unlink(roots);
   if (++generations[index] == 0) generations[index] = 1;
-  ++platform::detail::activeChanges;
+  ++sceneChanges;
   slotObjects[index] = nullptr;
   slots[index].reset();
   freeSlots.push_back(index);
@@ -102,7 +101,7 @@ Object Runtime::Impl::findFirst(const std::function<bool(const Node&)>& match) c
 
 void Runtime::Impl::indexTag(Node& n, bool in) {
   if (n.tag_.empty()) return;
-  ++tagWrites;
+  ++sceneChanges;
   auto it = tagged.find(n.tag_);
   if (in) {
     if (it == tagged.end()) it = tagged.emplace(n.tag_, std::vector<ObjectId>{}).first;
@@ -158,8 +157,7 @@ Object Runtime::Impl::lookUpTagged(std::string_view tag) const {
   auto it = tagged.find(tag);
   last.found = it == tagged.end() ? Object{} : firstActive(*this, it->second);
   last.tag = tag;
-  last.tagWrites = tagWrites;
-  last.activeChanges = platform::activeChanges();
+  last.sceneChanges = sceneChanges;
   last.valid = true;
   return last.found;
 }
@@ -332,7 +330,7 @@ void Runtime::Impl::addBody(Node& n, const physics::Body& body) {
       n.trackLines_.push_back(std::move(line));
     }
   if (n.hasBody_) physics.remove(n.id_);
-  n.dynamic_ = body.kind == physics::BodyKind::Dynamic;
+  n.setDynamic(body.kind == physics::BodyKind::Dynamic);
   physics::Pose world = n.worldPose();
   if (body.kind == physics::BodyKind::Dynamic) {
     // Its own stream per object and load, so game draws never shift it and each load of a
@@ -534,7 +532,29 @@ platform::Object Runtime::createObject(std::string_view name) { return create(na
 platform::SceneObject* Runtime::resolve(platform::ObjectId id) const { return impl_->node(id); }
 
 std::uint64_t Runtime::poseWrites() const { return impl_->poseEpoch; }
-std::uint64_t Runtime::creations() const { return impl_->creations; }
+std::string Runtime::pendingScene() const { return impl_->scenePending ? impl_->pendingScene : std::string(); }
+
+void Runtime::loadPending() {
+  if (impl_->scenePending) impl_->doSceneLoad();
+}
+
+platform::Object Runtime::findPath(std::string_view path) const {
+  const Node* n = impl_->findLivePath(path);
+  return n ? n->handle() : platform::Object{};
+}
+
+bool Runtime::onFrameList(const platform::Component& c) const {
+  const auto& list = impl_->frameList;
+  return std::any_of(list.begin(), list.end(), [&c](const auto& e) { return e.second == &c; });
+}
+
+std::uint64_t Runtime::sceneChanges() const { return impl_->sceneChanges; }
+
+// Only a runtime's nodes give components their hooks (Node::attach).
+Runtime* Runtime::of(const platform::Component& c) {
+  auto* hooks = static_cast<Impl*>(platform::ComponentAccess::hooks(c));
+  return hooks ? &hooks->self : nullptr;
+}
 
 void Runtime::log(platform::LogLevel level, std::string_view text) {
   std::lock_guard lock(impl_->logMutex);

@@ -131,6 +131,15 @@ class Runtime final : public platform::Host {
   // where a run without one goes on by itself.
   bool interactive() const;
 
+  // The scene a load asked for during this frame ("" when none), and that load done now rather
+  // than at the next frame's start (benchmarks).
+  std::string pendingScene() const;
+  void loadPending();
+  // The first object at this slash path from the roots, active or not; destroyed ones skipped.
+  platform::Object findPath(std::string_view path) const;
+  // c's per-frame step is on the list the frames walk (tests).
+  bool onFrameList(const platform::Component& c) const;
+
   // ----- building scenes in code (tests, benchmarks) -----
   platform::Object create(std::string_view name, platform::Object parent = {});
   void addBody(platform::Object o, const physics::Body& body);
@@ -163,9 +172,14 @@ class Runtime final : public platform::Host {
 
   // Counts writes of objects' poses: while it reads the same, no object has moved.
   std::uint64_t poseWrites() const;
-  // Counts objects created. Names never change, so while this and platform::activeChanges()
-  // read the same, findByName gives the answer it gave.
-  std::uint64_t creations() const;
+  // Grows whenever an object is made, destroyed, switched by its own active flag, tagged or
+  // given a component. While it reads the same, every find by name or tag gives the answer it
+  // gave and what each object carries, and whether it is active, still holds.
+  std::uint64_t sceneChanges() const;
+
+  // The runtime that runs c's steps (null: c is on no runtime's object). Engine components ask
+  // it for what the platform's host does not offer.
+  static Runtime* of(const platform::Component& c);
 
   // ----- platform::Host -----
   float deltaTime() const override;

@@ -6,7 +6,6 @@
 // walk snapshots and re-check each entry before calling it.
 
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -67,16 +66,10 @@ class Node final : public platform::SceneObject {
   Component& attach(std::unique_ptr<Component> component) override;
 
   physics::Pose worldPose() const;
+  physics::Pose localPose() const;                // relative to its parent
   void setWorldPose(const physics::Pose& world);  // from physics: no write back to the body
-  void setLocal(const physics::Pose& local);      // every write of the local pose comes here
-  // What identityAbove_ is for an object just made under `parent` (null: none).
-  static bool identityUnder(const Node* parent);
-  void storeLocal(const physics::Pose& local, bool keeps);  // setLocal, keepsUnder known
-
-  // Counts attaches to any object of any runtime. Components are only ever added, so while this
-  // and platform::activeChanges() read the same, what an object that resolved carries and
-  // whether it is active still hold.
-  inline static std::uint64_t attaches = 0;
+  void setLocal(const physics::Pose& local);
+  void setDynamic(bool on);  // whether physics moves it, keeping where it stands
 
   Runtime::Impl& rt_;
   ObjectId id_;
@@ -85,21 +78,14 @@ class Node final : public platform::SceneObject {
   bool destroyed_ = false;
   bool keep_ = false;
   bool hasBody_ = false;
-  std::uint32_t liveFlips_ = 0;  // counts changes of live_, so nested handling is not repeated
-  bool dynamic_ = false;         // its body moves by physics
-  // Every object above it stands at the identity pose (the marbles' parent does), so its world
-  // pose is its local one. Kept up to date by setLocal.
-  bool identityAbove_ = true;
-  // Under a parent: its local pose is kept to the bit by composing with the identity (setLocal).
-  bool localKeeps_ = false;
+  std::uint32_t liveFlips_ = 0;                 // counts changes of live_, so nested handling is not repeated
+  bool dynamic_ = false;                        // its body moves by physics: world_ is its pose, else local_
   std::vector<physics::TrackLine> trackLines_;  // of its ramps and chutes, in its own frame
   std::uint32_t order_ = 0;                     // creation order within its scene, seeds its start jitter
   std::string name_;
   std::string tag_;
   physics::Pose local_;
-  // The world pose as last computed, valid while no pose in the scene changed since.
-  mutable physics::Pose world_;
-  mutable std::uint64_t worldStamp_ = 0;
+  physics::Pose world_;
   ui::Layout layout_;  // its place on the screen when it is on or under a canvas
   ObjectId parent_;
   std::vector<ObjectId> children_;
@@ -149,8 +135,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   // The follower asks every frame: answered in place while nothing was tagged or switched since.
   Object findFirstTagged(std::string_view tag) const {
     const TagAnswer& last = lastTagAnswer;
-    if (last.valid && last.tagWrites == tagWrites && last.activeChanges == platform::activeChanges() && last.tag == tag)
-      return last.found;
+    if (last.valid && last.sceneChanges == sceneChanges && last.tag == tag) return last.found;
     return lookUpTagged(tag);
   }
   Object lookUpTagged(std::string_view tag) const;
@@ -230,19 +215,18 @@ struct Runtime::Impl final : platform::ComponentHooks {
   // listed by tag. Finds read these, then keep the first active one in scene order.
   std::unordered_map<std::string, std::vector<ObjectId>, TagHash, std::equal_to<>> tagged;
   std::unordered_map<std::string, std::vector<ObjectId>, TagHash, std::equal_to<>> named;
-  // The last find by tag and its answer, good while no object was tagged or untagged and no
-  // active state changed since: the leader camera asks for its tag on every frame.
+  // The last find by tag and its answer, good while the scene has not changed since: the
+  // leader camera asks for its tag on every frame.
   struct TagAnswer {
     std::string tag;
     Object found;
-    std::uint64_t tagWrites = 0, activeChanges = 0;
+    std::uint64_t sceneChanges = 0;
     bool valid = false;
   };
   mutable TagAnswer lastTagAnswer;
-  std::uint64_t tagWrites = 0;
-  std::uint64_t creations = 0;  // objects made, for Runtime::creations()
+  std::uint64_t sceneChanges = 1;  // see Runtime::sceneChanges
   std::uint32_t nextOrder = 0;
-  std::uint64_t poseEpoch = 1;  // counts writes of local poses
+  std::uint64_t poseEpoch = 1;  // counts writes of poses
   std::uint64_t loads = 0;      // scene loads so far; numbers the random streams
   bool building = false;        // a scene is being built: attach runs no steps yet
 
@@ -256,17 +240,12 @@ struct Runtime::Impl final : platform::ComponentHooks {
   int frameWalks = 0;               // walks of the frame list under way
   std::vector<ObjectId> syncStack;  // syncBodies' walk
   // What has happened to the list since it was last made: entries may have to join it (dirty),
-  // or only to leave it (shrunk). Both asked at once, in one read, on every entry of a walk.
+  // or only to leave it (shrunk).
   struct FrameListMarks {
     bool dirty = true;
     bool shrunk = false;
-    bool any() const {
-      std::uint16_t both;
-      std::memcpy(&both, this, sizeof both);
-      return both != 0;
-    }
+    bool any() const { return dirty || shrunk; }
   } frameMarks;
-  static_assert(sizeof(FrameListMarks) == sizeof(std::uint16_t));
   std::vector<std::pair<ObjectId, Component*>> pendingStarts;
   bool startsMayRun = false;  // a start was queued or an object became active since the last run
   std::vector<Repeat> repeats;

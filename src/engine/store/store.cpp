@@ -34,44 +34,6 @@ using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
 
 constexpr const char* kMemory = ":memory:";
 
-// Keys are short: a loop beats a call to the library's compare.
-bool sameKey(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
-// The keys read lately and where their values live (null: absent), good while no key was
-// added or erased since (a map's values stay where they are until their key is erased): game
-// steps read the same few keys every frame, and a look here costs a comparison, not a hash.
-template <class V>
-struct Recent {
-  struct Entry {
-    std::string key;
-    V* value = nullptr;
-    std::uint64_t keysAt = 0;  // the map's key changes when it was looked up; 0: never
-  };
-  std::array<Entry, 64> entries;
-
-  // From the key's length and its first, middle and last characters: the game's keys (racer
-  // codes, "x1" .. "x8", "y1" .. "y5", the flags and settings) each take an entry of their own.
-  static std::size_t slot(std::string_view key) {
-    if (key.empty()) return 0;
-    auto at = [key](std::size_t i) { return std::size_t(static_cast<unsigned char>(key[i])); };
-    return (at(key.size() - 1) + at(0) + 9 * at(key.size() / 2) + 3 * key.size()) & 63;
-  }
-  V* find(KeyMap<V>& map, std::string_view key, std::uint64_t keyChanges) {
-    Entry& e = entries[slot(key)];
-    if (e.keysAt == keyChanges && sameKey(e.key, key)) return e.value;
-    const auto it = map.find(key);
-    e.key.assign(key);
-    e.value = it == map.end() ? nullptr : &it->second;
-    e.keysAt = keyChanges;
-    return e.value;
-  }
-};
-
 }  // namespace
 
 struct Store::Impl {
@@ -85,11 +47,13 @@ struct Store::Impl {
   storefile::Batch unsent;  // frames' writes the writer could not take yet (its lock was held)
   KeyMap<std::int32_t> ints;
   KeyMap<std::string> strings;
-  std::uint64_t keyChanges = 1;  // grows when a key is added or erased
-  Recent<std::int32_t> recentInts;
-  Recent<std::string> recentStrings;
-  std::int32_t* findInt(std::string_view key) { return recentInts.find(ints, key, keyChanges); }
-  std::string* findString(std::string_view key) { return recentStrings.find(strings, key, keyChanges); }
+  template <class V>
+  static V* find(KeyMap<V>& map, std::string_view key) {
+    const auto it = map.find(key);
+    return it == map.end() ? nullptr : &it->second;
+  }
+  std::int32_t* findInt(std::string_view key) { return find(ints, key); }
+  std::string* findString(std::string_view key) { return find(strings, key); }
   // Since the last successful commit.
   bool erased = false;
   KeySet dirtyInts, dirtyStrings;
@@ -172,10 +136,9 @@ void Store::SetInt(std::string_view key, std::int32_t value) {
     *v = value;
   } else {
     impl_->ints.emplace(key, value);
-    ++impl_->keyChanges;
   }
   impl_->mark(impl_->dirtyInts, key);
-  changed();
+  ++version_;
 }
 
 std::string Store::GetString(std::string_view key) const {
@@ -189,21 +152,19 @@ void Store::SetString(std::string_view key, std::string_view value) {
     v->assign(value);
   } else {
     impl_->strings.emplace(key, value);
-    ++impl_->keyChanges;
   }
   impl_->mark(impl_->dirtyStrings, key);
-  changed();
+  ++version_;
 }
 
 void Store::DeleteAll() {
   if (impl_->ints.empty() && impl_->strings.empty()) return;  // the file is empty too
   impl_->ints.clear();
   impl_->strings.clear();
-  ++impl_->keyChanges;
   impl_->dirtyInts.clear();
   impl_->dirtyStrings.clear();
   impl_->erased = impl_->db.has_value();
-  changed();
+  ++version_;
 }
 
 void Store::waitForFrameWrites(bool on) { impl_->waitEachFrame = on; }

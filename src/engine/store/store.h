@@ -39,13 +39,15 @@ class Store final : public platform::SaveStore {
   // yet written are written first (one try).
   ~Store() override;
 
-  // Reads and writes come from one thread, the main thread: a read also notes where its key
-  // was found, for the next read of it.
+  // Reads and writes come from one thread, the main thread.
   std::int32_t GetInt(std::string_view key) const override;
   void SetInt(std::string_view key, std::int32_t value) override;
   std::string GetString(std::string_view key) const override;
   void SetString(std::string_view key, std::string_view value) override;
   void DeleteAll() override;
+  // Grows with every change of what the store holds, so a reader that saw a value can tell
+  // without a lookup that it still holds.
+  std::uint64_t version() const { return version_; }
 
   // The writes since the last commit, in one transaction, written when this returns; nothing
   // when there were none. Waits for the store's writer (and a checkpoint of the log under
@@ -93,6 +95,7 @@ class Store final : public platform::SaveStore {
  private:
   explicit Store(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace engine

@@ -13,7 +13,6 @@ int pickPoints(int place) {
 Predictions::Predictions(Runtime& runtime) : runtime_(runtime), kept_(runtime, [this](ErasedBy by) { erased(by); }) {
   for (std::string_view key : {kPointsKey, kPicksKey, kRightKey}) kept_.keepInt(key);
   kept_.keepString(kPickKey);
-  changed();
 }
 
 void Predictions::erased(ErasedBy by) {
@@ -21,33 +20,24 @@ void Predictions::erased(ErasedBy by) {
   for (std::string_view key : {kPointsKey, kPicksKey, kRightKey}) kept_.setInt(key, 0);
   kept_.setString(kPickKey, "");
   outcome_ = {};
-  found_ = {};
-  changed();
 }
 
 PredictionTotals Predictions::totals() const {
   const Store& s = runtime_.saveStore();
-  if (totalsAt_ == s.version()) return totals_;
-  totals_ = {s.GetInt(kPointsKey), s.GetInt(kPicksKey), s.GetInt(kRightKey)};
-  totalsAt_ = s.version();
-  return totals_;
+  return {s.GetInt(kPointsKey), s.GetInt(kPicksKey), s.GetInt(kRightKey)};
 }
 
 void Predictions::raceLoaded() {
   outcome_ = {};
-  found_ = {};
   open_ = true;
   kept_.setString(kPickKey, "");
-  changed();
 }
 
 bool Predictions::pick(std::string_view code, const RaceOrder& order) {
   const int i = open_ ? order.find(code) : -1;
   if (i < 0) return false;
   outcome_.code = std::string(code);
-  found_ = {&order, order.lineup(), i};
   kept_.setString(kPickKey, code);
-  changed();
   return true;
 }
 
@@ -59,15 +49,9 @@ std::int32_t add(std::int32_t a, int b) {
 }
 }  // namespace
 
-// found_ is set or forgotten wherever the pick's code is written.
-int Predictions::indexIn(const RaceOrder& order) const {
-  if (found_.order != &order || found_.lineup != order.lineup())
-    found_ = {&order, order.lineup(), order.find(outcome_.code)};
-  return found_.index;
-}
-
 void Predictions::decide(const RaceOrder& order) {
-  const int i = indexIn(order);
+  if (order.finished() == 0 && !order.settled()) return;  // no place yet: most of a race
+  const int i = order.find(outcome_.code);
   const int place = i < 0 ? 0 : order.racer(static_cast<std::size_t>(i)).place;
   const bool onPodium = place != 0 && place <= kPodiumPlaces;
   if (!onPodium && order.finished() < kPodiumPlaces && !order.settled()) return;
@@ -79,7 +63,6 @@ void Predictions::decide(const RaceOrder& order) {
   kept_.setInt(kPicksKey, add(t.picks, 1));
   if (outcome_.points > 0) kept_.setInt(kRightKey, add(t.right, 1));
   outcome_.total = totals().points;
-  changed();
 }
 
 }  // namespace engine::watch

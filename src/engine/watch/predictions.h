@@ -5,7 +5,6 @@
 // belong to the tournament, like the game's own: an erase by a track's trigger (the per-race
 // reset) carries them, any other erase of the whole store (a tournament's start) clears them.
 
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,10 +47,7 @@ class Predictions {
   void raceLoaded();
   // Picks code for the race; false (nothing changes) when it is no racer of it or picks are closed.
   bool pick(std::string_view code, const RaceOrder& order);
-  void close() {
-    open_ = false;
-    changed();
-  }
+  void close() { open_ = false; }
   bool open() const { return open_; }
   // Scores the pick once the order has its podium (or can change no more). Call after updates.
   void update(const RaceOrder& order) {
@@ -60,33 +56,15 @@ class Predictions {
 
   const PickOutcome& outcome() const { return outcome_; }
   PredictionTotals totals() const;
-  // Changes whenever the outcome or open() may have changed; no two predictions of a run share
-  // a value, so a reader holding one can tell without a look that nothing changed.
-  std::uint64_t revision() const { return revision_; }
 
  private:
   void decide(const RaceOrder& order);
   void erased(ErasedBy by);
-  void changed() { revision_ = revisions_.fetch_add(1, std::memory_order_relaxed) + 1; }
-
-  static inline std::atomic<std::uint64_t> revisions_{0};
-  std::uint64_t revision_ = 0;
 
   Runtime& runtime_;
   KeptKeys kept_;
   PickOutcome outcome_;
   bool open_ = false;
-  // Where the pick was last found: in which order, at which of its lineups, at which index.
-  struct Found {
-    const RaceOrder* order = nullptr;
-    std::uint64_t lineup = 0;
-    int index = -1;
-  };
-  int indexIn(const RaceOrder& order) const;  // order.find(the pick)
-  mutable Found found_;
-  // The totals as last read, at the store's version then: read again only after a write.
-  mutable PredictionTotals totals_;
-  mutable std::optional<std::uint64_t> totalsAt_;
 };
 
 }  // namespace engine::watch

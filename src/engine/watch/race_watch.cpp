@@ -50,7 +50,7 @@ void RaceWatch::sceneLoaded() {
   ++races_;
   // Start slots: across the start line, from its -x side.
   const platform::Vec3 across = path_.startAcross(), origin = path_.start();
-  resolvedChanges_ = platform::activeChanges();
+  resolvedChanges_ = runtime_.sceneChanges();
   std::vector<RacerState> states;
   std::vector<float> side;
   for (platform::Object o : bodies) {
@@ -121,7 +121,7 @@ void RaceWatch::readFinishEntries() {
 }
 
 void RaceWatch::resolveRacers() {
-  const std::uint64_t changes = platform::activeChanges();
+  const std::uint64_t changes = runtime_.sceneChanges();
   if (changes == resolvedChanges_) return;
   resolvedChanges_ = changes;
   for (std::size_t i = 0; i < racers_.size(); ++i) {
@@ -131,7 +131,7 @@ void RaceWatch::resolveRacers() {
 }
 
 void RaceWatch::updateProgress() {
-  const std::uint64_t poses = runtime_.poseWrites(), changes = platform::activeChanges();
+  const std::uint64_t poses = runtime_.poseWrites(), changes = runtime_.sceneChanges();
   if (poses == measuredPoses_ && changes == measuredChanges_) return;
   measuredPoses_ = poses;
   measuredChanges_ = changes;

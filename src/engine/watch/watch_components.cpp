@@ -43,9 +43,6 @@ void PredictionLabel::frame() {
   platform::Label* l = label.get();
   const RaceWatch* w = RaceWatch::current();
   if (!l || !w) return;
-  const Sources sources{l, w, w->racing(), w->predictions().revision(), platform::store().version()};
-  if (sources == sources_) return;
-  sources_ = sources;
   const PredictionTotals t = w->predictions().totals();
   const bool racing = w->racing(), open = racing && w->predictions().open();
   static const PickOutcome none;
@@ -83,7 +80,6 @@ void OrderList::sceneStart() {
   looks_.clear();
   unflagged_.clear();
   shown_.reset();
-  host_ = nullptr;
   for (int k = 1;; ++k) {
     const platform::Object row = self().descendant("row" + std::to_string(k));
     if (!row) break;
@@ -115,24 +111,9 @@ void OrderList::show(Row& row, const RacerState& racer, int place, bool followed
 // The row's flag takes the racer's stripes and emblem, keeping its own shape and size.
 bool OrderList::showFlag(Row& row, const RacerState& racer) {
   if (!row.flag || (row.code == racer.code && !row.kept)) return true;
-  platform::Host& h = platform::host();
-  if (&h != host_) {
-    host_ = &h;
-    runtime_ = dynamic_cast<Runtime*>(&h);
-  }
-  Runtime* rt = runtime_;
+  Runtime* rt = Runtime::of(*this);
   if (!rt) return false;
-  const bool keptUp = row.kept && row.code == racer.code;
-  if (keptUp && row.missedIn == rt && row.missedAtCreations == rt->creations() &&
-      row.missedAtChanges == platform::activeChanges())
-    return false;
   const platform::Object marble = rt->findByName(racer.code);
-  if (keptUp && !marble) {
-    row.missedIn = rt;
-    row.missedAtCreations = rt->creations();
-    row.missedAtChanges = platform::activeChanges();
-    return false;  // its kept flag is up; a marble of that name may yet come back
-  }
   const auto theirs = marble ? rt->visual(marble) : nullptr;
   auto kept = std::find_if(looks_.begin(), looks_.end(), [&](const Look& l) { return l.code == racer.code; });
   if (theirs) {
@@ -153,7 +134,6 @@ bool OrderList::showFlag(Row& row, const RacerState& racer) {
   rt->setVisual(row.flag, v);
   row.code = racer.code;
   row.kept = !theirs;
-  row.missedIn = nullptr;
   return theirs != nullptr;
 }
 

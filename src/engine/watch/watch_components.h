@@ -50,15 +50,6 @@ class PredictionLabel : public platform::Component {
   };
   std::optional<Shown> shown_;
   platform::Label* shownOn_ = nullptr;
-  // What the text is made from, by reference: while none of it changed, neither did the text.
-  struct Sources {
-    const platform::Label* label = nullptr;
-    const void* watch = nullptr;
-    bool racing = false;
-    std::uint64_t predictions = 0, store = 0;
-    friend bool operator==(const Sources&, const Sources&) = default;
-  };
-  Sources sources_;
 };
 
 // The side list of the race order: rows named row1, row2, ... under its object, one per place,
@@ -83,11 +74,6 @@ class OrderList : public platform::Component {
     bool kept = false;  // that flag as kept from a racer no longer in the scene
     std::string named;  // whose name and time it shows: redrawn only when that changes
     bool finished = false, followed = false;
-    // With its kept flag up, when its racer's marble was last looked for and not found: the
-    // runtime's creations and the active changes then. Until one moves, no marble of that name
-    // can have come back.
-    std::uint64_t missedAtCreations = 0, missedAtChanges = 0;
-    const Runtime* missedIn = nullptr;
   };
   void show(Row& row, const RacerState& racer, int place, bool followed);
   bool showFlag(Row& row, const RacerState& racer);  // false: no marble of the racer to take it from
@@ -103,9 +89,6 @@ class OrderList : public platform::Component {
     bool hasColour = false;
   };
   std::vector<Look> looks_;
-  // The host the runtime was found in, and the runtime (null when the host is none).
-  platform::Host* host_ = nullptr;
-  Runtime* runtime_ = nullptr;
   // What the rows last showed: the order's revision and the racer followed. Unchanged, only the
   // rows still without their racer's flag need a look.
   struct Shown {
