@@ -33,6 +33,10 @@ ROSTER = [
     ("swe", "horizontal", ["#006aa7", "#fecc00", "#006aa7"], None),
 ]
 CODES = [r[0] for r in ROSTER]
+# Each racer's country, written where its flag stands alone (the podium, the standings).
+COUNTRY = {"cze": "Czechia", "usa": "United States", "pol": "Poland", "nem": "Germany", "belg": "Belgium",
+           "bra": "Brazil", "cro": "Croatia", "ita": "Italy", "can": "Canada", "por": "Portugal", "rak": "Austria",
+           "skv": "Slovakia", "gre": "Greece", "swi": "Switzerland", "spa": "Spain", "swe": "Sweden"}
 TRACKS = ["Track1", "Track2", "Track3"]
 
 MARBLE_RADIUS = 0.25
@@ -117,9 +121,16 @@ def label(name, text, position=None, active=True):
     return obj(name, active=active, position=position, components=[comp("Label", text=text)])
 
 
+def flag_look(code):
+    """The racer's flag: its image (tools/make_flags.py draws it), and its stripes, which stand in
+    where the image cannot be read and mark a marble as a racer's."""
+    _, direction, colours, _ = next(r for r in ROSTER if r[0] == code)
+    return {"texture": f"flag_{code}", "stripes": {"direction": direction, "colours": colours}}
+
+
 def flag_visual(code, size=(0.9, 0.6, 0.0)):
-    _, direction, colours, emblem = next(r for r in ROSTER if r[0] == code)
-    v = {"shape": "quad", "size": list(size), "stripes": {"direction": direction, "colours": colours}}
+    emblem = next(r for r in ROSTER if r[0] == code)[3]
+    v = {"shape": "quad", "size": list(size), **flag_look(code)}
     if emblem:
         v["colour"] = emblem  # the canton or emblem colour over the stripes
     return v
@@ -130,6 +141,21 @@ def flag_bank(parent_path, bank_name, origin, size=(0.9, 0.6, 0.0)):
     children = [obj(code, active=False, position=[origin[0], origin[1], origin[2]], visual=flag_visual(code, size))
                 for code in CODES]
     return obj(bank_name, children=children), {code: f"{parent_path}/{bank_name}/{code}" for code in CODES}
+
+
+def named_flags(bank, sign=None):
+    """Gives every flag of a bank its country's name as a child: a label on the screen, or with
+    sign (position and size) a sign in the scene."""
+    for flag in bank["children"]:
+        name = COUNTRY[flag["name"]]
+        if sign:
+            position, size = sign
+            flag.setdefault("children", []).append(
+                obj("name", position=position, visual={"shape": "quad", "size": list(size), "colour": "#f8fafc"},
+                    components=[comp("Label", text=name, size=30.0, colour="#0f172a")]))
+        else:
+            flag.setdefault("children", []).append(label("name", name))
+    return bank
 
 
 def with_suffix(fields, suffix):
@@ -367,7 +393,7 @@ def marbles(track_index):
         x, z = RING * math.sin(a), RING * math.cos(a) - RING_BACK
         p = [x, 20 + pen_height(math.hypot(x, z)) + MARBLE_RADIUS + 0.05, z]
         out.append(obj(code, position=p, visual={"shape": "sphere", "size": 2 * MARBLE_RADIUS,
-                                                 "stripes": flag_visual(code)["stripes"]},
+                                                 **flag_look(code)},
                        physics={"kind": "dynamic", "mass": 1, "friction": 0.3, "rollingFriction": 0.002,
                                 "restitution": 0.2, "linearDamping": 0.08, "jitter": [START_JITTER, 0, START_JITTER],
                                 "colliders": [{"shape": "sphere", "radius": MARBLE_RADIUS}]}))
@@ -387,6 +413,7 @@ def podium(position, yaw, ground):
         path = f"poradi/place{k + 1}"
         h = heights[k]
         bank, fields = flag_bank(path, "flags", [0, h / 2 + 0.75, 0], flag)
+        named_flags(bank, ([0, -1.05, -0.92], (1.7, 0.4, 0)))
         children = [bank]
         if k == 0:
             bank1, fields1 = flag_bank(path, "flags1", [0, h / 2 + 1.9, 0], flag)
@@ -651,7 +678,7 @@ def standings_field():
 
 def standings_scene():
     markers = [obj(code, position=[-15 + 2 * i, 0, -12.46], visual={"shape": "sphere", "size": 0.8,
-                                                                     "stripes": flag_visual(code)["stripes"]},
+                                                                     **flag_look(code)},
                    physics=static({"shape": "box", "size": [1, 1, 1]}), components=[comp("nacist_body", a=code)])
                for i, code in enumerate(CODES)]
     classes = ["pozice_T1", "Pozice_T2", "Pozice_T3", "Pozice_T4", "Pozice_T5"]
@@ -659,6 +686,7 @@ def standings_scene():
     for k, cls in enumerate(classes, start=1):
         path = f"board/place{k}"
         bank, fields = flag_bank(path, "flags", [0, 0, 0], (1.35, 0.9, 0.0))
+        named_flags(bank)
         # Turned to face the camera, which looks along -z.
         places.append(obj(f"place{k}", position=[0, 10 - k, -20], rotation=[0, 180, 0],
                           components=[comp(cls, text=f"{path}/points", **fields)],
@@ -802,7 +830,7 @@ def menu_backdrop():
     slope = drop / length
     racers = [obj(f"show_{code}", position=[(-1.1, 1.1)[i % 2], 3 - slope * (1 + 0.65 * i) + MARBLE_RADIUS + 0.06,
                                            30 + 1 + 0.65 * i],
-                  visual={"shape": "sphere", "size": 2 * MARBLE_RADIUS, "stripes": flag_visual(code)["stripes"]})
+                  visual={"shape": "sphere", "size": 2 * MARBLE_RADIUS, **flag_look(code)})
               for i, code in enumerate(CODES)]
     return [
         obj("camera", position=[-5, 11, 21], rotation=[38, 25, 0],
@@ -961,9 +989,12 @@ def board_row(k):
     path = f"board/place{k}"
     return {path: {"layout": pin((0.5, 0), (600, 110), (0, 20 + 120 * (k - 1)))},
             f"{path}/rank": {"layout": pin((0, 0.5), (80, 100), (10, 0))},
-            f"{path}/flags": {"layout": pin((0, 0.5), (150, 100), (100, 0))},
+            f"{path}/flags": {"layout": pin((0, 0.5), (120, 80), (100, 0))},
             f"{path}/flags/*": {"image": FLAG},
-            f"{path}/points": {"layout": pin((1, 0.5), (300, 100), (-10, 0))}}
+            # The country beside its flag, which reads alone on a phone.
+            **{f"{path}/flags/{code}/name": {"layout": pin((1, 0.5), (210, 80), (12, 0), pivot=(0, 0.5)),
+                                             "text": {"size": 30, "align": "left", "wrap": False}} for code in CODES},
+            f"{path}/points": {"layout": pin((1, 0.5), (150, 100), (-10, 0)), "text": {"align": "right"}}}
 
 
 STANDINGS_SCREEN = {

@@ -237,10 +237,12 @@ int UiPass::draw(const DrawList& list, int width, int height) {
     if (item.hasImage) {
       const platform::Colour base = tinted(item);
       const scene::Visual* look = item.look.get();
-      const GLuint texture = !look && images_ && !item.texture.empty() ? images_->texture(item.texture) : 0;
+      // A flag's own image wins over the element's and over its stripes.
+      const std::string& name = look ? look->texture : item.texture;
+      const GLuint texture = images_ && !name.empty() ? images_->texture(name) : 0;
       if (texture) {
         picture(x0, y0, x1, y1, texture, base);
-      } else if (!look) {
+      } else if (!look || look->stripes.colours.empty()) {
         quad(x0, y0, x1, y1, base);
       } else {
         // Equal stripes, the first on top (or on the left when vertical); an emblem colour

@@ -112,7 +112,7 @@ void OrderList::show(Row& row, const RacerState& racer, int place, bool followed
   }
 }
 
-// The row's flag takes the racer's stripes and emblem, keeping its own shape and size.
+// The row's flag takes the racer's image, stripes and emblem, keeping its own shape and size.
 bool OrderList::showFlag(Row& row, const RacerState& racer) {
   if (!row.flag || (row.code == racer.code && !row.kept)) return true;
   platform::Host& h = platform::host();
@@ -136,8 +136,9 @@ bool OrderList::showFlag(Row& row, const RacerState& racer) {
   const auto theirs = marble ? rt->visual(marble) : nullptr;
   auto kept = std::find_if(looks_.begin(), looks_.end(), [&](const Look& l) { return l.code == racer.code; });
   if (theirs) {
-    if (kept == looks_.end()) kept = looks_.insert(kept, {racer.code, {}, {}, false});
+    if (kept == looks_.end()) kept = looks_.insert(kept, {racer.code, {}, {}, {}, false});
     kept->stripes = theirs->stripes;
+    kept->texture = theirs->texture;
     kept->colour = theirs->colour;
     kept->hasColour = theirs->hasColour;
   } else if (row.code == racer.code) {
@@ -148,6 +149,7 @@ bool OrderList::showFlag(Row& row, const RacerState& racer) {
   scene::Visual& v = look_;  // assigned over, keeping its memory
   v = *own;
   v.stripes = kept->stripes;
+  v.texture = kept->texture;
   v.colour = kept->colour;
   v.hasColour = kept->hasColour;
   rt->setVisual(row.flag, v);

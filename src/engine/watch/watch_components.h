@@ -99,6 +99,7 @@ class OrderList : public platform::Component {
   struct Look {
     std::string code;
     scene::Stripes stripes;
+    std::string texture;
     platform::Colour colour;
     bool hasColour = false;
   };
