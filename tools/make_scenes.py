@@ -476,9 +476,21 @@ def tournament_controls():
         obj("ownADS", visual={"shape": "quad", "size": [3, 1, 0], "colour": "#7c3aed"},
             components=[comp("Image", colour="#7c3aed"), comp("Label", text="Marbles Pro: no adverts")]),
         control("reset", [call(LOADER, "SceneAndURLLoader", "Restart")], text="Restart race"),
-        control("exit", [call(LOADER, "left2", "left"), load("Menu")], active=False, text="Leave tournament"),
+        control("exit", [call("Canvas/confirm", "Visibility", "Show")], active=False, text="Leave tournament"),
         control("position", [load("Standings")], active=False, text="Standings"),
     ]
+
+
+def leave_confirm():
+    """Asks before the tournament is left: one key or a stray tap must not end it."""
+    hide = call("Canvas/confirm", "Visibility", "Hide")
+    return obj("confirm", active=False, components=[
+        comp("Visibility"),
+        comp("Label", text="Leave the tournament?\nYour points are kept until you start a new one."),
+    ], children=[
+        control("stay", [hide], text="Keep racing"),
+        control("leave", [hide, call(LOADER, "left2", "left"), load("Menu")], text="Leave"),
+    ])
 
 
 def tournament_set_fields():
@@ -592,6 +604,7 @@ def track_scene(name, next_scene):
             control("finishT", [load(next_scene)], active=False, autopress=14.0, text="Next race"),
             *tournament_controls(),
             *watching(),
+            leave_confirm(),
         ]),
     ]
     # Looks only, and last, so nothing the race depends on moves in scene order.
@@ -982,6 +995,11 @@ TRACK_SCREEN = {
     # Below the advert's button at the top right: a portrait screen has no room beside it.
     "Canvas/prediction_back": {"layout": pin((0.5, 0), (900, 60), (0, 255)), "image": LINE_BACKING},
     "Canvas/prediction": {"layout": pin((0.5, 0), (900, 60), (0, 255)), "text": {"size": 36}},
+    # Over everything, shading the race so that nothing under it takes a tap while it asks; Esc
+    # answers "stay", so a second Esc does not leave either.
+    "Canvas/confirm": {"image": SHADE, "text": {"size": 52}},
+    "Canvas/confirm/stay": button_at((0.5, 0.5), (400, 110), (-220, 200), back=True),
+    "Canvas/confirm/leave": button_at((0.5, 0.5), (400, 110), (220, 200)),
 }
 
 
