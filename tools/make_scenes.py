@@ -158,6 +158,14 @@ def named_flags(bank, sign=None):
     return bank
 
 
+def numbered_flags(bank, place):
+    """Gives every flag of a results panel's bank its place's number, so that the number shows
+    only with a racer's flag."""
+    for flag in bank["children"]:
+        flag.setdefault("children", []).append(label("place", f"{place}."))
+    return bank
+
+
 def with_suffix(fields, suffix):
     return {k + suffix: v for k, v in fields.items()}
 
@@ -464,8 +472,9 @@ def panel():
     for k in range(1, 4):
         path = f"Canvas/panel/T{k}"
         bank, fields = flag_bank(path, "flags", [0, 0, 0])
+        numbered_flags(bank, k)
         places.append(obj(f"T{k}", position=[0, -0.7 * k, 0], components=[comp(f"poradi_UI_T{k}", **fields)],
-                          children=[bank, label("place", f"{k}.")]))
+                          children=[bank]))
     return obj("panel", position=[-6, 4, 0], children=places)
 
 
@@ -644,25 +653,30 @@ def order_list():
         flag = control("flag", follow)
         flag["visual"] = flag_visual(CODES[0])  # the list shows each place's racer's own
         rows.append(obj(f"row{k}", children=[flag, control("name", follow, text=f"{k}.")]))
-    return obj("order", components=[comp("OrderList")], children=rows)
+    more = control("more", [call("Canvas/order", "OrderList", "Toggle")], text="All places")
+    return obj("order", components=[comp("OrderList", shortRows=ORDER_SHORT, toggleLabel="Canvas/order/more")],
+               children=[more, *rows])
 
 
 PICK_FLAG = (90, 60)
-ORDER_ROW = 44  # reference pixels from one row of the side list to the next
+ORDER_ROW = 40  # reference pixels from one row of the side list to the next
+ORDER_SHORT = 5  # places the side list shows before the pick and the racer followed, until opened
+ORDER_TOP = 40   # the toggle's row above the places
 
 
 def order_list_screen():
-    """The side list down the right, a little below the middle: under the game's own advert on
-    a wide screen, and between the start banner and the picks on a tall one; its rows fit a
-    phone too."""
-    out = {"Canvas/order": {"layout": pin((1, 0.5), (340, 20 + ORDER_ROW * len(CODES)), (-30, 130)), "image": PANEL}}
+    """The side list at the top right, on a wide screen and a tall one alike: a few rows that
+    leave the race in view, opening downwards over it on a tap."""
+    out = {"Canvas/order": {"layout": pin((1, 0), (260, ORDER_TOP + ORDER_ROW * len(CODES)), (-24, 24))},
+           "Canvas/order/more": {"layout": pin((0, 0), (260, ORDER_TOP - 6)), "image": True,
+                                 "text": {"size": 24}}}
     for k in range(1, len(CODES) + 1):
         row = f"Canvas/order/row{k}"
-        out[row] = {"layout": pin((0, 0), (320, ORDER_ROW - 4), (10, 10 + ORDER_ROW * (k - 1)))}
-        out[f"{row}/flag"] = {"layout": pin((0, 0.5), (56, ORDER_ROW - 6)), "image": FLAG}
+        out[row] = {"layout": pin((0, 0), (260, ORDER_ROW - 4), (0, ORDER_TOP + ORDER_ROW * (k - 1)))}
+        out[f"{row}/flag"] = {"layout": pin((0, 0.5), (54, ORDER_ROW - 4)), "image": FLAG}
         # Sized so that "16. belg  21.98s" keeps to one line.
-        out[f"{row}/name"] = {"layout": pin((1, 0.5), (256, ORDER_ROW - 6)), "image": True,
-                              "text": {"size": 30, "wrap": False}}
+        out[f"{row}/name"] = {"layout": pin((1, 0.5), (200, ORDER_ROW - 4)), "image": True,
+                              "text": {"size": 24, "wrap": False}}
     return out
 
 
@@ -967,34 +981,44 @@ MENU_SCREEN = {
 }
 
 
-def flag_row(path, top):
-    """One row of a results panel: the place, the flag bank, and the flags filling it."""
-    return {path: {"layout": pin((0, 0), (300, 110), (10, top))},
-            f"{path}/place": {"layout": pin((0, 0.5), (80, 100), (10, 0))},
-            f"{path}/flags": {"layout": pin((0, 0.5), (150, 100), (100, 0))},
-            f"{path}/flags/*": {"image": FLAG}}
+def flag_row(path, left):
+    """One place of the results strip: the flag bank, the flags filling it, and each flag's
+    number before it on a backing of its own."""
+    return {path: {"layout": pin((0, 0), (120, 48), (left, 0))},
+            f"{path}/flags": {"layout": pin((1, 0.5), (72, 48))},
+            f"{path}/flags/*": {"image": FLAG},
+            **{f"{path}/flags/{code}/place": {"layout": pin((0, 0.5), (44, 48), pivot=(1, 0.5)), "image": LINE_BACKING,
+                                              "text": {"size": 28}} for code in CODES}}
+
+
+SMALL_BUTTON = {"size": 28}
 
 
 TRACK_SCREEN = {
     # The start control stands on its own canvas, so its gate stays where the marbles wait.
     "start": {"canvas": {}, **button_at((0.5, 1), (480, 130), (0, -80))},
     "Canvas": {"canvas": {}},
-    "Canvas/panel": {"layout": pin((0, 0.5), (320, 360), (40, 0)), "image": PANEL},
-    **{k: v for place in range(1, 4) for k, v in flag_row(f"Canvas/panel/T{place}", 10 + 115 * (place - 1)).items()},
+    # The three places as a strip at the top, in the middle (on a tall screen under the line of
+    # the pick): empty until the first finisher.
+    "Canvas/panel": {"layout": pin((0.5, 0), (372, 48), (0, 24)), "portrait": pin((0, 0), (372, 48), (24, 156))},
+    **{k: v for place in range(1, 4) for k, v in flag_row(f"Canvas/panel/T{place}", 126 * (place - 1)).items()},
     # After the race one of these takes the start control's place.
     "Canvas/finish": button_at((0.5, 1), (480, 130), (0, -80)),
     "Canvas/finishT": button_at((0.5, 1), (480, 130), (0, -80)),
-    "Canvas/menu": button_at((0, 0), (260, 90), (40, 40), back=True),
-    "Canvas/reset": button_at((0, 0), (320, 90), (320, 40)),
-    "Canvas/ownADS": {"layout": pin((1, 0), (420, 90), (-40, 150)), "text": {"size": 32}},
+    # Small controls in the top left corner, where the race seldom is.
+    "Canvas/menu": {**button_at((0, 0), (160, 60), (24, 24), back=True), "text": SMALL_BUTTON},
+    "Canvas/reset": {**button_at((0, 0), (220, 60), (196, 24)), "text": SMALL_BUTTON},
+    "Canvas/ownADS": {"layout": pin((0, 0), (320, 50), (24, 96)), "text": {"size": 24}},
     # In a tournament these two take the places of the two above.
-    "Canvas/exit": button_at((0, 0), (360, 90), (40, 40), back=True),
-    "Canvas/position": button_at((0, 0), (300, 90), (420, 40)),
+    "Canvas/exit": {**button_at((0, 0), (250, 60), (24, 24), back=True), "text": SMALL_BUTTON},
+    "Canvas/position": {**button_at((0, 0), (170, 60), (286, 24)), "text": SMALL_BUTTON},
     **pick_row_screen(),
     **order_list_screen(),
-    # Below the advert's button at the top right: a portrait screen has no room beside it.
-    "Canvas/prediction_back": {"layout": pin((0.5, 0), (900, 60), (0, 255)), "image": LINE_BACKING},
-    "Canvas/prediction": {"layout": pin((0.5, 0), (900, 60), (0, 255)), "text": {"size": 36}},
+    # Under the places' strip; on a tall screen under the controls, beside the side list.
+    "Canvas/prediction_back": {"layout": pin((0.5, 0), (640, 44), (0, 84)), "image": LINE_BACKING,
+                               "portrait": pin((0, 0), (640, 44), (24, 96))},
+    "Canvas/prediction": {"layout": pin((0.5, 0), (640, 44), (0, 84)), "text": {"size": 26},
+                          "portrait": pin((0, 0), (640, 44), (24, 96))},
     # Over everything, shading the race so that nothing under it takes a tap while it asks; Esc
     # answers "stay", so a second Esc does not leave either.
     "Canvas/confirm": {"image": SHADE, "text": {"size": 52}},
@@ -1060,9 +1084,12 @@ def on_screen(scene, table):
             next(c for c in comps if c["class"] == "Button").setdefault("fields", {})["back"] = True
         if comps:
             o["components"] = comps
-        if "layout" in spec:  # written before the parts that follow it in obj()
+        if "layout" in spec or "portrait" in spec:  # written before the parts that follow it in obj()
             rest = {k: o.pop(k) for k in ("physics", "components", "children") if k in o}
-            o["layout"] = spec["layout"]
+            if "layout" in spec:
+                o["layout"] = spec["layout"]
+            if "portrait" in spec:
+                o["portraitLayout"] = spec["portrait"]
             o.update(rest)
 
     def visit(o, path, parent):

@@ -100,7 +100,8 @@ class Node final : public platform::SceneObject {
   // The world pose as last computed, valid while no pose in the scene changed since.
   mutable physics::Pose world_;
   mutable std::uint64_t worldStamp_ = 0;
-  ui::Layout layout_;  // its place on the screen when it is on or under a canvas
+  ui::Layout layout_;                         // its place on the screen when it is on or under a canvas
+  std::optional<ui::Layout> portraitLayout_;  // instead, on a canvas taller than wide
   ObjectId parent_;
   std::vector<ObjectId> children_;
   std::vector<ComponentSlot> slots_;

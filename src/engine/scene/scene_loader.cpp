@@ -207,7 +207,8 @@ void Stager::object(const json& j, int parent, const std::string& parentPath, co
   }
   const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   onlyKeys(j, {path, ""},
-           {"name", "tag", "active", "position", "rotation", "visual", "layout", "physics", "components", "children"});
+           {"name", "tag", "active", "position", "rotation", "visual", "layout", "portraitLayout", "physics",
+            "components", "children"});
 
   const int index = static_cast<int>(out_.objects.size());
   if (!paths_.emplace(path, index).second)
@@ -241,6 +242,8 @@ void Stager::object(const json& j, int parent, const std::string& parentPath, co
   }
   if (j.contains("visual")) o.visual = visual(j["visual"], {path, "visual"});
   if (j.contains("layout")) o.layout = ui::parseLayout(j["layout"], file_, path, errors_);
+  if (j.contains("portraitLayout"))
+    o.portraitLayout = ui::parseLayout(j["portraitLayout"], file_, path, errors_, "portraitLayout");
   if (j.contains("physics")) {
     auto body = physics::parseBody(j["physics"], file_, path, errors_);
     out_.objects[static_cast<std::size_t>(index)].body = std::move(body);
