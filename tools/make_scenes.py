@@ -514,7 +514,8 @@ def confetti(bursts_at):
     seed would no longer replay the same race."""
     gate_at = [-40, 2, 0]
     colours = ["#f43f5e", "#f43f5e", "#facc15", "#facc15", "#38bdf8", "#38bdf8"]
-    bursts = [obj(f"burst{i}", active=False, position=bursts_at[i - 1],
+    # Each burst is seen for a moment, not left hanging in the sky over the pen.
+    bursts = [obj(f"burst{i}", active=False, position=bursts_at[i - 1], components=[comp("Visibility", hideAfter=2.5)],
                   children=sparkles([c, "#ffffff"], 1.2, 10))
               for i, c in enumerate(colours, start=1)]
     fields = {f"a{i}": f"confetti/burst{i}" for i in range(1, 7)}

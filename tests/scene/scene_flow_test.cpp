@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/runtime/auto_press.h"
 #include "engine/runtime/button.h"
 #include "game_scenes_support.h"
@@ -222,8 +224,17 @@ TEST(TrackProps, ConfettiSwitchRandomPropCameraAndPodiumAreWired) {
     const platform::Vec3 cameraAtStart = camera->position();
     g.rt->frame();
     g.rt->press("start");
-    for (int f = 0; f < 60 * 120 && g.rt->store().GetString("x3").empty(); ++f) g.rt->frame();
-    for (int i = 1; i <= 6; ++i) EXPECT_TRUE(root->descendant("burst" + std::to_string(i))->activeSelf()) << i;
+    // Each burst of confetti pops once, and is gone again by the end of the race.
+    std::array<bool, 6> popped{};
+    for (int f = 0; f < 60 * 120 && g.rt->store().GetString("x3").empty(); ++f) {
+      g.rt->frame();
+      for (int i = 1; i <= 6; ++i)
+        popped[std::size_t(i - 1)] |= root->descendant("burst" + std::to_string(i))->activeSelf();
+    }
+    for (int i = 1; i <= 6; ++i) {
+      EXPECT_TRUE(popped[std::size_t(i - 1)]) << i;
+      EXPECT_FALSE(root->descendant("burst" + std::to_string(i))->activeSelf()) << i;
+    }
     int shown = 0;
     for (int i = 1; i <= 7; ++i) shown += props->descendant("p" + std::to_string(i))->activeSelf() ? 1 : 0;
     EXPECT_EQ(shown, 1);
