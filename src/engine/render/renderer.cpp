@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include "engine/render/batches.h"
+#include "engine/render/smoothing.h"
 #include "engine/render/target.h"
 #include "engine/render/ui_pass.h"
 #include "engine/render/world_text.h"
@@ -38,6 +39,7 @@ struct Renderer::Impl {
   FramePlanner planner;
   UiPass ui;
   WorldTextPass labels;
+  SmoothingPass smoothing;
   GLuint instanceBuffer = 0;
 };
 
@@ -64,6 +66,11 @@ FrameStats Renderer::render(const DrawList& list, int width, int height) {
                     [&] { stats.drawCalls += m.labels.draw(list.labels, view, m.target.height()); });
   m.passes.wires(plan, view, m.instanceBuffer, stats);
   glBindVertexArray(0);
+  if (m.target.smoothed()) {
+    m.target.bindResolved();
+    m.smoothing.draw(m.target.viewTexture(), m.target.width(), m.target.height());
+    ++stats.drawCalls;
+  }
   stats.drawCalls += m.ui.drawTags(list.tags, view.viewProjection, m.target.width(), m.target.height());
   stats.drawCalls += m.ui.draw(list, m.target.width(), m.target.height());
   m.target.resolve();

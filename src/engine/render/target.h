@@ -2,6 +2,8 @@
 
 // Where a frame is drawn: a multisampled colour and depth buffer (4x where the context offers
 // it and draws on a GPU), resolved into a plain colour buffer that screenshots read and windows are shown from.
+// Without multisampling the 3D view is drawn into a texture, which the smoothing pass writes
+// into that plain buffer; the tags and the interface are drawn there after it.
 
 #include <cstdint>
 #include <vector>
@@ -22,7 +24,10 @@ class RenderTarget {
 
   void resize(int width, int height);  // keeps the buffers when the size is the same
   void bindForDrawing() const;
-  void resolve() const;  // after drawing
+  bool smoothed() const { return samples_ == 0; }      // the 3D view goes through smoothTo()
+  GLuint viewTexture() const { return viewTexture_; }  // the drawn 3D view, when smoothed
+  void bindResolved() const;                           // the plain buffer, for the smoothing and the overlay
+  void resolve() const;                                // after drawing
   // The resolved frame as RGBA8, top row first.
   std::vector<std::uint8_t> readPixels() const;
   // Copies the resolved frame into fbo (0: the window) of the given size, scaling if needed.
@@ -39,6 +44,7 @@ class RenderTarget {
   int width_ = 0, height_ = 0;
   GLuint drawFbo_ = 0, colour_ = 0, depth_ = 0;  // multisampled (or plain when samples_ is 0)
   GLuint resolveFbo_ = 0, resolved_ = 0;
+  GLuint viewTexture_ = 0;  // the colour of drawFbo_ when smoothed
 };
 
 // A depth texture the sun's pass draws into and the surface pass compares against.
