@@ -182,6 +182,11 @@ def static(*colliders, friction=0.4):
 
 SKY = "#a5d8ff"
 GROUND = "#7cc95a"
+
+
+def ground_look():
+    """Grass: the ground's colour mottled, so that it reads as a surface and not a flat fill."""
+    return {"shape": "plane", "size": [400, 0, 400], "colour": GROUND, "grain": 0.4}
 PIECE_COLOURS = ["#38bdf8", "#fb923c", "#a3e635", "#facc15", "#f472b6", "#818cf8", "#2dd4bf", "#f87171"]
 PLACE_COLOURS = ["#facc15", "#cbd5e1", "#d97706", "#60a5fa"]  # gold, silver, bronze, fourth
 SUPPORT_COLOUR = "#f1f5f9"
@@ -596,7 +601,7 @@ def track_scene(name, next_scene):
         obj("obstacle", active=False, position=[obstacle_pos[0], obstacle_pos[1] + 3.5, obstacle_pos[2]],
             rotation=[0, tr.marks["resetcam"][1], 0], visual={"shape": "box", "size": [TRACK_WIDTH, 0.3, 0.3], "colour": "#dc2626"},
             physics=static({"shape": "box", "size": [TRACK_WIDTH, 0.3, 0.3]})),
-        obj("vybuch", position=[0, ground, 0], visual={"shape": "plane", "size": [400, 0, 400], "colour": GROUND},
+        obj("vybuch", position=[0, ground, 0], visual=ground_look(),
             physics=static(box_trigger([400, 1, 400])), components=[comp("vybuch")]),
         marbles(track_index),
         # Behind the racers in scene order, so that the camera's view object before them does not
@@ -698,7 +703,7 @@ def standings_field():
     """What the markers stand on: a lane per racer along the depth axis and the zero-point line."""
     lanes = {"direction": "vertical", "colours": ["#86efac", "#bbf7d0"] * (len(CODES) // 2)}
     return obj("field", children=[
-        obj("ground", position=[0, -0.6, 0], visual={"shape": "plane", "size": [400, 0, 400], "colour": GROUND}),
+        obj("ground", position=[0, -0.6, 0], visual=ground_look()),
         obj("lanes", position=[0, -0.45, -5], visual={"shape": "plane", "size": [2 * len(CODES), 0, 22], "stripes": lanes}),
         obj("zero", position=[0, -0.42, -12.46], visual={"shape": "box", "size": [2 * len(CODES), 0.05, 0.12], "colour": "#ffffff"}),
     ])
@@ -864,7 +869,7 @@ def menu_backdrop():
         obj("camera", position=[-5, 11, 21], rotation=[38, 25, 0],
             components=[comp("Camera", fieldOfView=50.0, near=0.2, far=600.0, background=SKY)]),
         obj("showcase", children=[*ramps, *posts, obj("racers", children=racers)]),
-        obj("ground", position=[0, -0.5, 30], visual={"shape": "plane", "size": [400, 0, 400], "colour": GROUND}),
+        obj("ground", position=[0, -0.5, 30], visual=ground_look()),
     ]
 
 

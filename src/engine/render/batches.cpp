@@ -65,6 +65,10 @@ FramePlanner::Pending FramePlanner::prepare(const DrawItem& item) {
       in.stripe[3] = look->hasColour ? 1.0f : 0.0f;
       linear(look->colour, in.emblem);
     }
+    if (!in.stripe[1] && look->grain > 0) {
+      in.emblem[3] = look->grain;
+      p.features |= kGrained;
+    }
   }
   if (in.stripe[1] > 0) p.features |= kStriped;
   if (p.image) p.features |= kImaged;

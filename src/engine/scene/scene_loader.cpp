@@ -274,7 +274,7 @@ std::shared_ptr<const Visual> Stager::visual(const json& v, const Where& w) {
     return nullptr;
   }
   auto out = std::make_shared<Visual>();
-  onlyKeys(v, w, {"shape", "size", "colour", "texture", "stripes"});
+  onlyKeys(v, w, {"shape", "size", "colour", "texture", "stripes", "grain"});
   static constexpr std::pair<std::string_view, VisualShape> shapes[] = {
       {"box", VisualShape::Box},           {"sphere", VisualShape::Sphere}, {"capsule", VisualShape::Capsule},
       {"cylinder", VisualShape::Cylinder}, {"plane", VisualShape::Plane},   {"quad", VisualShape::Quad},
@@ -303,6 +303,13 @@ std::shared_ptr<const Visual> Stager::visual(const json& v, const Where& w) {
   if (v.contains("colour")) {
     out->hasColour = readColour(v["colour"], out->colour);
     if (!out->hasColour) error({w.object, w.field + ".colour"}, std::string("must be ") + kindText(FieldKind::Colour));
+  }
+  if (v.contains("grain")) {
+    float g = 0;
+    if (readFloat(v["grain"], g) && g >= 0 && g <= 1)
+      out->grain = g;
+    else
+      error({w.object, w.field + ".grain"}, "must be a number from 0 to 1");
   }
   if (v.contains("texture")) {
     if (v["texture"].is_string())
