@@ -1129,28 +1129,37 @@ def sound(clip, on, **fields):
 
 
 def add_sounds(all_scenes):
-    """What the game sounds like, added to the finished scenes: a click on every button, beeps
-    at the start gate (three short while it waits, a long one as it opens), a click whenever a
-    marble hits something, a chime as each racer finishes and a pop for every confetti burst.
-    The Menu gets a control that mutes and unmutes."""
+    """What the game sounds like, added to the finished scenes: a click on every button, a beep
+    as the start gate comes up and a long one as it opens, a click whenever a marble hits
+    something (the engine varies it with the hit), a quiet chime as each racer finishes, a
+    fanfare for the winner and a flourish for the other podium places, a pop for every confetti
+    burst, and a music loop on the Menu and the standings. The Menu gets a control that mutes
+    and unmutes."""
     menu = all_scenes["Menu"]["objects"]
     canvas = next(o for o in menu if o["name"] == "Canvas")
     canvas["children"].append(control("sound", [call("Canvas/sound", "SoundSettings", "ToggleMute")], text="Sound: on",
                                       extra=[comp("SoundSettings", label="Canvas/sound")]))
     starts_gate = {"start"}  # the track scenes' start control
     pops = {"poradi/confet"} | {f"confetti/burst{i}" for i in range(1, 7)}
+    # Each place's marker comes up as that place is decided.
+    places = {"poradi/markers/x_1": "fanfare", "poradi/markers/x_2": "flourish", "poradi/markers/x_3": "flourish"}
+    music = {"Menu", "Standings"}
     for name, scene in all_scenes.items():
         for path, o in walk(scene["objects"]):
             comps = o.setdefault("components", [])
             is_control = any(c["class"] == "Button" for c in comps)
             if name in TRACKS and path in starts_gate:
-                comps += [sound("beep", "active", count=3, period=0.3), sound("beepLong", "press")]
+                comps += [sound("beep", "active"), sound("beepLong", "press")]
             elif is_control:
                 comps.append(sound("button", "press"))
             if path.startswith("marbles/"):
                 comps.append(comp("ContactSound"))
             if path == "finishline":
-                comps.append(sound("chime", "entry"))
+                comps.append(sound("chime", "entry", volume=0.3))
+            if name in TRACKS and path in places:
+                comps.append(sound(places[path], "active", volume=0.9))
+            if name in music and path == "Canvas":
+                comps.append(sound("music", "active", volume=0.6, count=1000, period=8.0))
             if path in pops:
                 comps.append(sound("pop", "active"))
             if not comps:
