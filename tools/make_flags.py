@@ -11,10 +11,10 @@ the later a layer, the more it is on top.
 """
 
 import math
-import struct
 import sys
-import zlib
 from pathlib import Path
+
+from png_rows import encode, pixels_of
 
 WIDTH, HEIGHT = 96, 64
 SAMPLES = 4  # per axis and pixel, so edges are smooth
@@ -219,28 +219,6 @@ def draw(layers):
     return rows
 
 
-def png(rows):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    raw = b"".join(b"\x00" + row for row in rows)  # filter type 0 on every row
-    header = struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 2, 0, 0, 0)  # 8 bits, RGB
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-
-
-def pixels_of(data):
-    """The raw rows of a PNG this script wrote (filter type 0 only), or None."""
-    if not data.startswith(b"\x89PNG\r\n\x1a\n"):
-        return None
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        if kind == b"IDAT":
-            idat += data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-    return zlib.decompress(idat)
-
-
 def main(argv):
     check = "--check" in argv[1:]
     stale = []
@@ -253,7 +231,7 @@ def main(argv):
                 stale.append(str(path))
         else:
             path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_bytes(png(rows))
+            path.write_bytes(encode(WIDTH, HEIGHT, rows, alpha=False))
     if stale:
         print("differs from tools/make_flags.py (re-run it): " + ", ".join(stale), file=sys.stderr)
         return 1

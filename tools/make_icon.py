@@ -10,10 +10,10 @@ stripes bend round it like the racers' own.
 """
 
 import math
-import struct
 import sys
-import zlib
 from pathlib import Path
+
+from png_rows import encode, pixels_of
 
 SIZES = [48, 128, 256]
 OUT = Path(__file__).resolve().parent.parent / "packaging" / "icons" / "hicolor"
@@ -96,28 +96,6 @@ def draw(size):
     return rows
 
 
-def png(size, rows):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    raw = b"".join(b"\x00" + row for row in rows)  # filter type 0 on every row
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8 bits, RGBA
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-
-
-def pixels_of(data):
-    """The raw rows of a PNG this script wrote (filter type 0 only), or None."""
-    if not data.startswith(b"\x89PNG\r\n\x1a\n"):
-        return None
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        if kind == b"IDAT":
-            idat += data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-    return zlib.decompress(idat)
-
-
 def path_for(size):
     return OUT / f"{size}x{size}" / "apps" / "marbles.png"
 
@@ -137,7 +115,7 @@ def main(argv):
                 stale.append(str(path))
         else:
             path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_bytes(png(size, rows))
+            path.write_bytes(encode(size, size, rows, alpha=True))
     if stale:
         print("differs from tools/make_icon.py (re-run it): " + ", ".join(stale), file=sys.stderr)
         return 1
