@@ -14,7 +14,7 @@ import math
 import sys
 from pathlib import Path
 
-from png_rows import encode, pixels_of
+from png_rows import write_or_check
 
 WIDTH, HEIGHT = 96, 64
 SAMPLES = 4  # per axis and pixel, so edges are smooth
@@ -220,22 +220,8 @@ def draw(layers):
 
 
 def main(argv):
-    check = "--check" in argv[1:]
-    stale = []
-    for code, layers in FLAGS.items():
-        rows = draw(layers)
-        path = OUT / f"flag_{code}.png"
-        if check:
-            committed = pixels_of(path.read_bytes()) if path.exists() else None
-            if committed != b"".join(b"\x00" + row for row in rows):
-                stale.append(str(path))
-        else:
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_bytes(encode(WIDTH, HEIGHT, rows, alpha=False))
-    if stale:
-        print("differs from tools/make_flags.py (re-run it): " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+    images = ((OUT / f"flag_{code}.png", WIDTH, HEIGHT, draw(layers), False) for code, layers in FLAGS.items())
+    return write_or_check(images, "--check" in argv[1:], "tools/make_flags.py")
 
 
 if __name__ == "__main__":

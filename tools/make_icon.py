@@ -13,7 +13,7 @@ import math
 import sys
 from pathlib import Path
 
-from png_rows import encode, pixels_of
+from png_rows import write_or_check
 
 SIZES = [48, 128, 256]
 OUT = Path(__file__).resolve().parent.parent / "packaging" / "icons" / "hicolor"
@@ -101,25 +101,8 @@ def path_for(size):
 
 
 def main(argv):
-    check = "--check" in argv[1:]
-    stale = []
-    for size in SIZES:
-        rows = draw(size)
-        path = path_for(size)
-        if check:
-            committed = pixels_of(path.read_bytes()) if path.exists() else None
-            expected = b"".join(b"\x00" + row for row in rows)
-            # One step of a channel is allowed: another libm may round a shade the other way.
-            if committed is None or len(committed) != len(expected) or any(
-                    abs(a - b) > 1 for a, b in zip(committed, expected)):
-                stale.append(str(path))
-        else:
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_bytes(encode(size, size, rows, alpha=True))
-    if stale:
-        print("differs from tools/make_icon.py (re-run it): " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+    images = ((path_for(size), size, size, draw(size), True) for size in SIZES)
+    return write_or_check(images, "--check" in argv[1:], "tools/make_icon.py")
 
 
 if __name__ == "__main__":

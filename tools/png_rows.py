@@ -2,6 +2,7 @@
 and the rows back from a file they wrote, to check it against what they draw."""
 
 import struct
+import sys
 import zlib
 
 
@@ -26,3 +27,24 @@ def pixels_of(data):
             idat += data[pos + 8:pos + 8 + length]
         pos += 12 + length
     return zlib.decompress(idat)
+
+
+def write_or_check(images, check, generator):
+    """Writes each (path, width, height, rows, alpha) as a PNG, or with check compares it with
+    the file there, one step of a channel allowed (another libm may round a shade the other
+    way). Returns the exit code: 1 when a file differs."""
+    stale = []
+    for path, width, height, rows, alpha in images:
+        if check:
+            committed = pixels_of(path.read_bytes()) if path.exists() else None
+            expected = b"".join(b"\x00" + row for row in rows)
+            if committed is None or len(committed) != len(expected) or any(
+                    abs(a - b) > 1 for a, b in zip(committed, expected)):
+                stale.append(str(path))
+        else:
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_bytes(encode(width, height, rows, alpha))
+    if stale:
+        print(f"differs from {generator} (re-run it): " + ", ".join(stale), file=sys.stderr)
+        return 1
+    return 0
