@@ -127,7 +127,11 @@ TEST_F(RenderTest, TheFloorBeyondTheSunsMapIsLit) {
 // A white quad turned a little, on the dark background: without multisampling, the smoothing
 // pass still leaves in-between shades along its edges, and none in its middle or far from it.
 TEST_F(RenderTest, EdgesAreSmoothedWithoutMultisampling) {
-  if (renderer->samples() != 0) GTEST_SKIP() << "multisampled: the smoothing pass is not used";
+  engine::render::RenderSettings s;
+  s.samples = 0;
+  s.smoothing = 1;  // on a software rasteriser too, where it is off unless asked for
+  renderer = std::make_unique<engine::render::Renderer>(s);
+  ASSERT_TRUE(renderer->smoothed());
   scene(camera() + R"(, {"name": "sign", "position": [0, 0, 6], "rotation": [0, 0, 12],
         "visual": {"shape": "quad", "size": [3, 3, 0], "colour": "#ffffff"}})");
   const Picture p = picture(96, 96);
@@ -156,7 +160,7 @@ TEST_F(RenderTest, SixteenMarblesOfDifferentFlagsAreOneDraw) {
   picture(128, 48);
   // One draw for the sun's map and one for the surfaces (and, without multisampling, the
   // smoothing pass's).
-  EXPECT_EQ(stats.drawCalls, renderer->samples() == 0 ? 3 : 2);
+  EXPECT_EQ(stats.drawCalls, renderer->smoothed() ? 3 : 2);
   EXPECT_EQ(list.items.size(), 16u);
 }
 

@@ -170,7 +170,6 @@ void Passes::surfaces(const FramePlan& plan, const View& view, const glm::mat4& 
     glUniform1i(p.uniform("u_image"), kImageUnit);
     glUniform1i(p.uniform("u_shadow"), kShadowUnit);
     glUniform1i(p.uniform("u_noise"), kNoiseUnit);
-    glUniform1f(p.uniform("u_shadowTexel"), 1.0f / float(shadowMap_.size()));
   };
   auto bindTextures = [&] {
     glActiveTexture(GL_TEXTURE0 + kPaletteUnit);

@@ -21,7 +21,7 @@ struct Renderer::Impl {
   explicit Impl(RenderSettings s)
       : settings(std::move(s)),
         images(settings.imagesDir, settings.errors),
-        target(settings.samples),
+        target(settings.samples, settings.smoothing),
         passes(settings.shadowMapSize),
         planner(meshes, palette, images),
         ui(loadFont(settings), &images),
@@ -84,6 +84,7 @@ void Renderer::present(int windowWidth, int windowHeight) const { impl_->target.
 int Renderer::width() const { return impl_->target.width(); }
 int Renderer::height() const { return impl_->target.height(); }
 int Renderer::samples() const { return impl_->target.samples(); }
+bool Renderer::smoothed() const { return impl_->target.smoothed(); }
 Lighting& Renderer::lighting() { return impl_->settings.lighting; }
 
 }  // namespace engine::render

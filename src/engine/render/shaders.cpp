@@ -79,7 +79,6 @@ const char* const kSurfaceFragmentBody =
     "uniform vec3 u_eye;\n"
     "uniform vec3 u_fogColour;\n"
     "uniform float u_exposure;\n"
-    "uniform float u_shadowTexel;\n"
     "out vec4 o_colour;\n"
     "#ifdef STRIPED\n"
     "uniform sampler2D u_palette;\n"
@@ -105,15 +104,8 @@ const char* const kSurfaceFragmentBody =
     "uniform sampler2D u_noise;\n"
     "#endif\n"
     // v_sun is already the map's texture coordinate and biased depth. Beyond the map the
-    // lookup clamps to its border, which holds the far depth: lit. Four lookups, each filtered
-    // 2x2 by the sampler, three quarters of a texel apart: a soft edge without saw-teeth.
-    "float sunlight() {\n"
-    "  vec2 d = vec2(0.75 * u_shadowTexel);\n"
-    "  return 0.25 * (textureLod(u_shadow, v_sun + vec3(-d.x, -d.y, 0.0), 0.0) +\n"
-    "                 textureLod(u_shadow, v_sun + vec3(d.x, -d.y, 0.0), 0.0) +\n"
-    "                 textureLod(u_shadow, v_sun + vec3(-d.x, d.y, 0.0), 0.0) +\n"
-    "                 textureLod(u_shadow, v_sun + vec3(d.x, d.y, 0.0), 0.0));\n"
-    "}\n"
+    // lookup clamps to its border, which holds the far depth: lit.
+    "float sunlight() { return textureLod(u_shadow, v_sun, 0.0); }\n"
     // The sRGB curve to within 1%, from square roots (after Ian Taylor's fit).
     "vec3 encode(vec3 c) {\n"
     "  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);\n"

@@ -32,7 +32,10 @@ int offeredSamples(int wanted) {
 
 }  // namespace
 
-RenderTarget::RenderTarget(int wantedSamples) : samples_(offeredSamples(wantedSamples)) {}
+RenderTarget::RenderTarget(int wantedSamples, int wantedSmoothing)
+    : samples_(offeredSamples(wantedSamples)),
+      smoothed_(samples_ == 0 &&
+                (wantedSmoothing == kAutoSmoothing ? !currentContextIsSoftware() : wantedSmoothing > 0)) {}
 
 RenderTarget::~RenderTarget() { release(); }
 
@@ -62,7 +65,7 @@ void RenderTarget::resize(int width, int height) {
   };
   glGenFramebuffers(1, &drawFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-  if (samples_ > 0) {
+  if (!smoothed_) {
     storage(colour_, GL_RGBA8, samples_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
   } else {
@@ -78,7 +81,7 @@ void RenderTarget::resize(int width, int height) {
   storage(depth_, GL_DEPTH_COMPONENT24, samples_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
   checkComplete("frame");
-  {
+  if (samples_ > 0 || smoothed_) {
     glGenFramebuffers(1, &resolveFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
     storage(resolved_, GL_RGBA8, 0);
@@ -108,7 +111,7 @@ void RenderTarget::resolve() const {
 
 std::vector<std::uint8_t> RenderTarget::readPixels() const {
   std::vector<std::uint8_t> pixels(std::size_t(width_) * std::size_t(height_) * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : drawFbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -126,7 +129,7 @@ std::vector<std::uint8_t> RenderTarget::readPixels() const {
 }
 
 void RenderTarget::blitTo(GLuint fbo, int width, int height) const {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : drawFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
   const bool same = width == width_ && height == height_;
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);

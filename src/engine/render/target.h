@@ -14,17 +14,20 @@ namespace engine::render {
 
 // As wanted samples: 4 on a GPU, none on a software rasteriser.
 inline constexpr int kAutoSamples = -1;
+// As wanted smoothing: on a GPU without multisampling; not on a software rasteriser, where its
+// full-screen lookups cost several times its budget.
+inline constexpr int kAutoSmoothing = -1;
 
 class RenderTarget {
  public:
-  explicit RenderTarget(int wantedSamples);
+  RenderTarget(int wantedSamples, int wantedSmoothing);
   ~RenderTarget();
   RenderTarget(const RenderTarget&) = delete;
   RenderTarget& operator=(const RenderTarget&) = delete;
 
   void resize(int width, int height);  // keeps the buffers when the size is the same
   void bindForDrawing() const;
-  bool smoothed() const { return samples_ == 0; }      // the 3D view goes through smoothTo()
+  bool smoothed() const { return smoothed_; }          // the 3D view goes through the smoothing pass
   GLuint viewTexture() const { return viewTexture_; }  // the drawn 3D view, when smoothed
   void bindResolved() const;                           // the plain buffer, for the smoothing and the overlay
   void resolve() const;                                // after drawing
@@ -41,6 +44,7 @@ class RenderTarget {
   void release();
 
   int samples_ = 0;
+  bool smoothed_ = false;
   int width_ = 0, height_ = 0;
   GLuint drawFbo_ = 0, colour_ = 0, depth_ = 0;  // multisampled (or plain when samples_ is 0)
   GLuint resolveFbo_ = 0, resolved_ = 0;
