@@ -123,8 +123,8 @@ const char* const kSurfaceFragmentBody =
     "  albedo *= texture(u_image, v_uv);\n"
     "#endif\n"
     "#ifdef GRAINED\n"
-    // Two scales of the same noise, so that no tile repeats to the eye.
-    "  float grain = 0.6 * texture(u_noise, v_world.xz * 0.09).r + 0.4 * texture(u_noise, v_world.xz * 0.23).r;\n"
+    // One lookup: on a software rasteriser each full-screen lookup is a good part of the frame.
+    "  float grain = texture(u_noise, v_world.xz * 0.11).r;\n"
     "  albedo.rgb *= 1.0 + v_emblem.w * (2.0 * grain - 1.0);\n"
     "#endif\n"
     "  vec3 n = normalize(v_normal);\n"
