@@ -10,10 +10,10 @@ stripes bend round it like the racers' own.
 """
 
 import math
-import struct
 import sys
-import zlib
 from pathlib import Path
+
+from png_rows import write_or_check
 
 SIZES = [48, 128, 256]
 OUT = Path(__file__).resolve().parent.parent / "packaging" / "icons" / "hicolor"
@@ -96,52 +96,13 @@ def draw(size):
     return rows
 
 
-def png(size, rows):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    raw = b"".join(b"\x00" + row for row in rows)  # filter type 0 on every row
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8 bits, RGBA
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-
-
-def pixels_of(data):
-    """The raw rows of a PNG this script wrote (filter type 0 only), or None."""
-    if not data.startswith(b"\x89PNG\r\n\x1a\n"):
-        return None
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        if kind == b"IDAT":
-            idat += data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-    return zlib.decompress(idat)
-
-
 def path_for(size):
     return OUT / f"{size}x{size}" / "apps" / "marbles.png"
 
 
 def main(argv):
-    check = "--check" in argv[1:]
-    stale = []
-    for size in SIZES:
-        rows = draw(size)
-        path = path_for(size)
-        if check:
-            committed = pixels_of(path.read_bytes()) if path.exists() else None
-            expected = b"".join(b"\x00" + row for row in rows)
-            # One step of a channel is allowed: another libm may round a shade the other way.
-            if committed is None or len(committed) != len(expected) or any(
-                    abs(a - b) > 1 for a, b in zip(committed, expected)):
-                stale.append(str(path))
-        else:
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_bytes(png(size, rows))
-    if stale:
-        print("differs from tools/make_icon.py (re-run it): " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+    images = ((path_for(size), size, size, draw(size), True) for size in SIZES)
+    return write_or_check(images, "--check" in argv[1:], "tools/make_icon.py")
 
 
 if __name__ == "__main__":

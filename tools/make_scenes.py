@@ -33,6 +33,10 @@ ROSTER = [
     ("swe", "horizontal", ["#006aa7", "#fecc00", "#006aa7"], None),
 ]
 CODES = [r[0] for r in ROSTER]
+# Each racer's country, written where its flag stands alone (the podium, the standings).
+COUNTRY = {"cze": "Czechia", "usa": "United States", "pol": "Poland", "nem": "Germany", "belg": "Belgium",
+           "bra": "Brazil", "cro": "Croatia", "ita": "Italy", "can": "Canada", "por": "Portugal", "rak": "Austria",
+           "skv": "Slovakia", "gre": "Greece", "swi": "Switzerland", "spa": "Spain", "swe": "Sweden"}
 TRACKS = ["Track1", "Track2", "Track3"]
 
 MARBLE_RADIUS = 0.25
@@ -117,9 +121,16 @@ def label(name, text, position=None, active=True):
     return obj(name, active=active, position=position, components=[comp("Label", text=text)])
 
 
+def flag_look(code):
+    """The racer's flag: its image (tools/make_flags.py draws it), and its stripes, which stand in
+    where the image cannot be read and mark a marble as a racer's."""
+    _, direction, colours, _ = next(r for r in ROSTER if r[0] == code)
+    return {"texture": f"flag_{code}", "stripes": {"direction": direction, "colours": colours}}
+
+
 def flag_visual(code, size=(0.9, 0.6, 0.0)):
-    _, direction, colours, emblem = next(r for r in ROSTER if r[0] == code)
-    v = {"shape": "quad", "size": list(size), "stripes": {"direction": direction, "colours": colours}}
+    emblem = next(r for r in ROSTER if r[0] == code)[3]
+    v = {"shape": "quad", "size": list(size), **flag_look(code)}
     if emblem:
         v["colour"] = emblem  # the canton or emblem colour over the stripes
     return v
@@ -130,6 +141,29 @@ def flag_bank(parent_path, bank_name, origin, size=(0.9, 0.6, 0.0)):
     children = [obj(code, active=False, position=[origin[0], origin[1], origin[2]], visual=flag_visual(code, size))
                 for code in CODES]
     return obj(bank_name, children=children), {code: f"{parent_path}/{bank_name}/{code}" for code in CODES}
+
+
+def named_flags(bank, sign=None):
+    """Gives every flag of a bank its country's name as a child: a label on the screen, or with
+    sign (position and size) a sign in the scene."""
+    for flag in bank["children"]:
+        name = COUNTRY[flag["name"]]
+        if sign:
+            position, size = sign
+            flag.setdefault("children", []).append(
+                obj("name", position=position, visual={"shape": "quad", "size": list(size), "colour": "#f8fafc"},
+                    components=[comp("Label", text=name, size=30.0, colour="#0f172a")]))
+        else:
+            flag.setdefault("children", []).append(label("name", name))
+    return bank
+
+
+def numbered_flags(bank, place):
+    """Gives every flag of a results panel's bank its place's number, so that the number shows
+    only with a racer's flag."""
+    for flag in bank["children"]:
+        flag.setdefault("children", []).append(label("place", f"{place}."))
+    return bank
 
 
 def with_suffix(fields, suffix):
@@ -148,6 +182,11 @@ def static(*colliders, friction=0.4):
 
 SKY = "#a5d8ff"
 GROUND = "#7cc95a"
+
+
+def ground_look():
+    """Grass: the ground's colour mottled, so that it reads as a surface and not a flat fill."""
+    return {"shape": "plane", "size": [400, 0, 400], "colour": GROUND, "grain": 0.4}
 PIECE_COLOURS = ["#38bdf8", "#fb923c", "#a3e635", "#facc15", "#f472b6", "#818cf8", "#2dd4bf", "#f87171"]
 PLACE_COLOURS = ["#facc15", "#cbd5e1", "#d97706", "#60a5fa"]  # gold, silver, bronze, fourth
 SUPPORT_COLOUR = "#f1f5f9"
@@ -367,7 +406,7 @@ def marbles(track_index):
         x, z = RING * math.sin(a), RING * math.cos(a) - RING_BACK
         p = [x, 20 + pen_height(math.hypot(x, z)) + MARBLE_RADIUS + 0.05, z]
         out.append(obj(code, position=p, visual={"shape": "sphere", "size": 2 * MARBLE_RADIUS,
-                                                 "stripes": flag_visual(code)["stripes"]},
+                                                 **flag_look(code)},
                        physics={"kind": "dynamic", "mass": 1, "friction": 0.3, "rollingFriction": 0.002,
                                 "restitution": 0.2, "linearDamping": 0.08, "jitter": [START_JITTER, 0, START_JITTER],
                                 "colliders": [{"shape": "sphere", "radius": MARBLE_RADIUS}]}))
@@ -387,6 +426,7 @@ def podium(position, yaw, ground):
         path = f"poradi/place{k + 1}"
         h = heights[k]
         bank, fields = flag_bank(path, "flags", [0, h / 2 + 0.75, 0], flag)
+        named_flags(bank, ([0, -1.05, -0.92], (1.7, 0.4, 0)))
         children = [bank]
         if k == 0:
             bank1, fields1 = flag_bank(path, "flags1", [0, h / 2 + 1.9, 0], flag)
@@ -437,8 +477,9 @@ def panel():
     for k in range(1, 4):
         path = f"Canvas/panel/T{k}"
         bank, fields = flag_bank(path, "flags", [0, 0, 0])
+        numbered_flags(bank, k)
         places.append(obj(f"T{k}", position=[0, -0.7 * k, 0], components=[comp(f"poradi_UI_T{k}", **fields)],
-                          children=[bank, label("place", f"{k}.")]))
+                          children=[bank]))
     return obj("panel", position=[-6, 4, 0], children=places)
 
 
@@ -449,9 +490,21 @@ def tournament_controls():
         obj("ownADS", visual={"shape": "quad", "size": [3, 1, 0], "colour": "#7c3aed"},
             components=[comp("Image", colour="#7c3aed"), comp("Label", text="Marbles Pro: no adverts")]),
         control("reset", [call(LOADER, "SceneAndURLLoader", "Restart")], text="Restart race"),
-        control("exit", [call(LOADER, "left2", "left"), load("Menu")], active=False, text="Leave tournament"),
+        control("exit", [call("Canvas/confirm", "Visibility", "Show")], active=False, text="Leave tournament"),
         control("position", [load("Standings")], active=False, text="Standings"),
     ]
+
+
+def leave_confirm():
+    """Asks before the tournament is left: one key or a stray tap must not end it."""
+    hide = call("Canvas/confirm", "Visibility", "Hide")
+    return obj("confirm", active=False, components=[
+        comp("Visibility"),
+        comp("Label", text="Leave the tournament?\nYour points are kept until you start a new one."),
+    ], children=[
+        control("stay", [hide], text="Keep racing"),
+        control("leave", [hide, call(LOADER, "left2", "left"), load("Menu")], text="Leave"),
+    ])
 
 
 def tournament_set_fields():
@@ -466,7 +519,8 @@ def confetti(bursts_at):
     seed would no longer replay the same race."""
     gate_at = [-40, 2, 0]
     colours = ["#f43f5e", "#f43f5e", "#facc15", "#facc15", "#38bdf8", "#38bdf8"]
-    bursts = [obj(f"burst{i}", active=False, position=bursts_at[i - 1],
+    # Each burst is seen for a moment, not left hanging in the sky over the pen.
+    bursts = [obj(f"burst{i}", active=False, position=bursts_at[i - 1], components=[comp("Visibility", hideAfter=2.5)],
                   children=sparkles([c, "#ffffff"], 1.2, 10))
               for i, c in enumerate(colours, start=1)]
     fields = {f"a{i}": f"confetti/burst{i}" for i in range(1, 7)}
@@ -547,7 +601,7 @@ def track_scene(name, next_scene):
         obj("obstacle", active=False, position=[obstacle_pos[0], obstacle_pos[1] + 3.5, obstacle_pos[2]],
             rotation=[0, tr.marks["resetcam"][1], 0], visual={"shape": "box", "size": [TRACK_WIDTH, 0.3, 0.3], "colour": "#dc2626"},
             physics=static({"shape": "box", "size": [TRACK_WIDTH, 0.3, 0.3]})),
-        obj("vybuch", position=[0, ground, 0], visual={"shape": "plane", "size": [400, 0, 400], "colour": GROUND},
+        obj("vybuch", position=[0, ground, 0], visual=ground_look(),
             physics=static(box_trigger([400, 1, 400])), components=[comp("vybuch")]),
         marbles(track_index),
         # Behind the racers in scene order, so that the camera's view object before them does not
@@ -565,6 +619,7 @@ def track_scene(name, next_scene):
             control("finishT", [load(next_scene)], active=False, autopress=14.0, text="Next race"),
             *tournament_controls(),
             *watching(),
+            leave_confirm(),
         ]),
     ]
     # Looks only, and last, so nothing the race depends on moves in scene order.
@@ -604,25 +659,30 @@ def order_list():
         flag = control("flag", follow)
         flag["visual"] = flag_visual(CODES[0])  # the list shows each place's racer's own
         rows.append(obj(f"row{k}", children=[flag, control("name", follow, text=f"{k}.")]))
-    return obj("order", components=[comp("OrderList")], children=rows)
+    more = control("more", [call("Canvas/order", "OrderList", "Toggle")], text="All places")
+    return obj("order", components=[comp("OrderList", shortRows=ORDER_SHORT, toggleLabel="Canvas/order/more")],
+               children=[more, *rows])
 
 
 PICK_FLAG = (90, 60)
-ORDER_ROW = 44  # reference pixels from one row of the side list to the next
+ORDER_ROW = 40  # reference pixels from one row of the side list to the next
+ORDER_SHORT = 5  # places the side list shows before the pick and the racer followed, until opened
+ORDER_TOP = 40   # the toggle's row above the places
 
 
 def order_list_screen():
-    """The side list down the right, a little below the middle: under the game's own advert on
-    a wide screen, and between the start banner and the picks on a tall one; its rows fit a
-    phone too."""
-    out = {"Canvas/order": {"layout": pin((1, 0.5), (340, 20 + ORDER_ROW * len(CODES)), (-30, 130)), "image": PANEL}}
+    """The side list at the top right, on a wide screen and a tall one alike: a few rows that
+    leave the race in view, opening downwards over it on a tap."""
+    out = {"Canvas/order": {"layout": pin((1, 0), (260, ORDER_TOP + ORDER_ROW * len(CODES)), (-24, 24))},
+           "Canvas/order/more": {"layout": pin((0, 0), (260, ORDER_TOP - 6)), "image": True,
+                                 "text": {"size": 24}}}
     for k in range(1, len(CODES) + 1):
         row = f"Canvas/order/row{k}"
-        out[row] = {"layout": pin((0, 0), (320, ORDER_ROW - 4), (10, 10 + ORDER_ROW * (k - 1)))}
-        out[f"{row}/flag"] = {"layout": pin((0, 0.5), (56, ORDER_ROW - 6)), "image": FLAG}
+        out[row] = {"layout": pin((0, 0), (260, ORDER_ROW - 4), (0, ORDER_TOP + ORDER_ROW * (k - 1)))}
+        out[f"{row}/flag"] = {"layout": pin((0, 0.5), (54, ORDER_ROW - 4)), "image": FLAG}
         # Sized so that "16. belg  21.98s" keeps to one line.
-        out[f"{row}/name"] = {"layout": pin((1, 0.5), (256, ORDER_ROW - 6)), "image": True,
-                              "text": {"size": 30, "wrap": False}}
+        out[f"{row}/name"] = {"layout": pin((1, 0.5), (200, ORDER_ROW - 4)), "image": True,
+                              "text": {"size": 24, "wrap": False}}
     return out
 
 
@@ -643,7 +703,7 @@ def standings_field():
     """What the markers stand on: a lane per racer along the depth axis and the zero-point line."""
     lanes = {"direction": "vertical", "colours": ["#86efac", "#bbf7d0"] * (len(CODES) // 2)}
     return obj("field", children=[
-        obj("ground", position=[0, -0.6, 0], visual={"shape": "plane", "size": [400, 0, 400], "colour": GROUND}),
+        obj("ground", position=[0, -0.6, 0], visual=ground_look()),
         obj("lanes", position=[0, -0.45, -5], visual={"shape": "plane", "size": [2 * len(CODES), 0, 22], "stripes": lanes}),
         obj("zero", position=[0, -0.42, -12.46], visual={"shape": "box", "size": [2 * len(CODES), 0.05, 0.12], "colour": "#ffffff"}),
     ])
@@ -651,7 +711,7 @@ def standings_field():
 
 def standings_scene():
     markers = [obj(code, position=[-15 + 2 * i, 0, -12.46], visual={"shape": "sphere", "size": 0.8,
-                                                                     "stripes": flag_visual(code)["stripes"]},
+                                                                     **flag_look(code)},
                    physics=static({"shape": "box", "size": [1, 1, 1]}), components=[comp("nacist_body", a=code)])
                for i, code in enumerate(CODES)]
     classes = ["pozice_T1", "Pozice_T2", "Pozice_T3", "Pozice_T4", "Pozice_T5"]
@@ -659,6 +719,7 @@ def standings_scene():
     for k, cls in enumerate(classes, start=1):
         path = f"board/place{k}"
         bank, fields = flag_bank(path, "flags", [0, 0, 0], (1.35, 0.9, 0.0))
+        named_flags(bank)
         # Turned to face the camera, which looks along -z.
         places.append(obj(f"place{k}", position=[0, 10 - k, -20], rotation=[0, 180, 0],
                           components=[comp(cls, text=f"{path}/points", **fields)],
@@ -802,13 +863,13 @@ def menu_backdrop():
     slope = drop / length
     racers = [obj(f"show_{code}", position=[(-1.1, 1.1)[i % 2], 3 - slope * (1 + 0.65 * i) + MARBLE_RADIUS + 0.06,
                                            30 + 1 + 0.65 * i],
-                  visual={"shape": "sphere", "size": 2 * MARBLE_RADIUS, "stripes": flag_visual(code)["stripes"]})
+                  visual={"shape": "sphere", "size": 2 * MARBLE_RADIUS, **flag_look(code)})
               for i, code in enumerate(CODES)]
     return [
         obj("camera", position=[-5, 11, 21], rotation=[38, 25, 0],
             components=[comp("Camera", fieldOfView=50.0, near=0.2, far=600.0, background=SKY)]),
         obj("showcase", children=[*ramps, *posts, obj("racers", children=racers)]),
-        obj("ground", position=[0, -0.5, 30], visual={"shape": "plane", "size": [400, 0, 400], "colour": GROUND}),
+        obj("ground", position=[0, -0.5, 30], visual=ground_look()),
     ]
 
 
@@ -926,34 +987,49 @@ MENU_SCREEN = {
 }
 
 
-def flag_row(path, top):
-    """One row of a results panel: the place, the flag bank, and the flags filling it."""
-    return {path: {"layout": pin((0, 0), (300, 110), (10, top))},
-            f"{path}/place": {"layout": pin((0, 0.5), (80, 100), (10, 0))},
-            f"{path}/flags": {"layout": pin((0, 0.5), (150, 100), (100, 0))},
-            f"{path}/flags/*": {"image": FLAG}}
+def flag_row(path, left):
+    """One place of the results strip: the flag bank, the flags filling it, and each flag's
+    number before it on a backing of its own."""
+    return {path: {"layout": pin((0, 0), (120, 48), (left, 0))},
+            f"{path}/flags": {"layout": pin((1, 0.5), (72, 48))},
+            f"{path}/flags/*": {"image": FLAG},
+            **{f"{path}/flags/{code}/place": {"layout": pin((0, 0.5), (44, 48), pivot=(1, 0.5)), "image": LINE_BACKING,
+                                              "text": {"size": 28}} for code in CODES}}
+
+
+SMALL_BUTTON = {"size": 28}
 
 
 TRACK_SCREEN = {
     # The start control stands on its own canvas, so its gate stays where the marbles wait.
     "start": {"canvas": {}, **button_at((0.5, 1), (480, 130), (0, -80))},
     "Canvas": {"canvas": {}},
-    "Canvas/panel": {"layout": pin((0, 0.5), (320, 360), (40, 0)), "image": PANEL},
-    **{k: v for place in range(1, 4) for k, v in flag_row(f"Canvas/panel/T{place}", 10 + 115 * (place - 1)).items()},
+    # The three places as a strip at the top, in the middle (on a tall screen under the line of
+    # the pick): empty until the first finisher.
+    "Canvas/panel": {"layout": pin((0.5, 0), (372, 48), (0, 24)), "portrait": pin((0, 0), (372, 48), (24, 156))},
+    **{k: v for place in range(1, 4) for k, v in flag_row(f"Canvas/panel/T{place}", 126 * (place - 1)).items()},
     # After the race one of these takes the start control's place.
     "Canvas/finish": button_at((0.5, 1), (480, 130), (0, -80)),
     "Canvas/finishT": button_at((0.5, 1), (480, 130), (0, -80)),
-    "Canvas/menu": button_at((0, 0), (260, 90), (40, 40), back=True),
-    "Canvas/reset": button_at((0, 0), (320, 90), (320, 40)),
-    "Canvas/ownADS": {"layout": pin((1, 0), (420, 90), (-40, 150)), "text": {"size": 32}},
+    # Small controls in the top left corner, where the race seldom is.
+    "Canvas/menu": {**button_at((0, 0), (160, 60), (24, 24), back=True), "text": SMALL_BUTTON},
+    "Canvas/reset": {**button_at((0, 0), (220, 60), (196, 24)), "text": SMALL_BUTTON},
+    "Canvas/ownADS": {"layout": pin((0, 0), (320, 50), (24, 96)), "text": {"size": 24}},
     # In a tournament these two take the places of the two above.
-    "Canvas/exit": button_at((0, 0), (360, 90), (40, 40), back=True),
-    "Canvas/position": button_at((0, 0), (300, 90), (420, 40)),
+    "Canvas/exit": {**button_at((0, 0), (250, 60), (24, 24), back=True), "text": SMALL_BUTTON},
+    "Canvas/position": {**button_at((0, 0), (170, 60), (286, 24)), "text": SMALL_BUTTON},
     **pick_row_screen(),
     **order_list_screen(),
-    # Below the advert's button at the top right: a portrait screen has no room beside it.
-    "Canvas/prediction_back": {"layout": pin((0.5, 0), (900, 60), (0, 255)), "image": LINE_BACKING},
-    "Canvas/prediction": {"layout": pin((0.5, 0), (900, 60), (0, 255)), "text": {"size": 36}},
+    # Under the places' strip; on a tall screen under the controls, beside the side list.
+    "Canvas/prediction_back": {"layout": pin((0.5, 0), (640, 44), (0, 84)), "image": LINE_BACKING,
+                               "portrait": pin((0, 0), (640, 44), (24, 96))},
+    "Canvas/prediction": {"layout": pin((0.5, 0), (640, 44), (0, 84)), "text": {"size": 26},
+                          "portrait": pin((0, 0), (640, 44), (24, 96))},
+    # Over everything, shading the race so that nothing under it takes a tap while it asks; Esc
+    # answers "stay", so a second Esc does not leave either.
+    "Canvas/confirm": {"image": SHADE, "text": {"size": 52}},
+    "Canvas/confirm/stay": button_at((0.5, 0.5), (400, 110), (-220, 200), back=True),
+    "Canvas/confirm/leave": button_at((0.5, 0.5), (400, 110), (220, 200)),
 }
 
 
@@ -961,9 +1037,12 @@ def board_row(k):
     path = f"board/place{k}"
     return {path: {"layout": pin((0.5, 0), (600, 110), (0, 20 + 120 * (k - 1)))},
             f"{path}/rank": {"layout": pin((0, 0.5), (80, 100), (10, 0))},
-            f"{path}/flags": {"layout": pin((0, 0.5), (150, 100), (100, 0))},
+            f"{path}/flags": {"layout": pin((0, 0.5), (120, 80), (100, 0))},
             f"{path}/flags/*": {"image": FLAG},
-            f"{path}/points": {"layout": pin((1, 0.5), (300, 100), (-10, 0))}}
+            # The country beside its flag, which reads alone on a phone.
+            **{f"{path}/flags/{code}/name": {"layout": pin((1, 0.5), (210, 80), (12, 0), pivot=(0, 0.5)),
+                                             "text": {"size": 30, "align": "left", "wrap": False}} for code in CODES},
+            f"{path}/points": {"layout": pin((1, 0.5), (150, 100), (-10, 0)), "text": {"align": "right"}}}
 
 
 STANDINGS_SCREEN = {
@@ -1011,9 +1090,12 @@ def on_screen(scene, table):
             next(c for c in comps if c["class"] == "Button").setdefault("fields", {})["back"] = True
         if comps:
             o["components"] = comps
-        if "layout" in spec:  # written before the parts that follow it in obj()
+        if "layout" in spec or "portrait" in spec:  # written before the parts that follow it in obj()
             rest = {k: o.pop(k) for k in ("physics", "components", "children") if k in o}
-            o["layout"] = spec["layout"]
+            if "layout" in spec:
+                o["layout"] = spec["layout"]
+            if "portrait" in spec:
+                o["portraitLayout"] = spec["portrait"]
             o.update(rest)
 
     def visit(o, path, parent):
@@ -1047,28 +1129,37 @@ def sound(clip, on, **fields):
 
 
 def add_sounds(all_scenes):
-    """What the game sounds like, added to the finished scenes: a click on every button, beeps
-    at the start gate (three short while it waits, a long one as it opens), a click whenever a
-    marble hits something, a chime as each racer finishes and a pop for every confetti burst.
-    The Menu gets a control that mutes and unmutes."""
+    """What the game sounds like, added to the finished scenes: a click on every button, a beep
+    as the start gate comes up and a long one as it opens, a click whenever a marble hits
+    something (the engine varies it with the hit), a quiet chime as each racer finishes, a
+    fanfare for the winner and a flourish for the other podium places, a pop for every confetti
+    burst, and a music loop on the Menu and the standings. The Menu gets a control that mutes
+    and unmutes."""
     menu = all_scenes["Menu"]["objects"]
     canvas = next(o for o in menu if o["name"] == "Canvas")
     canvas["children"].append(control("sound", [call("Canvas/sound", "SoundSettings", "ToggleMute")], text="Sound: on",
                                       extra=[comp("SoundSettings", label="Canvas/sound")]))
     starts_gate = {"start"}  # the track scenes' start control
     pops = {"poradi/confet"} | {f"confetti/burst{i}" for i in range(1, 7)}
+    # Each place's marker comes up as that place is decided.
+    places = {"poradi/markers/x_1": "fanfare", "poradi/markers/x_2": "flourish", "poradi/markers/x_3": "flourish"}
+    music = {"Menu", "Standings"}
     for name, scene in all_scenes.items():
         for path, o in walk(scene["objects"]):
             comps = o.setdefault("components", [])
             is_control = any(c["class"] == "Button" for c in comps)
             if name in TRACKS and path in starts_gate:
-                comps += [sound("beep", "active", count=3, period=0.3), sound("beepLong", "press")]
+                comps += [sound("beep", "active"), sound("beepLong", "press")]
             elif is_control:
                 comps.append(sound("button", "press"))
             if path.startswith("marbles/"):
                 comps.append(comp("ContactSound"))
             if path == "finishline":
-                comps.append(sound("chime", "entry"))
+                comps.append(sound("chime", "entry", volume=0.3))
+            if name in TRACKS and path in places:
+                comps.append(sound(places[path], "active", volume=0.9))
+            if name in music and path == "Canvas":
+                comps.append(sound("music", "active", volume=0.6, count=1000, period=8.0))
             if path in pops:
                 comps.append(sound("pop", "active"))
             if not comps:

@@ -140,16 +140,18 @@ bool keyOf(SDL_Keycode code, Key& key) {
 }
 
 // During a race: 1 to 9 follow the racer in that place (1, the leader: the leader camera), Tab
-// the next one, F the leader camera again. Tab also moves the focus, as everywhere.
-void followKey(SDL_Keycode code) {
+// the next one, F the leader camera again. True when the key was taken: a Tab that follows
+// leaves the focus where it is, so that Enter never presses a control the player did not choose.
+bool followKey(SDL_Keycode code) {
   engine::watch::RaceWatch* watch = engine::watch::RaceWatch::current();
-  if (!watch) return;
+  if (!watch) return false;
   if (code >= SDLK_1 && code <= SDLK_9)
     watch->followPlace(int(code - SDLK_0));
   else if (code == SDLK_TAB)
-    watch->followNext();
+    return watch->started() && watch->followNext();
   else if (code == SDLK_f)
     watch->followLeader();
+  return false;
 }
 
 }  // namespace
@@ -197,8 +199,8 @@ bool Screen::readEvents(engine::Runtime& rt) {
       case SDL_KEYDOWN: {
         Key key;
         if (e.key.keysym.sym == SDLK_n && !e.key.repeat) nameTags_ = !nameTags_;
-        if (!e.key.repeat) followKey(e.key.keysym.sym);
-        if (keyOf(e.key.keysym.sym, key)) rt.key({key, (e.key.keysym.mod & KMOD_SHIFT) != 0});
+        const bool followed = !e.key.repeat && followKey(e.key.keysym.sym);
+        if (!followed && keyOf(e.key.keysym.sym, key)) rt.key({key, (e.key.keysym.mod & KMOD_SHIFT) != 0});
         break;
       }
       default: break;

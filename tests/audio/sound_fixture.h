@@ -53,6 +53,13 @@ class SoundTest : public ::testing::Test, protected testsupport::CapturedLog {
       if (e.clip == clip) out.push_back(e);
     return out;
   }
+  // The marbles' hits as heard: a click of any of its variants.
+  std::vector<SoundEvent> hits() const {
+    std::vector<SoundEvent> out;
+    for (const SoundEvent& e : sound->events())
+      if (e.clip == Clip::Click || e.clip == Clip::ClickHigh || e.clip == Clip::Knock) out.push_back(e);
+    return out;
+  }
   std::vector<std::uint64_t> frames(Clip clip) const {
     std::vector<std::uint64_t> out;
     for (const SoundEvent& e : played(clip)) out.push_back(e.frame);

@@ -112,13 +112,15 @@ std::string droppedMarbles(float height, const std::string& clickFields) {
   return s + "]}";
 }
 
-TEST_F(SoundTest, SixteenMarblesLandingTogetherClickOnFourVoices) {
+// More hits in a frame than voices: a rumble under the loudest hit, not a burst of clicks.
+TEST_F(SoundTest, SixteenMarblesLandingTogetherAreARumbleUnderTheLoudestHit) {
   startScene(droppedMarbles(1, ""));
   rt->frames(120);
-  const std::vector<SoundEvent> clicks = played(Clip::Click);
-  ASSERT_EQ(clicks.size(), 4u);
-  for (const SoundEvent& e : clicks) {
-    EXPECT_EQ(e.frame, clicks[0].frame);
+  const std::vector<SoundEvent> heard = hits(), rumbles = played(Clip::Rumble);
+  ASSERT_EQ(heard.size(), 1u);
+  ASSERT_EQ(rumbles.size(), 1u);
+  EXPECT_EQ(heard[0].frame, rumbles[0].frame);
+  for (const SoundEvent& e : {heard[0], rumbles[0]}) {
     EXPECT_GE(e.voice, 0);
     EXPECT_LT(e.voice, 4);
   }
@@ -132,11 +134,14 @@ TEST_F(SoundTest, TheLoudestHitsOfAFrameAreTheOnesHeard) {
   }
   startScene(scene);
   rt->frames(120);
-  ASSERT_EQ(played(Clip::Click).size(), 4u);
-  for (const SoundEvent& e : played(Clip::Click)) EXPECT_GT(e.volume, 0.3f);
+  ASSERT_EQ(hits().size(), 1u);
+  EXPECT_GT(hits()[0].volume, 0.3f);
+  ASSERT_EQ(played(Clip::Rumble).size(), 1u);
+  EXPECT_GT(played(Clip::Rumble)[0].volume, 0.3f);
 }
 
-TEST_F(SoundTest, AHarderHitClicksLouderAndAGentleOneNotAtAll) {
+TEST_F(SoundTest, AHarderHitClicksLouderAndLowerAndAGentleOneNotAtAll) {
+  Clip clip = Clip::Click;
   auto landing = [&](float height) {
     sound.reset();
     rt->addScene("Drop", R"({"objects": [
@@ -148,10 +153,14 @@ TEST_F(SoundTest, AHarderHitClicksLouderAndAGentleOneNotAtAll) {
     listen();
     EXPECT_TRUE(rt->start("Drop"));
     rt->frames(240);
-    const std::vector<SoundEvent> clicks = played(Clip::Click);
+    const std::vector<SoundEvent> clicks = hits();
+    if (!clicks.empty()) clip = clicks[0].clip;
     return clicks.empty() ? 0.0f : clicks[0].volume;
   };
-  const float low = landing(0.05f), mid = landing(0.3f), high = landing(1.5f);
+  const float low = landing(0.05f);
+  EXPECT_EQ(clip, Clip::ClickHigh) << "a touch";
+  const float mid = landing(0.3f), high = landing(1.5f);
+  EXPECT_EQ(clip, Clip::Knock) << "a hard hit";
   EXPECT_GT(low, 0);
   EXPECT_GT(mid, low);
   EXPECT_GT(high, mid);
@@ -189,7 +198,7 @@ TEST_F(SoundTest, AClickGivenAfterAFirstTouchIsHeardAtTheNext) {
     listen();
     ASSERT_TRUE(rt->start("Drop"));
     rt->frames(120);
-    EXPECT_EQ(played(Clip::Click).size(), c.firstClicks);
+    EXPECT_EQ(hits().size(), c.firstClicks);
     if (c.given) {
       auto& click = rt->findByName(c.given)->add<engine::audio::ContactSound>();
       if (std::string(c.given) == "floor") click.volume = 0.25f;
@@ -197,7 +206,7 @@ TEST_F(SoundTest, AClickGivenAfterAFirstTouchIsHeardAtTheNext) {
     platform::SceneObject& cze = *rt->findByName("cze");
     cze.setPosition(cze.position() + platform::Vec3{0, 1, 0});
     rt->frames(120);
-    const std::vector<SoundEvent> clicks = played(Clip::Click);
+    const std::vector<SoundEvent> clicks = hits();
     ASSERT_EQ(clicks.size(), c.firstClicks + c.secondClicks);
     if (full == 0) full = clicks.back().volume;
     EXPECT_NEAR(clicks.back().volume, c.secondVolume * full, 1e-4f);

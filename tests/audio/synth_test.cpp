@@ -45,12 +45,18 @@ struct Expect {
 };
 
 const Expect kClips[] = {
-    {Clip::Click, 0.01, 0.05, 5000, 20000},  // short and bright
-    {Clip::Button, 0.02, 0.08, 1000, 5000},  // a softer tick
-    {Clip::Pop, 0.08, 0.4, 200, 20000},      // a burst
-    {Clip::Chime, 0.8, 2.0, 1500, 6000},     // rings on
-    {Clip::Beep, 0.1, 0.3, 1500, 2200},      // 880 Hz
-    {Clip::BeepLong, 0.4, 1.0, 3300, 4300},  // the go signal: an octave up, longer
+    {Clip::Click, 0.01, 0.05, 5000, 20000},      // short and bright
+    {Clip::Button, 0.02, 0.08, 1000, 5000},      // a softer tick
+    {Clip::Pop, 0.08, 0.4, 200, 20000},          // a burst
+    {Clip::Chime, 0.8, 2.0, 1500, 6000},         // rings on
+    {Clip::Beep, 0.1, 0.3, 1500, 2200},          // 880 Hz
+    {Clip::BeepLong, 0.4, 1.0, 3300, 4300},      // the go signal: an octave up, longer
+    {Clip::ClickHigh, 0.01, 0.05, 6000, 20000},  // a touch: higher than the click
+    {Clip::Knock, 0.03, 0.1, 2000, 9000},        // a hard hit: lower
+    {Clip::Rumble, 0.1, 0.3, 100, 3000},         // a pile-up: low
+    {Clip::Fanfare, 1.2, 2.5, 900, 4000},        // the winner
+    {Clip::Flourish, 0.4, 1.0, 1100, 4000},      // a podium place
+    {Clip::Music, 6.0, 10.0, 400, 3000},         // the menu's loop
 };
 
 TEST(Synth, EveryClipIsAudibleUnclippedAndOfItsLengthAndPitch) {

@@ -99,3 +99,13 @@ TEST_F(PlayerSound, NoAudioDriverRunsSilentAfterOneInfoLine) {
 }
 
 }  // namespace
+
+// A whole tournament, squeezed together as a headless run plays it so that its sounds pile up
+// more than a player ever hears them: no sample reaches -1 dBFS.
+TEST_F(PlayerSound, AWholeTournamentStaysBelowMinusOneDecibelOfFullScale) {
+  const playertest::Result r = run({"--autoplay", "--seed", "9", "--sound", "--store", ":memory:"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const int ceiling = int(32768 * 0.891);  // -1 dBFS
+  EXPECT_GT(peak(), 3000) << "the tournament is heard";
+  EXPECT_LE(peak(), ceiling);
+}

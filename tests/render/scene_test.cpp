@@ -124,6 +124,30 @@ TEST_F(RenderTest, TheFloorBeyondTheSunsMapIsLit) {
     }
 }
 
+// A white quad turned a little, on the dark background: without multisampling, the smoothing
+// pass still leaves in-between shades along its edges, and none in its middle or far from it.
+TEST_F(RenderTest, EdgesAreSmoothedWithoutMultisampling) {
+  engine::render::RenderSettings s;
+  s.samples = 0;
+  s.smoothing = 1;  // on a software rasteriser too, where it is off unless asked for
+  renderer = std::make_unique<engine::render::Renderer>(s);
+  ASSERT_TRUE(renderer->smoothed());
+  scene(camera() + R"(, {"name": "sign", "position": [0, 0, 6], "rotation": [0, 0, 12],
+        "visual": {"shape": "quad", "size": [3, 3, 0], "colour": "#ffffff"}})");
+  const Picture p = picture(96, 96);
+  int between = 0, lightest = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const Rgb c = p.at(x, y);
+      if (c.r > kBackgroundRgb.r + 30 && c.r + 30 < 230) ++between;
+      lightest = std::max(lightest, int(c.r));
+    }
+  EXPECT_GT(between, 40) << "the edges' pixels blend the quad into the background";
+  EXPECT_TRUE(near(p.atFraction(0.5f, 0.5f), p.atFraction(0.52f, 0.48f), 2)) << "a flat middle stays flat";
+  EXPECT_TRUE(near(p.atFraction(0.03f, 0.03f), kBackgroundRgb, 2));
+  EXPECT_GT(lightest, 200);
+}
+
 TEST_F(RenderTest, SixteenMarblesOfDifferentFlagsAreOneDraw) {
   std::string marbles;
   for (int i = 0; i < 16; ++i) {
@@ -134,8 +158,9 @@ TEST_F(RenderTest, SixteenMarblesOfDifferentFlagsAreOneDraw) {
   }
   scene(camera() + marbles);
   picture(128, 48);
-  // One draw for the sun's map and one for the surfaces.
-  EXPECT_EQ(stats.drawCalls, 2);
+  // One draw for the sun's map and one for the surfaces (and, without multisampling, the
+  // smoothing pass's).
+  EXPECT_EQ(stats.drawCalls, renderer->smoothed() ? 3 : 2);
   EXPECT_EQ(list.items.size(), 16u);
 }
 

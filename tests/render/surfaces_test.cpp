@@ -135,6 +135,55 @@ TEST_F(RenderTest, ATextureIsAnImageOfTheImagesFolder) {
   EXPECT_TRUE(renderErrors.empty());
 }
 
+// A flag with an image and stripes shows the image; where the image cannot be read, the stripes.
+TEST_F(RenderTest, AFlagsImageWinsOverItsStripesWhichStandInWithoutIt) {
+  testsupport::TempDir dir("marbles-images");
+  ASSERT_TRUE(writeQuarters((dir / "tiles.png").string(), 32));
+  engine::render::RenderSettings s;
+  s.imagesDir = dir.path();
+  s.errors = [this](const std::string& e) { renderErrors.push_back(e); };
+  renderer = std::make_unique<engine::render::Renderer>(s);
+  for (const char* name : {"tiles", "missing"}) {
+    SCOPED_TRACE(name);
+    rt = nullptr;
+    engine::RuntimeOptions o = testsupport::captureOptions(log.logs, &registry);
+    rt = std::make_unique<engine::Runtime>(std::move(o));
+    scene(camera() + "," +
+          quad("flag", 6,
+               std::string(R"("texture": ")") + name + R"(", "stripes": {"direction": "vertical", )" + kFlag + "}"));
+    const Picture p = picture();
+    if (std::string(name) == "tiles")
+      expectSpots(p, {{reddish, "red", 0.4f, 0.35f}, {greenish, "green", 0.6f, 0.35f}, {bluish, "blue", 0.4f, 0.65f}});
+    else
+      expectSpots(p, {{reddish, "red", 0.35f, 0.5f}, {greenish, "green", 0.5f, 0.5f}, {bluish, "blue", 0.65f, 0.5f}});
+  }
+  EXPECT_EQ(renderErrors.size(), 1u);
+}
+
+// Grain mottles a floor in world space; without it the floor is one colour.
+TEST_F(RenderTest, GrainMottlesAFloorAndItsAbsenceLeavesItFlat) {
+  for (const char* grain : {"0", "0.5"}) {
+    SCOPED_TRACE(grain);
+    rt = nullptr;
+    engine::RuntimeOptions o = testsupport::captureOptions(log.logs, &registry);
+    rt = std::make_unique<engine::Runtime>(std::move(o));
+    scene(R"({"name": "camera", "position": [0, 6, 0], "rotation": [90, 0, 0], "components": [{"class": "Camera"}]},
+             {"name": "floor", "visual": {"shape": "plane", "size": [40, 0, 40], "colour": "#70c050", "grain": )" +
+          std::string(grain) + "}}");
+    const Picture p = picture(64, 64);
+    int lo = 255, hi = 0;
+    for (int y = 8; y < 56; ++y)
+      for (int x = 8; x < 56; ++x) {
+        lo = std::min(lo, int(p.at(x, y).g));
+        hi = std::max(hi, int(p.at(x, y).g));
+      }
+    if (std::string(grain) == "0")
+      EXPECT_LE(hi - lo, 3);
+    else
+      EXPECT_GE(hi - lo, 20);
+  }
+}
+
 TEST_F(RenderTest, AMissingImageIsReportedOnceByNameAndTheColourIsStillDrawn) {
   scene(camera() + "," + quad("sign", 3, R"("colour": "#ff0000", "texture": "nowhere")"));
   const Picture p = picture();

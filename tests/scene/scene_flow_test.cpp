@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/runtime/auto_press.h"
 #include "engine/runtime/button.h"
 #include "game_scenes_support.h"
@@ -151,6 +153,46 @@ TEST(TrackFinish, TheButtonOfTheModeLeadsToTheMenuOrTheNextTrackOrTheStandings) 
   }
 }
 
+// Leaving a tournament from a track asks first; Esc, a second Esc and "Keep racing" all stay.
+TEST(LeaveTournament, EscAsksFirstAndOnlyLeaveEndsTheTournament) {
+  struct Step {
+    const char* name;
+    std::vector<std::string> presses;  // by name; "esc" is the Esc key
+    bool asking;
+    const char* scene;
+  };
+  const Step cases[] = {
+      {"Esc", {"esc"}, true, "Track2"},
+      {"Esc twice", {"esc", "esc"}, false, "Track2"},
+      {"the leave button", {"exit"}, true, "Track2"},
+      {"keep racing", {"exit", "stay"}, false, "Track2"},
+      {"leave", {"esc", "leave"}, false, "Menu"},
+  };
+  for (const Step& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game g(3);
+    g.rt->store().SetInt("t_", 1);
+    g.rt->store().SetInt("ita", 8);
+    ASSERT_TRUE(g.rt->start("Track2"));
+    g.rt->setWindowSize(1280, 720);
+    for (int f = 0; f < 3; ++f) g.rt->frame();
+    for (const std::string& p : c.presses) {
+      if (p == "esc")
+        g.rt->key({engine::ui::Key::Escape});
+      else
+        g.rt->press(p);
+      g.rt->frame();
+    }
+    g.rt->frame();
+    EXPECT_EQ(g.rt->activeSceneName(), c.scene);
+    const platform::Object confirm = g.rt->findByName("confirm");
+    EXPECT_EQ(confirm && confirm->activeSelf(), c.asking);
+    EXPECT_EQ(g.rt->store().GetInt("t_"), std::string(c.scene) == "Menu" ? 0 : 1);
+    EXPECT_EQ(g.rt->store().GetInt("ita"), 8);
+    EXPECT_TRUE(g.errors.empty()) << g.errors.front();
+  }
+}
+
 // The standings scene ranks by points: the five best, highest first, each label "Nb".
 TEST(StandingsScene, TheSweepRecordsTheFiveHighestTotals) {
   Game g(0);
@@ -182,8 +224,17 @@ TEST(TrackProps, ConfettiSwitchRandomPropCameraAndPodiumAreWired) {
     const platform::Vec3 cameraAtStart = camera->position();
     g.rt->frame();
     g.rt->press("start");
-    for (int f = 0; f < 60 * 120 && g.rt->store().GetString("x3").empty(); ++f) g.rt->frame();
-    for (int i = 1; i <= 6; ++i) EXPECT_TRUE(root->descendant("burst" + std::to_string(i))->activeSelf()) << i;
+    // Each burst of confetti pops once, and is gone again by the end of the race.
+    std::array<bool, 6> popped{};
+    for (int f = 0; f < 60 * 120 && g.rt->store().GetString("x3").empty(); ++f) {
+      g.rt->frame();
+      for (int i = 1; i <= 6; ++i)
+        popped[std::size_t(i - 1)] |= root->descendant("burst" + std::to_string(i))->activeSelf();
+    }
+    for (int i = 1; i <= 6; ++i) {
+      EXPECT_TRUE(popped[std::size_t(i - 1)]) << i;
+      EXPECT_FALSE(root->descendant("burst" + std::to_string(i))->activeSelf()) << i;
+    }
     int shown = 0;
     for (int i = 1; i <= 7; ++i) shown += props->descendant("p" + std::to_string(i))->activeSelf() ? 1 : 0;
     EXPECT_EQ(shown, 1);

@@ -121,3 +121,50 @@ TEST(OrderListTaps, ARowsTapFollowsItsRacerAndTheFirstRowTheLeader) {
 }
 
 }  // namespace
+
+// The side list shows the first places, then the pick and the racer followed wherever they are;
+// a tap on its toggle opens every place, and a row's tap follows the racer it shows.
+TEST(OrderListShort, TheFirstPlacesThePickAndTheFollowedAndAllOnATap) {
+  gamescenes::Game g(4);
+  ASSERT_TRUE(g.rt->start("Track1"));
+  g.rt->setWindowSize(1280, 720);
+  g.rt->frame();
+  g.rt->press("start");
+  g.rt->frames(600);
+  const auto& order = g.watch->order();
+  auto placeOf = [&](int k) { return order.racer(order.order()[std::size_t(k - 1)]).code; };
+  const platform::Object list = g.rt->findByName("Canvas")->descendant("order");
+  auto shown = [&] {
+    std::vector<std::string> out;
+    for (int k = 1; k <= 16; ++k) {
+      const platform::Object row = list->descendant("row" + std::to_string(k));
+      if (row->activeSelf()) out.push_back(row->descendant("name")->find<platform::Label>()->text().substr(0, 3));
+    }
+    return out;
+  };
+  auto rectOf = [&](const std::string& path) {
+    for (const engine::ui::Element& e : g.rt->screen().elements)
+      if (e.path == path) return e.rect;
+    ADD_FAILURE() << path << " is not on the screen";
+    return engine::ui::Rect{};
+  };
+  auto tap = [&](const std::string& path) {
+    const engine::ui::Rect r = rectOf(path);
+    g.rt->tap(r.x + r.w / 2, r.y + r.h / 2);
+    g.rt->frames(2);
+  };
+  EXPECT_EQ(shown(), (std::vector<std::string>{"1. ", "2. ", "3. ", "4. ", "5. "}));
+  ASSERT_TRUE(g.watch->followPlace(12));
+  const std::string twelfth = placeOf(12);
+  g.rt->frames(2);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"1. ", "2. ", "3. ", "4. ", "5. ", "12."}));
+  tap("Canvas/order/more");
+  EXPECT_EQ(shown().size(), 16u);
+  tap("Canvas/order/more");
+  ASSERT_EQ(shown().size(), 6u);
+  g.watch->followLeader();
+  tap("Canvas/order/row6/name");  // the twelfth place's row, until the list changes
+  ASSERT_TRUE(g.watch->camera().following());
+  EXPECT_EQ(g.watch->camera().target()->name(), twelfth);
+  EXPECT_TRUE(g.errors.empty()) << g.errors.front();
+}

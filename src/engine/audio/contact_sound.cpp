@@ -12,4 +12,11 @@ float ContactSound::volumeFor(float impulse) const {
          std::sqrt(std::min(impulse / full, 1.0f));  // loudness grows slower than force
 }
 
+Clip ContactSound::clipFor(float impulse) const {
+  if (clip != Clip::Click) return clip;
+  const float full = fullImpulse > 0 ? fullImpulse : 1.0f;
+  if (impulse < 0.4f * full) return Clip::ClickHigh;
+  return impulse < 0.6f * full ? Clip::Click : Clip::Knock;
+}
+
 }  // namespace engine::audio

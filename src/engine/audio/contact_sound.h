@@ -13,6 +13,9 @@ class ContactSound : public platform::Component {
 
   // 0 below minImpulse; else volume x sqrt(impulse / fullImpulse), at most volume.
   float volumeFor(float impulse) const;
+  // The clip for a hit: with the click, a lighter one for a touch and a knock for a hard hit,
+  // so that a race's hits are not all one sound; any other clip as it is.
+  Clip clipFor(float impulse) const;
 
   Clip clip = Clip::Click;
   float volume = 1;

@@ -18,6 +18,9 @@ constexpr int kChunkSamples = 1024;  // about 23 ms at 44.1 kHz: low latency, fe
 // Each voice at a quarter of full scale: the four collision voices at full volume, started in
 // the same frame and so peaking together, still fit without clipping.
 constexpr float kVoiceGain = 0.25f;
+// The mix's ceiling, with a little room under -1 dBFS for a converter's own rounding.
+constexpr float kCeiling = 0.87f;
+constexpr float kRelease = 0.15f;  // seconds
 }  // namespace
 
 // A clip as the device plays it: 16-bit stereo, with the chunk that points into it.
@@ -49,6 +52,8 @@ Mixer::Mixer(const MixerConfig& config, const InfoLog& info)
     return;
   }
   Mix_AllocateChannels(contacts_.size() + effects_.size());
+  limiter_ = std::make_unique<Limiter>(kCeiling, kRelease, sampleRate_);
+  Mix_SetPostMix(&Mixer::limit, this);
   loaded_.resize(kClipCount);
   for (std::size_t c = 0; c < loaded_.size(); ++c) {
     Loaded& l = loaded_[c];
@@ -65,6 +70,7 @@ Mixer::Mixer(const MixerConfig& config, const InfoLog& info)
 
 Mixer::~Mixer() {
   if (!open_) return;
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   for (Loaded& l : loaded_)
     if (l.chunk) Mix_FreeChunk(l.chunk);
@@ -96,6 +102,12 @@ void Mixer::drain(double maxSeconds) {
   const auto limit = Uint64(std::max(maxSeconds, 0.0) * 1000);
   while (Mix_Playing(-1) > 0 && SDL_GetTicks64() - start < limit) SDL_Delay(5);
   SDL_Delay(Uint32(2 * kChunkSamples * 1000 / sampleRate_));  // what the device still holds
+}
+
+void Mixer::limit(void* mixer, std::uint8_t* stream, int bytes) {
+  auto* samples = reinterpret_cast<std::int16_t*>(stream);
+  const std::size_t frames = std::size_t(std::max(bytes, 0)) / (sizeof(std::int16_t) * kChannels);
+  static_cast<Mixer*>(mixer)->limiter_->process(samples, frames, kChannels);
 }
 
 double Mixer::seconds(Clip clip) const { return seconds_[std::size_t(clip)]; }

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "engine/audio/clip.h"
+#include "engine/audio/limiter.h"
 #include "engine/audio/voices.h"
 
 namespace engine::audio {
@@ -58,7 +60,9 @@ class Mixer {
 
  private:
   struct Loaded;
+  static void limit(void* mixer, std::uint8_t* stream, int bytes);  // on the audio thread
   bool open_ = false;
+  std::unique_ptr<Limiter> limiter_;  // touched by the audio thread only, once the device is open
   int sampleRate_;
   std::array<double, kClipCount> seconds_{};
   VoicePool contacts_, effects_;

@@ -75,7 +75,7 @@ void SoundSystem::afterStep() {
     for (platform::ObjectId id : {h.a, h.b}) {
       const ContactSound* sound = soundOf(id);
       if (!sound) continue;
-      if (const float v = sound->volumeFor(h.impulse); v > 0) hits_.push_back({sound->clip, v});
+      if (const float v = sound->volumeFor(h.impulse); v > 0) hits_.push_back({sound->clipFor(h.impulse), v});
       break;
     }
 }
@@ -96,7 +96,18 @@ void SoundSystem::beforeCommit() {
     for (; j > 0 && hits_[j - 1].volume < h.volume; --j) hits_[j] = hits_[j - 1];
     hits_[j] = h;
   }
-  const std::size_t n = std::min(hits_.size(), std::size_t(mixer_.voices(Pool::Contacts)));
+  std::size_t n = std::min(hits_.size(), std::size_t(mixer_.voices(Pool::Contacts)));
+  // More hits in one frame than voices (a pile-up): a rumble under the loudest hit, at most
+  // every kRumbleGap seconds, instead of a burst of clicks.
+  constexpr double kRumbleGap = 0.12;
+  const double now = runtime_.realtimeSinceLaunch();
+  if (hits_.size() > n) {
+    if (now - lastRumble_ >= kRumbleGap) {
+      mixer_.play(Clip::Rumble, hits_[0].volume, Pool::Contacts, runtime_.frameCount(), now);
+      lastRumble_ = now;
+    }
+    n = 1;
+  }
   for (std::size_t i = 0; i < n; ++i)
     mixer_.play(hits_[i].clip, hits_[i].volume, Pool::Contacts, runtime_.frameCount(), runtime_.realtimeSinceLaunch());
   hits_.clear();

@@ -61,8 +61,9 @@ class SoundSystem final : public FrameObserver {
   Runtime& runtime_;
   SoundOptions options_;
   Mixer mixer_;
-  KeptKeys kept_;          // the saved settings, through every erase
-  std::vector<Hit> hits_;  // of this frame's steps
+  KeptKeys kept_;             // the saved settings, through every erase
+  std::vector<Hit> hits_;     // of this frame's steps
+  double lastRumble_ = -1e9;  // real seconds of the last pile-up's rumble
   int volume_ = 100;
   bool muted_ = false;
 };

@@ -23,6 +23,7 @@ struct Partial {
 struct Note {
   double at;  // seconds into the clip
   std::vector<Partial> partials;
+  double length = 0;  // seconds it sounds, then a short fade; 0: to the clip's end
 };
 
 struct Recipe {
@@ -36,8 +37,62 @@ struct Recipe {
   double peak = 0.8;
 };
 
+// A brass-like note: a fundamental with its first harmonics, held and then let go.
+Note horn(double at, double hz, double length, double level = 1) {
+  return {at, {{hz, level, 0}, {2 * hz, 0.5 * level, 0}, {3 * hz, 0.3 * level, 0}, {4 * hz, 0.12 * level, 0}}, length};
+}
+
+// A plucked note: bright at first, dying away.
+Note pluck(double at, double hz, double level) {
+  return {at, {{hz, level, 0.35}, {2 * hz, 0.35 * level, 0.18}, {3 * hz, 0.12 * level, 0.1}}, 0.9};
+}
+
+// A soft held chord under the melody: sines, an octave apart, that swell in and out.
+Note pad(double at, double hz, double length, double level) {
+  return {at, {{hz, level, 0}, {2 * hz, 0.4 * level, 0}}, length};
+}
+
+// Eight seconds that loop: C, A minor, F and G, a bar each, a pad under a plucked arpeggio.
+Recipe music() {
+  Recipe r{8.0, 0.04, 0.04, {}, 0, 0, 0, 0, 0, 0.5};
+  const double chords[4][3] = {
+      {261.63, 329.63, 392.0}, {220.0, 261.63, 329.63}, {174.61, 220.0, 261.63}, {196.0, 246.94, 293.66}};
+  for (int bar = 0; bar < 4; ++bar) {
+    const double t = 2.0 * bar;
+    for (double hz : chords[bar]) r.notes.push_back(pad(t, hz / 2, 1.9, 0.22));
+    for (int step = 0; step < 8; ++step) {
+      const double hz = chords[bar][std::size_t(step % 3)] * (step >= 3 && step < 6 ? 2 : 1);
+      r.notes.push_back(pluck(t + 0.25 * step, hz, step == 0 ? 0.5 : 0.32));
+    }
+  }
+  return r;
+}
+
 Recipe recipe(Clip clip) {
   switch (clip) {
+    case Clip::ClickHigh:  // a lighter touch, a little higher and drier than the click
+      return {0.025, 0.0003, 0.003, {{0, {{3900, 1, 0.003}, {6400, 0.6, 0.004}}}}, 0.4, 0.001, 0, 0, 0, 0.9};
+    case Clip::Knock:  // a hard hit: lower and fuller
+      return {0.06, 0.0004, 0.006, {{0, {{1250, 1, 0.012}, {2150, 0.7, 0.008}, {3400, 0.35, 0.005}}}}, 0.6, 0.003, 0,
+              0,    0,      0.9};
+    case Clip::Rumble:  // many at once: a low tumble of noise and thumps, not a burst of clicks
+      return {0.16, 0.004, 0.03, {{0, {{180, 0.6, 0.05}, {310, 0.4, 0.04}}}, {0.05, {{240, 0.5, 0.04}}}}, 0.25, 0.05, 0,
+              0,    0,     0.8};
+    case Clip::Fanfare:  // the winner: a rising triad and its octave, the last held
+      return {1.7,
+              0.01,
+              0.15,
+              {horn(0, 523.25, 0.18), horn(0.2, 659.25, 0.18), horn(0.4, 783.99, 0.18), horn(0.6, 1046.5, 0.9),
+               horn(0.6, 659.25, 0.9, 0.5)},
+              0,
+              0,
+              0,
+              0,
+              0,
+              0.8};
+    case Clip::Flourish:  // a podium place: two notes
+      return {0.7, 0.01, 0.1, {horn(0, 659.25, 0.15, 0.8), horn(0.18, 783.99, 0.4, 0.8)}, 0, 0, 0, 0, 0, 0.7};
+    case Clip::Music: return music();
     case Clip::Click:  // glass on glass: short, high, inharmonic
       return {0.03, 0.0003, 0.003, {{0, {{3100, 1, 0.004}, {5300, 0.7, 0.006}, {7900, 0.4, 0.003}}}}, 0.5, 0.0015, 0,
               0,    0,      0.9};
@@ -99,8 +154,11 @@ std::vector<float> synthesise(Clip clip, int sampleRate) {
       const double u = t - note.at;
       if (u < 0) continue;
       const double rise = std::min(1.0, u / r.attack);
+      constexpr double kFade = 0.05;
+      const double fall = note.length > 0 ? std::clamp((note.length + kFade - u) / kFade, 0.0, 1.0) : 1.0;
+      if (fall <= 0) continue;
       for (const Partial& p : note.partials)
-        s += rise * p.amplitude * decayed(u, p.decay) * std::sin(kTwoPi * p.hz * u);
+        s += rise * fall * p.amplitude * decayed(u, p.decay) * std::sin(kTwoPi * p.hz * u);
     }
     if (r.noise > 0) {
       lowPassed += 0.35 * (noise.next() - lowPassed);  // takes the hiss off the burst

@@ -56,14 +56,19 @@ FramePlanner::Pending FramePlanner::prepare(const DrawItem& item) {
   std::fill(in.stripe, in.stripe + 4, 0.0f);
   std::fill(in.emblem, in.emblem + 4, 0.0f);
   if (const scene::Visual* look = item.look.get()) {
-    if (!look->stripes.colours.empty()) {
+    // A flag's image wins over its stripes, which stand in where the image cannot be read.
+    if (!look->texture.empty()) p.image = images_.texture(look->texture);
+    if (!p.image && !look->stripes.colours.empty()) {
       in.stripe[0] = float(palette_.row(look->stripes));
       in.stripe[1] = float(std::min<std::size_t>(look->stripes.colours.size(), StripePalette::kMaxStripes));
       in.stripe[2] = look->stripes.vertical ? 1.0f : 0.0f;
       in.stripe[3] = look->hasColour ? 1.0f : 0.0f;
       linear(look->colour, in.emblem);
     }
-    if (!look->texture.empty()) p.image = images_.texture(look->texture);
+    if (!in.stripe[1] && look->grain > 0) {
+      in.emblem[3] = look->grain;
+      p.features |= kGrained;
+    }
   }
   if (in.stripe[1] > 0) p.features |= kStriped;
   if (p.image) p.features |= kImaged;

@@ -20,7 +20,7 @@ struct Instance {
   float scale[4];     // w: gloss, 0 matte to 1 polished
   float colour[4];    // linear, with alpha
   float stripe[4];    // palette row, stripe count (0: none), vertical (1), emblem (1)
-  float emblem[4];    // linear
+  float emblem[4];    // linear; w, without stripes: the grain
 };
 
 struct Batch {

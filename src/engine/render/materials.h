@@ -19,6 +19,9 @@ using ErrorSink = std::function<void(const std::string&)>;
 // Scene colours are given as displayed (sRGB); shading works in linear light.
 float linearFromSrgb(float c);
 
+// Gives the bound 2D texture its mipmaps, filtered and repeating: images and the grain's noise.
+void mipmapRepeating();
+
 class StripePalette {
  public:
   static constexpr int kMaxStripes = 16;  // a flag with more keeps its first sixteen

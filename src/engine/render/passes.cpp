@@ -1,8 +1,10 @@
 #include "engine/render/passes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace engine::render {
@@ -11,7 +13,36 @@ namespace {
 
 constexpr GLuint kFirstInstanceAttribute = 3;
 constexpr GLuint kInstanceAttributes = 6;
-enum Unit { kPaletteUnit = 0, kImageUnit = 1, kShadowUnit = 2 };
+enum Unit { kPaletteUnit = 0, kImageUnit = 1, kShadowUnit = 2, kNoiseUnit = 3 };
+
+// A tiling value noise for the grain: a hash per lattice point of a 16 x 16 grid, smoothly
+// interpolated over 64 x 64 texels, mipmapped so it fades to its mean far away.
+GLuint makeNoise() {
+  constexpr int kSize = 64, kCells = 16, kStep = kSize / kCells;
+  auto lattice = [](int i, int j) {
+    std::uint32_t h = std::uint32_t(i % kCells) * 374761393u + std::uint32_t(j % kCells) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return float((h ^ (h >> 16)) & 0xffu) / 255.0f;
+  };
+  std::vector<unsigned char> texels(std::size_t(kSize) * kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const int i = x / kStep, j = y / kStep;
+      float u = float(x % kStep) / kStep, v = float(y % kStep) / kStep;
+      u = u * u * (3 - 2 * u);
+      v = v * v * (3 - 2 * v);
+      const float top = lattice(i, j) + (lattice(i + 1, j) - lattice(i, j)) * u;
+      const float bottom = lattice(i, j + 1) + (lattice(i + 1, j + 1) - lattice(i, j + 1)) * u;
+      texels[std::size_t(y) * kSize + std::size_t(x)] = static_cast<unsigned char>(255.0f * (top + (bottom - top) * v));
+    }
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+  mipmapRepeating();
+  return t;
+}
 
 // Points the bound mesh VAO's instance attributes at this batch's run of the buffer (ES 3.0
 // has no base instance).
@@ -49,9 +80,12 @@ glm::vec3 lit(const platform::Colour& c, float intensity) {
 
 }  // namespace
 
-Passes::Passes(int shadowMapSize) : flat_("flat", kFlatVertex, kFlatFragment), shadowMap_(shadowMapSize) {
+Passes::Passes(int shadowMapSize)
+    : flat_("flat", kFlatVertex, kFlatFragment), shadowMap_(shadowMapSize), noise_(makeNoise()) {
   surfaceProgram(0);  // the common one, so that a driver that cannot build it fails here
 }
+
+Passes::~Passes() { glDeleteTextures(1, &noise_); }
 
 const Program& Passes::surfaceProgram(unsigned features) {
   std::unique_ptr<Program>& p = surface_[features % kSurfaceVariants];
@@ -135,12 +169,15 @@ void Passes::surfaces(const FramePlan& plan, const View& view, const glm::mat4& 
     glUniform1i(p.uniform("u_palette"), kPaletteUnit);
     glUniform1i(p.uniform("u_image"), kImageUnit);
     glUniform1i(p.uniform("u_shadow"), kShadowUnit);
+    glUniform1i(p.uniform("u_noise"), kNoiseUnit);
   };
   auto bindTextures = [&] {
     glActiveTexture(GL_TEXTURE0 + kPaletteUnit);
     palette.bind();
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+    glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
+    glBindTexture(GL_TEXTURE_2D, noise_);
     glActiveTexture(GL_TEXTURE0 + kImageUnit);
   };
   bindTextures();

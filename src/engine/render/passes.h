@@ -34,6 +34,9 @@ struct FrameStats {
 class Passes {
  public:
   explicit Passes(int shadowMapSize);
+  ~Passes();
+  Passes(const Passes&) = delete;
+  Passes& operator=(const Passes&) = delete;
 
   void shadow(const FramePlan& plan, const glm::mat4& sunProjection, GLuint instanceBuffer, FrameStats& stats) const;
   // overOpaque draws between the opaque and the translucent surfaces (text on signs, which
@@ -52,6 +55,7 @@ class Passes {
   std::array<std::unique_ptr<Program>, kSurfaceVariants> surface_;
   Program flat_;
   ShadowMap shadowMap_;
+  GLuint noise_ = 0;  // the grain's
 };
 
 }  // namespace engine::render

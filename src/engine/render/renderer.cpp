@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include "engine/render/batches.h"
+#include "engine/render/smoothing.h"
 #include "engine/render/target.h"
 #include "engine/render/ui_pass.h"
 #include "engine/render/world_text.h"
@@ -20,7 +21,7 @@ struct Renderer::Impl {
   explicit Impl(RenderSettings s)
       : settings(std::move(s)),
         images(settings.imagesDir, settings.errors),
-        target(settings.samples),
+        target(settings.samples, settings.smoothing),
         passes(settings.shadowMapSize),
         planner(meshes, palette, images),
         ui(loadFont(settings), &images),
@@ -38,6 +39,7 @@ struct Renderer::Impl {
   FramePlanner planner;
   UiPass ui;
   WorldTextPass labels;
+  SmoothingPass smoothing;
   GLuint instanceBuffer = 0;
 };
 
@@ -64,6 +66,11 @@ FrameStats Renderer::render(const DrawList& list, int width, int height) {
                     [&] { stats.drawCalls += m.labels.draw(list.labels, view, m.target.height()); });
   m.passes.wires(plan, view, m.instanceBuffer, stats);
   glBindVertexArray(0);
+  if (m.target.smoothed()) {
+    m.target.bindResolved();
+    m.smoothing.draw(m.target.viewTexture(), m.target.width(), m.target.height());
+    ++stats.drawCalls;
+  }
   stats.drawCalls += m.ui.drawTags(list.tags, view.viewProjection, m.target.width(), m.target.height());
   stats.drawCalls += m.ui.draw(list, m.target.width(), m.target.height());
   m.target.resolve();
@@ -77,6 +84,7 @@ void Renderer::present(int windowWidth, int windowHeight) const { impl_->target.
 int Renderer::width() const { return impl_->target.width(); }
 int Renderer::height() const { return impl_->target.height(); }
 int Renderer::samples() const { return impl_->target.samples(); }
+bool Renderer::smoothed() const { return impl_->target.smoothed(); }
 Lighting& Renderer::lighting() { return impl_->settings.lighting; }
 
 }  // namespace engine::render

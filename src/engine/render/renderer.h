@@ -17,6 +17,7 @@ namespace engine::render {
 struct RenderSettings {
   std::filesystem::path imagesDir;  // NAME.png for every visual's texture NAME
   int samples = kAutoSamples;       // multisampling, where the context offers it; kAutoSamples: 4x on a GPU only
+  int smoothing = kAutoSmoothing;   // the smoothing pass without multisampling: 0 off, 1 on; auto: on a GPU only
   int shadowMapSize = 1024;
   std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // labels' font
   Lighting lighting;
@@ -39,7 +40,8 @@ class Renderer {
 
   int width() const;
   int height() const;
-  int samples() const;  // 0: no multisampling on this context
+  int samples() const;    // 0: no multisampling on this context
+  bool smoothed() const;  // the smoothing pass runs
   Lighting& lighting();
 
  private:

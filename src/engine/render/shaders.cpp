@@ -100,6 +100,9 @@ const char* const kSurfaceFragmentBody =
     "#ifdef IMAGED\n"
     "uniform sampler2D u_image;\n"
     "#endif\n"
+    "#ifdef GRAINED\n"
+    "uniform sampler2D u_noise;\n"
+    "#endif\n"
     // v_sun is already the map's texture coordinate and biased depth. Beyond the map the
     // lookup clamps to its border, which holds the far depth: lit.
     "float sunlight() { return textureLod(u_shadow, v_sun, 0.0); }\n"
@@ -119,6 +122,11 @@ const char* const kSurfaceFragmentBody =
     "#ifdef IMAGED\n"
     "  albedo *= texture(u_image, v_uv);\n"
     "#endif\n"
+    "#ifdef GRAINED\n"
+    // One lookup: on a software rasteriser each full-screen lookup is a good part of the frame.
+    "  float grain = texture(u_noise, v_world.xz * 0.11).r;\n"
+    "  albedo.rgb *= 1.0 + v_emblem.w * (2.0 * grain - 1.0);\n"
+    "#endif\n"
     "  vec3 n = normalize(v_normal);\n"
     "#ifdef TWO_SIDED\n"
     "  if (!gl_FrontFacing) n = -n;\n"
@@ -133,6 +141,14 @@ const char* const kSurfaceFragmentBody =
     "  float x = max(dot(n, halfway), 0.0);\n"
     "  float shininess = mix(16.0, 96.0, v_gloss);\n"
     "  c += u_sunColour * (x / (shininess - shininess * x + x) * mix(0.1, 0.6, v_gloss) * sun);\n"
+    // Polished: the sky reflected, most at grazing angles (Schlick's Fresnel), hazy at the
+    // horizon and the ground's colour below it.
+    "  vec3 toEye = normalize(u_eye - v_world);\n"
+    "  vec3 r = reflect(-toEye, n);\n"
+    "  vec3 env = r.y > 0.0 ? mix(u_fogColour, u_skyColour * 1.4, min(r.y * 1.6, 1.0)) : u_groundColour;\n"
+    "  float f = 1.0 - max(dot(n, toEye), 0.0);\n"
+    "  float f2 = f * f;\n"
+    "  c = mix(c, env, (0.04 + 0.96 * f2 * f2 * f) * 0.5 * v_gloss);\n"
     "#endif\n"
     "  c = mix(u_fogColour, c, v_clear) * u_exposure;\n"
     "  c = c / (1.0 + 0.35 * c);\n"
@@ -201,7 +217,8 @@ std::string surfaceFragment(unsigned features) {
   constexpr std::pair<unsigned, const char*> kDefines[] = {{kStriped, "#define STRIPED\n"},
                                                            {kImaged, "#define IMAGED\n"},
                                                            {kGlossy, "#define GLOSSY\n"},
-                                                           {kTwoSided, "#define TWO_SIDED\n"}};
+                                                           {kTwoSided, "#define TWO_SIDED\n"},
+                                                           {kGrained, "#define GRAINED\n"}};
   std::string source = MARBLES_VERSION;
   for (const auto& [feature, define] : kDefines)
     if (features & feature) source += define;

@@ -33,8 +33,9 @@ enum SurfaceFeature : unsigned {
   kImaged = 2,    // a texture image
   kGlossy = 4,    // the sun's highlight
   kTwoSided = 8,  // open meshes, lit from whichever side is seen
+  kGrained = 16,  // a mottle in world space (grass, gravel), from a small noise texture
 };
-inline constexpr unsigned kSurfaceVariants = 16;
+inline constexpr unsigned kSurfaceVariants = 32;
 
 extern const char* const kSurfaceVertex;
 std::string surfaceFragment(unsigned features);

@@ -32,7 +32,10 @@ int offeredSamples(int wanted) {
 
 }  // namespace
 
-RenderTarget::RenderTarget(int wantedSamples) : samples_(offeredSamples(wantedSamples)) {}
+RenderTarget::RenderTarget(int wantedSamples, int wantedSmoothing)
+    : samples_(offeredSamples(wantedSamples)),
+      smoothed_(samples_ == 0 &&
+                (wantedSmoothing == kAutoSmoothing ? !currentContextIsSoftware() : wantedSmoothing > 0)) {}
 
 RenderTarget::~RenderTarget() { release(); }
 
@@ -41,7 +44,8 @@ void RenderTarget::release() {
   const GLuint rbs[] = {colour_, depth_, resolved_};
   glDeleteFramebuffers(2, fbos);
   glDeleteRenderbuffers(3, rbs);
-  drawFbo_ = resolveFbo_ = colour_ = depth_ = resolved_ = 0;
+  glDeleteTextures(1, &viewTexture_);
+  drawFbo_ = resolveFbo_ = colour_ = depth_ = resolved_ = viewTexture_ = 0;
 }
 
 void RenderTarget::resize(int width, int height) {
@@ -61,12 +65,23 @@ void RenderTarget::resize(int width, int height) {
   };
   glGenFramebuffers(1, &drawFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-  storage(colour_, GL_RGBA8, samples_);
+  if (!smoothed_) {
+    storage(colour_, GL_RGBA8, samples_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  } else {
+    glGenTextures(1, &viewTexture_);
+    glBindTexture(GL_TEXTURE_2D, viewTexture_);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, viewTexture_, 0);
+  }
   storage(depth_, GL_DEPTH_COMPONENT24, samples_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
   checkComplete("frame");
-  if (samples_ > 0) {
+  if (samples_ > 0 || smoothed_) {
     glGenFramebuffers(1, &resolveFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
     storage(resolved_, GL_RGBA8, 0);
@@ -81,6 +96,11 @@ void RenderTarget::bindForDrawing() const {
   glViewport(0, 0, width_, height_);
 }
 
+void RenderTarget::bindResolved() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+  glViewport(0, 0, width_, height_);
+}
+
 void RenderTarget::resolve() const {
   if (samples_ == 0) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
@@ -91,7 +111,7 @@ void RenderTarget::resolve() const {
 
 std::vector<std::uint8_t> RenderTarget::readPixels() const {
   std::vector<std::uint8_t> pixels(std::size_t(width_) * std::size_t(height_) * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, samples_ > 0 ? resolveFbo_ : drawFbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : drawFbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -109,7 +129,7 @@ std::vector<std::uint8_t> RenderTarget::readPixels() const {
 }
 
 void RenderTarget::blitTo(GLuint fbo, int width, int height) const {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, samples_ > 0 ? resolveFbo_ : drawFbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : drawFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
   const bool same = width == width_ && height == height_;
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
+#include <vector>
 
+#include "engine/render/tag_groups.h"
 #include "engine/render/utf8.h"
 
 namespace engine::render {
@@ -194,16 +197,33 @@ int UiPass::drawTags(const std::vector<NameTag>& tags, const glm::mat4& viewProj
   const float pad = std::round(float(pixelSize) * 0.3f), lift = std::round(float(pixelSize) * 0.3f);
   const FontFace::LineMetrics m = face->metrics(pixelSize);
   GlyphAtlas& glyphs = glyphs_.atlas(pixelSize);
-  std::vector<Vertex> text;
+  // Where each tag would go; tags that would overlap merge into the nearest one's.
+  struct Placed {
+    float px, py;
+    std::u32string codes;
+  };
+  std::vector<Placed> placed;
+  std::vector<TagBox> boxes;
+  const float height1 = std::ceil(m.ascent - m.descent) + pad;
   for (const NameTag& tag : tags) {
     const glm::vec4 clip = viewProjection * glm::vec4(tag.position.x, tag.position.y, tag.position.z, 1);
     if (clip.w <= 1e-4f) continue;  // behind the camera
     const glm::vec3 ndc = glm::vec3(clip) / clip.w;
     if (std::abs(ndc.x) > 1.2f || std::abs(ndc.y) > 1.2f || ndc.z > 1) continue;
     const float px = (ndc.x * 0.5f + 0.5f) * float(width), py = (0.5f - ndc.y * 0.5f) * float(height);
-    const std::u32string codes = decodeUtf8(tag.text);
+    std::u32string codes = decodeUtf8(tag.text);
+    const float w = std::ceil(lineWidth(*face, pixelSize, codes)) + 2 * pad;
+    boxes.push_back({px - w / 2, py - lift - height1, w, height1, clip.w});
+    placed.push_back({px, py, std::move(codes)});
+  }
+  const float reserve = std::ceil(lineWidth(*face, pixelSize, U" +99"));
+  std::vector<Vertex> text;
+  for (const TagGroup& group : groupTags(boxes, reserve)) {
+    const Placed& tag = placed[std::size_t(group.shown)];
+    std::u32string codes = tag.codes;
+    if (group.merged > 0) codes += decodeUtf8(" +" + std::to_string(group.merged));
     const float w = std::ceil(lineWidth(*face, pixelSize, codes));
-    const float x0 = std::round(px - w / 2 - pad), y1 = std::round(py - lift);
+    const float x0 = std::round(tag.px - w / 2 - pad), y1 = std::round(tag.py - lift);
     const float y0 = y1 - std::ceil(m.ascent - m.descent) - pad;
     quad(x0, y0, x0 + w + 2 * pad, y1, kTagBacking);
     float x = x0 + pad;
@@ -237,10 +257,12 @@ int UiPass::draw(const DrawList& list, int width, int height) {
     if (item.hasImage) {
       const platform::Colour base = tinted(item);
       const scene::Visual* look = item.look.get();
-      const GLuint texture = !look && images_ && !item.texture.empty() ? images_->texture(item.texture) : 0;
+      // A flag's own image wins over the element's and over its stripes.
+      const std::string& name = look ? look->texture : item.texture;
+      const GLuint texture = images_ && !name.empty() ? images_->texture(name) : 0;
       if (texture) {
         picture(x0, y0, x1, y1, texture, base);
-      } else if (!look) {
+      } else if (!look || look->stripes.colours.empty()) {
         quad(x0, y0, x1, y1, base);
       } else {
         // Equal stripes, the first on top (or on the left when vertical); an emblem colour

@@ -104,7 +104,7 @@ void addItems(const Node& n, const physics::Pose& world, DrawList& out) {
       base.colour = v->colour;
   }
   if (base.colour.a <= 0) return;  // fully transparent: nothing to see
-  if (v && (striped || !v->texture.empty())) base.look = n.visual_;
+  if (v && (striped || !v->texture.empty() || v->grain > 0)) base.look = n.visual_;
   base.transparent = v ? anyTranslucent(*v, base.colour) : base.colour.a < 1;
   if (ownShape) {
     DrawItem d = visualItem(*v);

@@ -45,7 +45,7 @@ struct DrawItem {
   float capsuleHeight = 1;
   std::shared_ptr<const TriangleMesh> triangles;
   platform::Colour colour;                    // as displayed (sRGB) with alpha
-  std::shared_ptr<const scene::Visual> look;  // texture and stripes; null: the colour alone
+  std::shared_ptr<const scene::Visual> look;  // texture, stripes and grain; null: the colour alone
   bool transparent = false;                   // alpha below 1: blended, back to front
 };
 

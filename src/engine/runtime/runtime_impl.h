@@ -86,7 +86,8 @@ class Node final : public platform::SceneObject {
   std::string tag_;
   physics::Pose local_;
   physics::Pose world_;
-  ui::Layout layout_;  // its place on the screen when it is on or under a canvas
+  ui::Layout layout_;                         // its place on the screen when it is on or under a canvas
+  std::optional<ui::Layout> portraitLayout_;  // instead, on a canvas taller than wide
   ObjectId parent_;
   std::vector<ObjectId> children_;
   std::vector<ComponentSlot> slots_;

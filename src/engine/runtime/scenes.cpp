@@ -163,6 +163,7 @@ void Runtime::Impl::build(scene::StagedScene& staged) {
     n.setLocal(o.local);
     n.visual_ = std::move(o.visual);
     n.layout_ = o.layout;
+    n.portraitLayout_ = o.portraitLayout;
     made.push_back(&n);
   }
   // Raw pointers first: the components move onto their objects but stay where they are.

@@ -39,7 +39,7 @@ void Runtime::Impl::fillScreenItems(DrawList& out) const {
       item.hasImage = true;
       item.colour = image->colour();
       item.texture = image->texture;
-      if (n->visual_ && !n->visual_->stripes.colours.empty()) item.look = n->visual_;
+      if (n->visual_ && (!n->visual_->stripes.colours.empty() || !n->visual_->texture.empty())) item.look = n->visual_;
     }
     if (const auto* label = n->find<platform::Label>(); label && !label->text().empty()) {
       item.hasText = true;

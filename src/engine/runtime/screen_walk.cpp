@@ -16,11 +16,12 @@ ui::Screen Runtime::Impl::screen() const {
   const float width = static_cast<float>(windowWidth), height = static_cast<float>(windowHeight);
   struct Visit {
     ObjectId id;
-    ui::Rect parent;  // reference pixels of its canvas; unused outside a canvas
-    float scale = 0;  // 0: not under a canvas
+    ui::Rect parent;        // reference pixels of its canvas; unused outside a canvas
+    float scale = 0;        // 0: not under a canvas
+    bool portrait = false;  // its canvas is taller than wide
   };
   std::vector<Visit> stack;
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back({*it, {}, 0});
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back({*it, {}, 0, false});
   while (!stack.empty()) {
     const Visit v = stack.back();
     stack.pop_back();
@@ -28,17 +29,19 @@ ui::Screen Runtime::Impl::screen() const {
     if (!n || !n->live_ || n->destroyed_) continue;  // an inactive object hides its subtree
     float scale = v.scale;
     ui::Rect area = v.parent;
+    bool portrait = v.portrait;
     if (scale == 0) {
       if (const auto* canvas = n->find<ui::Canvas>()) {
         scale = ui::canvasScale(canvas->scaler(), width, height);
         if (!(scale > 0)) continue;  // an empty window shows nothing
         area = {0, 0, width / scale, height / scale};
+        portrait = height > width;
         out.backQuits = out.backQuits || canvas->backQuits;
       }
     }
     ui::Rect rect;
     if (scale > 0) {
-      rect = ui::place(n->layout_, area);
+      rect = ui::place(portrait && n->portraitLayout_ ? *n->portraitLayout_ : n->layout_, area);
       const Button* button = n->find<Button>();
       const bool image = n->find<platform::Image>() != nullptr;
       if (button || image || n->find<platform::Label>()) {
@@ -51,7 +54,7 @@ ui::Screen Runtime::Impl::screen() const {
                                 button && button->back});
       }
     }
-    for (auto c = n->children_.rbegin(); c != n->children_.rend(); ++c) stack.push_back({*c, rect, scale});
+    for (auto c = n->children_.rbegin(); c != n->children_.rend(); ++c) stack.push_back({*c, rect, scale, portrait});
   }
   // The overlays lie over every canvas, each over those that came before it.
   for (const auto& [number, overlay] : overlays) {

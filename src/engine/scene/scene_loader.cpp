@@ -207,7 +207,8 @@ void Stager::object(const json& j, int parent, const std::string& parentPath, co
   }
   const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   onlyKeys(j, {path, ""},
-           {"name", "tag", "active", "position", "rotation", "visual", "layout", "physics", "components", "children"});
+           {"name", "tag", "active", "position", "rotation", "visual", "layout", "portraitLayout", "physics",
+            "components", "children"});
 
   const int index = static_cast<int>(out_.objects.size());
   if (!paths_.emplace(path, index).second)
@@ -241,6 +242,8 @@ void Stager::object(const json& j, int parent, const std::string& parentPath, co
   }
   if (j.contains("visual")) o.visual = visual(j["visual"], {path, "visual"});
   if (j.contains("layout")) o.layout = ui::parseLayout(j["layout"], file_, path, errors_);
+  if (j.contains("portraitLayout"))
+    o.portraitLayout = ui::parseLayout(j["portraitLayout"], file_, path, errors_, "portraitLayout");
   if (j.contains("physics")) {
     auto body = physics::parseBody(j["physics"], file_, path, errors_);
     out_.objects[static_cast<std::size_t>(index)].body = std::move(body);
@@ -271,7 +274,7 @@ std::shared_ptr<const Visual> Stager::visual(const json& v, const Where& w) {
     return nullptr;
   }
   auto out = std::make_shared<Visual>();
-  onlyKeys(v, w, {"shape", "size", "colour", "texture", "stripes"});
+  onlyKeys(v, w, {"shape", "size", "colour", "texture", "stripes", "grain"});
   static constexpr std::pair<std::string_view, VisualShape> shapes[] = {
       {"box", VisualShape::Box},           {"sphere", VisualShape::Sphere}, {"capsule", VisualShape::Capsule},
       {"cylinder", VisualShape::Cylinder}, {"plane", VisualShape::Plane},   {"quad", VisualShape::Quad},
@@ -300,6 +303,13 @@ std::shared_ptr<const Visual> Stager::visual(const json& v, const Where& w) {
   if (v.contains("colour")) {
     out->hasColour = readColour(v["colour"], out->colour);
     if (!out->hasColour) error({w.object, w.field + ".colour"}, std::string("must be ") + kindText(FieldKind::Colour));
+  }
+  if (v.contains("grain")) {
+    float g = 0;
+    if (readFloat(v["grain"], g) && g >= 0 && g <= 1)
+      out->grain = g;
+    else
+      error({w.object, w.field + ".grain"}, "must be a number from 0 to 1");
   }
   if (v.contains("texture")) {
     if (v["texture"].is_string())

@@ -25,7 +25,8 @@ struct StagedObject {
   bool active = true;
   int parent = -1;  // index into StagedScene::objects, -1 for a root
   physics::Pose local;
-  ui::Layout layout;  // the defaults fill the parent
+  ui::Layout layout;                         // the defaults fill the parent
+  std::optional<ui::Layout> portraitLayout;  // instead of layout on a canvas taller than wide
   std::optional<physics::Body> body;
   std::shared_ptr<const Visual> visual;  // null: the file gives none
   std::vector<std::unique_ptr<platform::Component>> components;

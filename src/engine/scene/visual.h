@@ -24,6 +24,7 @@ struct Visual {
   bool hasColour = false;                 // false: white, or the stripes alone
   std::string texture;                    // an image name; empty: none
   Stripes stripes;
+  float grain = 0;  // 0..1: how much a fine mottle in world space varies the colour
 };
 
 }  // namespace engine::scene

@@ -29,10 +29,11 @@ bool unit(float v) { return v >= 0 && v <= 1; }
 
 }  // namespace
 
-Layout parseLayout(const json& part, const std::string& file, const std::string& path, SceneErrors& errors) {
+Layout parseLayout(const json& part, const std::string& file, const std::string& path, SceneErrors& errors,
+                   const std::string& field) {
   Layout l;
   auto error = [&](const std::string& key, const std::string& message) {
-    errors.push_back({file, path, key.empty() ? "layout" : "layout." + key, message, false});
+    errors.push_back({file, path, key.empty() ? field : field + "." + key, message, false});
   };
   if (!part.is_object()) {
     error("", "must be an object of anchor or anchorMin and anchorMax, pivot, offset, size");

@@ -84,6 +84,7 @@ void OrderList::sceneStart() {
     const platform::Object row = self().descendant("row" + std::to_string(k));
     if (!row) break;
     Row r;
+    r.object = row;
     r.flag = row->descendant("flag");
     if (const platform::Object name = row->descendant("name")) {
       r.text = name->find<platform::Label>();
@@ -108,7 +109,7 @@ void OrderList::show(Row& row, const RacerState& racer, int place, bool followed
   }
 }
 
-// The row's flag takes the racer's stripes and emblem, keeping its own shape and size.
+// The row's flag takes the racer's image, stripes and emblem, keeping its own shape and size.
 bool OrderList::showFlag(Row& row, const RacerState& racer) {
   if (!row.flag || (row.code == racer.code && !row.kept)) return true;
   Runtime* rt = Runtime::of(*this);
@@ -117,8 +118,9 @@ bool OrderList::showFlag(Row& row, const RacerState& racer) {
   const auto theirs = marble ? rt->visual(marble) : nullptr;
   auto kept = std::find_if(looks_.begin(), looks_.end(), [&](const Look& l) { return l.code == racer.code; });
   if (theirs) {
-    if (kept == looks_.end()) kept = looks_.insert(kept, {racer.code, {}, {}, false});
+    if (kept == looks_.end()) kept = looks_.insert(kept, {racer.code, {}, {}, {}, false});
     kept->stripes = theirs->stripes;
+    kept->texture = theirs->texture;
     kept->colour = theirs->colour;
     kept->hasColour = theirs->hasColour;
   } else if (row.code == racer.code) {
@@ -129,6 +131,7 @@ bool OrderList::showFlag(Row& row, const RacerState& racer) {
   scene::Visual& v = look_;  // assigned over, keeping its memory
   v = *own;
   v.stripes = kept->stripes;
+  v.texture = kept->texture;
   v.colour = kept->colour;
   v.hasColour = kept->hasColour;
   rt->setVisual(row.flag, v);
@@ -145,33 +148,54 @@ void OrderList::frame() {
   }
   const RaceOrder& order = w->order();
   const platform::SceneObject* followed = w->camera().following() ? w->camera().target().get() : nullptr;
-  const Shown now{&order, order.revision(), followed};
-  if (shown_ == now) {
+  const std::string& pick = w->predictions().outcome().code;
+  const bool sameInputs = shown_ && shown_->order == &order && shown_->revision == order.revision() &&
+                          shown_->followed == followed && shown_->pick == pick && shown_->open == open_;
+  const std::vector<std::size_t>& ranked = order.order();
+  if (sameInputs) {
     // The order as last shown: each row has the racer it had, and only a flag still without
     // its racer's look (one gone from the scene, say) has anything left to do.
     if (unflagged_.empty()) return;
-    const std::vector<std::size_t>& ranked = order.order();
-    std::erase_if(unflagged_, [&](std::size_t k) { return showFlag(rows_[k], order.racer(ranked[k])); });
+    std::erase_if(unflagged_,
+                  [&](std::size_t k) { return showFlag(rows_[k], order.racer(ranked[std::size_t(rows_[k].rank)])); });
     return;
   }
-  const std::vector<std::size_t>& ranked = order.order();
+  // Which places the rows show: all of them, or the first few and then the pick and the
+  // racer followed, in their order.
+  const int places = int(std::min(rows_.size(), ranked.size()));
+  ranks_.clear();
+  const bool all = open_ || shortRows <= 0 || shortRows >= places;
+  for (int k = 0; k < places; ++k) {
+    const std::string& code = order.racer(ranked[std::size_t(k)]).code;
+    const bool picked = !pick.empty() && code == pick, isFollowed = followed && followed->name() == code;
+    if (all || k < shortRows || picked || isFollowed) ranks_.push_back(k);
+  }
   unflagged_.clear();
-  for (std::size_t k = 0; k < rows_.size() && k < ranked.size(); ++k) {
+  for (std::size_t k = 0; k < rows_.size(); ++k) {
     Row& row = rows_[k];
-    const RacerState& r = order.racer(ranked[k]);
-    show(row, r, int(k + 1), followed && followed->name() == r.code);
+    row.rank = k < ranks_.size() ? ranks_[k] : -1;
+    if (row.object) row.object->setActive(row.rank >= 0);
+    if (row.rank < 0) continue;
+    const RacerState& r = order.racer(ranked[std::size_t(row.rank)]);
+    show(row, r, row.rank + 1, followed && followed->name() == r.code);
     if (!showFlag(row, r)) unflagged_.push_back(k);
   }
-  shown_ = now;
+  if (platform::Label* l = toggleLabel.get()) l->setText(open_ ? closeText : openText);
+  shown_ = Shown{&order, order.revision(), followed, pick, open_};
 }
 
-void OrderList::Follow(const std::string& place) {
+void OrderList::Toggle() { open_ = !open_; }
+
+void OrderList::Follow(const std::string& row) {
   int k = 0;
-  const auto [end, ec] = std::from_chars(place.data(), place.data() + place.size(), k);
-  if (ec != std::errc() || end != place.data() + place.size()) {
-    platform::logWarning("OrderList on '" + self().path() + "': '" + place + "' is no place");
+  const auto [end, ec] = std::from_chars(row.data(), row.data() + row.size(), k);
+  if (ec != std::errc() || end != row.data() + row.size()) {
+    platform::logWarning("OrderList on '" + self().path() + "': '" + row + "' is no place");
     return;
   }
+  // A row shows the place it was last given; before any, its own number.
+  if (k >= 1 && std::size_t(k) <= rows_.size() && rows_[std::size_t(k - 1)].rank >= 0)
+    k = rows_[std::size_t(k - 1)].rank + 1;
   if (RaceWatch* w = RaceWatch::current()) w->followPlace(k);
 }
 
@@ -187,7 +211,12 @@ void registerWatchComponents(platform::Registry& registry) {
   platform::Registrar<OrderList>(registry, "OrderList")
       .field("highlight", &OrderList::highlight)
       .field("plain", &OrderList::plain)
-      .op("Follow", &OrderList::Follow);
+      .field("shortRows", &OrderList::shortRows)
+      .field("toggleLabel", &OrderList::toggleLabel)
+      .field("openText", &OrderList::openText)
+      .field("closeText", &OrderList::closeText)
+      .op("Follow", &OrderList::Follow)
+      .op("Toggle", &OrderList::Toggle);
 }
 
 }  // namespace engine::watch

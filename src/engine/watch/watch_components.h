@@ -56,17 +56,26 @@ class PredictionLabel : public platform::Component {
 // each with a "flag" showing the racer's flag and a "name" with a Label of the place, the code
 // and, once the racer finished, its time; both are Buttons whose calls Follow the row's place.
 // The followed racer's name is shown in the highlight colour. Hidden where nothing races.
+// With shortRows, the list shows only the first places and, below them, the player's pick and
+// the racer followed wherever they are, so it covers little of the race; Toggle opens it fully
+// and closes it again.
 class OrderList : public platform::Component {
  public:
   void sceneStart() override;
   void frame() override;
-  void Follow(const std::string& place);  // "1" is the leader: the leader camera again
+  void Follow(const std::string& row);  // the place that row shows; "1" is the leader: the leader camera again
+  void Toggle();
 
   platform::Colour highlight{0.96f, 0.62f, 0.04f, 1};  // the followed racer's name
   platform::Colour plain{0.20f, 0.25f, 0.33f, 1};
+  std::int32_t shortRows = 0;  // 0: every place
+  platform::ComponentRef<platform::Label> toggleLabel;
+  std::string openText = "All places", closeText = "Fewer places";
 
  private:
   struct Row {
+    platform::Object object;
+    int rank = -1;  // the place it shows, from 0; -1: hidden
     platform::Object flag;
     platform::Label* text = nullptr;
     platform::Image* name = nullptr;
@@ -85,6 +94,7 @@ class OrderList : public platform::Component {
   struct Look {
     std::string code;
     scene::Stripes stripes;
+    std::string texture;
     platform::Colour colour;
     bool hasColour = false;
   };
@@ -95,9 +105,13 @@ class OrderList : public platform::Component {
     const RaceOrder* order = nullptr;
     std::uint64_t revision = 0;
     const platform::SceneObject* followed = nullptr;
+    std::string pick;
+    bool open = false;
     friend bool operator==(const Shown&, const Shown&) = default;
   };
   std::optional<Shown> shown_;
+  bool open_ = false;
+  std::vector<int> ranks_;  // the places the rows show, kept to reuse its memory
 };
 
 // "1st", "2nd", "3rd", "4th", "11th", "22nd".
