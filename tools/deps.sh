@@ -5,14 +5,14 @@
 #   tools/deps.sh aarch64  the cross compiler, Debian's arm64 libraries and qemu-user, for
 #                          tools/test.sh aarch64 only (large: about 240 packages)
 set -euo pipefail
-player=(build-essential cmake ninja-build pkg-config libbullet-dev libsqlite3-dev nlohmann-json3-dev libspdlog-dev
+player=(build-essential cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libspdlog-dev
         libfmt-dev libcli11-dev libsdl2-mixer-dev libsdl2-dev libgles-dev libglm-dev libstb-dev fonts-dejavu-core
         libegl1 libegl-mesa0 libgles2 libgl1-mesa-dri)  # Mesa's EGL/GLES: pictures with no display
 tests=(libgtest-dev libgmock-dev libbenchmark-dev python3 ccache clang libc++-dev libc++abi-dev googletest
        xvfb xauth desktop-file-utils clang-format)
 # Header-only and architecture-independent packages (JSON, CLI11, glm) come from the lists above.
 # libjack-dev:arm64 keeps apt on the JACK that the host's SDL2_mixer already uses.
-aarch64=(g++-aarch64-linux-gnu qemu-user libbullet-dev:arm64 libsqlite3-dev:arm64 libspdlog-dev:arm64
+aarch64=(g++-aarch64-linux-gnu qemu-user libsqlite3-dev:arm64 libspdlog-dev:arm64
          libfmt-dev:arm64 libsdl2-dev:arm64 libsdl2-mixer-dev:arm64 libjack-dev:arm64 libgtest-dev:arm64
          libgmock-dev:arm64 libgles-dev:arm64 libstb-dev:arm64 libegl-mesa0:arm64 libgl1-mesa-dri:arm64)
 as_root=()
