@@ -8,7 +8,9 @@ if(CMAKE_TOOLCHAIN_FILE)
 endif()
 # Its standard library is the game's; sanitizer flags stay out (Bullet is not what they test).
 set(marbles_bullet_flags "")
-if(MARBLES_WITH_LIBCXX)
+if(EMSCRIPTEN)
+  set(marbles_bullet_flags "-pthread")
+elseif(MARBLES_WITH_LIBCXX)
   set(marbles_bullet_flags "-stdlib=libc++")
 endif()
 execute_process(

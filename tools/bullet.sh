@@ -3,7 +3,7 @@
 # for one compiler and prints the folder it is installed in:
 #   tools/bullet.sh [--flags=FLAGS] [CMAKE-ARGUMENT...]
 # e.g. --flags=-stdlib=libc++ -DCMAKE_CXX_COMPILER=clang++, or -DCMAKE_TOOLCHAIN_FILE=FILE.
-# FLAGS are added to the compile flags (a standard library, not the arithmetic).
+# FLAGS are added to the C++ compile flags (a standard library, threads; not the arithmetic).
 # Every build has the same settings, whatever the processor, so that a seed is one race on all
 # of them: no fused multiply-adds (-ffp-contract=off), no fast maths, optimised alike. A build is
 # cached under ${MARBLES_CACHE:-~/.cache/marbles}/bullet/, keyed by this script, the source,
@@ -19,7 +19,7 @@ if [[ "${1:-}" == --flags=* ]]; then
   extra="${1#--flags=}"
   shift
 fi
-flags="-ffp-contract=off -fno-fast-math $extra"
+flags="-ffp-contract=off -fno-fast-math"
 
 source_dir="$("$here/debian_source.sh" bullet)"
 [ -f "$source_dir/CMakeLists.txt" ] || { say "no Bullet source in $source_dir"; exit 1; }
@@ -29,7 +29,7 @@ source_dir="$("$here/debian_source.sh" bullet)"
 key_input() {
   cat "$0"
   basename "$source_dir"
-  printf '%s\n' "$flags" "$@"
+  printf '%s\n' "$flags" "$extra" "$@"
   for a in "$@"; do
     value="${a#*=}"
     case "$a" in
@@ -58,7 +58,7 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -
 say "configuring $(basename "$source_dir") ($key)"
 cmake -S "$source_dir" -B "$work" -G Ninja "$@" "${launcher[@]}" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
+  -DCMAKE_CXX_FLAGS="$flags $extra" -DCMAKE_C_FLAGS="$flags" \
   -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DUSE_GLUT=OFF \
   -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_CPU_DEMOS=OFF \
   -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF \

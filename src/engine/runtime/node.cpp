@@ -1,8 +1,8 @@
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #include "engine/runtime/pose_math.h"
+#include "platform/bit_cast.h"
 #include "engine/runtime/runtime_impl.h"
 
 namespace engine {
@@ -15,7 +15,7 @@ bool isIdentity(const physics::Pose& p) {
 }
 
 // Neither zero nor infinite nor NaN: its magnitude's bits lie from the smallest to the largest finite.
-unsigned plain(float v) { return (std::bit_cast<std::uint32_t>(v) & 0x7fffffffu) - 1u < 0x7f7fffffu; }
+unsigned plain(float v) { return (platform::bitCast<std::uint32_t>(v) & 0x7fffffffu) - 1u < 0x7f7fffffu; }
 
 // Composed with or taken relative to an identity pose, a pose keeps every number but the sign of
 // a zero: one with no zero (nor anything not finite) is its own answer, bit for bit. The marbles
