@@ -30,11 +30,22 @@ canvas.addEventListener('webglcontextlost', (e) => {
 }, false);
 canvas.addEventListener('webglcontextrestored', () => location.reload(), false);
 
+// WebGL names its renderer only through an extension: a software one (SwiftShader, llvmpipe)
+// gets no multisampling, as on a desktop, where it would cost more than the picture gains.
+function softwareRenderer() {
+  const gl = document.createElement('canvas').getContext('webgl2');
+  const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+  const name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : '';
+  return /swiftshader|llvmpipe|softpipe|software/i.test(name);
+}
+
 function start() {
+  const args = ['--size', window.innerWidth + 'x' + window.innerHeight];
+  if (softwareRenderer()) args.push('--msaa', '0');
+  if (new URLSearchParams(location.search).has('report')) args.push('--report');  // the tests read it
   window.Module = {
     canvas,
-    arguments: ['--size', window.innerWidth + 'x' + window.innerHeight,
-                ...(new URLSearchParams(location.search).has('report') ? ['--report'] : [])],
+    arguments: args,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onRuntimeInitialized: () => show(''),
