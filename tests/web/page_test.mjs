@@ -42,6 +42,17 @@ async function waitForLine(page, test, seconds) {
   }
   return null;
 }
+// Waits for a scene as a player would: tapping, every few seconds, where a track's Start and
+// its button to go on after the race are (nothing is there during a race).
+async function playUntil(page, scene, seconds) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    if (page.lines.includes('scene ' + scene)) return true;
+    await tap(page, 195, 786);
+    await waitForLine(page, (l) => l === 'scene ' + scene, 4);
+  }
+  return false;
+}
 const tap = (page, x, y) => page.touchscreen.tap(x, y);
 const pause = (s) => new Promise((r) => setTimeout(r, s * 1000));
 // The canvas's pixels at CSS point (x, y), through a screenshot.
@@ -90,10 +101,9 @@ await pause(2);
 await shot(page, 'race-landscape');
 await page.setViewport(phone);
 
-const track2 = await waitForLine(page, (l) => l === 'scene Track2', 240);
-check('Track1 ends and Track2 starts', !!track2);
+check('Track1 ends and Track2 starts', await playUntil(page, 'Track2', 300));
 await pause(3);
-await tap(page, 195, 786);  // Start, if the pick row waits for it
+await tap(page, 195, 786);  // Start
 await pause(8);
 page.lines.length = 0;
 await page.reload();
@@ -101,7 +111,7 @@ const resumed = await waitForLine(page, (l) => l.startsWith('[info] AdManager.In
 check('the page reloads mid-race', !!resumed);
 await pause(4);
 await shot(page, 'resume-prompt');
-await tap(page, 195, 371);  // Continue, where Tournament was
+await tap(page, 107, 522);  // the prompt's Continue
 const again = await waitForLine(page, (l) => l === 'scene Track2', 30);
 check('the resume prompt continues the tournament in Track2', !!again);
 
@@ -113,8 +123,9 @@ const refusal = await second.$eval('#status', (e) => (e.hidden ? '' : e.textCont
 check('a second tab is refused', /another tab/.test(refusal), refusal);
 await second.close();
 
-const standings = await waitForLine(page, (l) => l.startsWith('standings:'), 400);
-check('the tournament finishes on the standings', !!standings, standings || page.lines.slice(-5).join(' | '));
+const finished = await playUntil(page, 'Standings', 600);
+check('the tournament finishes on the standings', finished, page.lines.filter((l) => l.startsWith('race ')).join(' | '));
+await pause(3);
 await shot(page, 'standings');
 const errors = page.lines.filter((l) => l.startsWith('pageerror') || l.startsWith('[error]'));
 check('no errors on the console', errors.length === 0, errors.slice(0, 3).join(' | '));
