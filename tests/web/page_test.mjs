@@ -42,13 +42,14 @@ async function waitForLine(page, test, seconds) {
   }
   return null;
 }
-// Waits for a scene as a player would: tapping, every few seconds, where a track's Start and
-// its button to go on after the race are (nothing is there during a race).
-async function playUntil(page, scene, seconds) {
+// Waits for a scene as a player would: tapping, every few seconds, at (x, y), by default where a
+// track's Start and its button to go on after the race are (nothing is there during a race). A
+// tap while a loading cover fades is caught by the cover, so the taps go on.
+async function playUntil(page, scene, seconds, x = 195, y = 786) {
   const end = Date.now() + seconds * 1000;
   while (Date.now() < end) {
     if (page.lines.includes('scene ' + scene)) return true;
-    await tap(page, 195, 786);
+    await tap(page, x, y);
     await waitForLine(page, (l) => l === 'scene ' + scene, 4);
   }
   return false;
@@ -111,9 +112,7 @@ const resumed = await waitForLine(page, (l) => l.startsWith('[info] AdManager.In
 check('the page reloads mid-race', !!resumed);
 await pause(4);
 await shot(page, 'resume-prompt');
-await tap(page, 107, 522);  // the prompt's Continue
-const again = await waitForLine(page, (l) => l === 'scene Track2', 30);
-check('the resume prompt continues the tournament in Track2', !!again);
+check('the resume prompt continues the tournament in Track2', await playUntil(page, 'Track2', 40, 107, 522));
 
 // A second tab with the same game is refused, saying why.
 const second = await openPage();
