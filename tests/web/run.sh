@@ -6,6 +6,7 @@
 # Pictures and the page's console go to build/web-test/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+tools/deps.sh web  # chromium among them
 out=build/web-test
 rm -rf "$out"
 mkdir -p "$out"
