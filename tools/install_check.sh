@@ -30,7 +30,7 @@ dpkg-deb -x "$deb" "$tmp/unpacked"
 
 # What the package declares and carries.
 depends="$(dpkg-deb -f "$deb" Depends)"
-for lib in libbullet libsqlite3 libsdl2-2.0 libsdl2-mixer libegl1 fonts-dejavu-core; do
+for lib in libsqlite3 libsdl2-2.0 libsdl2-mixer libegl1 fonts-dejavu-core; do
   [[ "$depends" == *"$lib"* ]] || fail "the package does not depend on $lib: $depends"
 done
 for f in usr/bin/marbles usr/share/marbles/scenes/Menu.json usr/share/applications/marbles.desktop \

@@ -7,6 +7,7 @@ stripes bend round it like the racers' own.
 
     tools/make_icon.py            rewrite the PNG files
     tools/make_icon.py --check    exit 1 when a committed file's pixels differ from what is drawn here
+    tools/make_icon.py --web DIR  write DIR/icon-192.png and DIR/icon-512.png, the web app's icons
 """
 
 import math
@@ -100,7 +101,15 @@ def path_for(size):
     return OUT / f"{size}x{size}" / "apps" / "marbles.png"
 
 
+WEB_SIZES = [192, 512]
+
+
 def main(argv):
+    if len(argv) == 3 and argv[1] == "--web":
+        out = Path(argv[2])
+        out.mkdir(parents=True, exist_ok=True)
+        return write_or_check(((out / f"icon-{size}.png", size, size, draw(size), True) for size in WEB_SIZES),
+                              False, "tools/make_icon.py")
     images = ((path_for(size), size, size, draw(size), True) for size in SIZES)
     return write_or_check(images, "--check" in argv[1:], "tools/make_icon.py")
 

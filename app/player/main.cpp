@@ -11,10 +11,12 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "autoplay_report.h"
+#include "browser_frame.h"
 #include "data_dir.h"
 #include "engine/host/log_sink.h"
 #include "engine/host/progress_line.h"
@@ -100,11 +102,14 @@ std::uint64_t clockSeed() {
 // One frame of the run, of the measured real time in a window and of --dt otherwise, then
 // what the screen does with it. False when the player quits.
 bool step(engine::Runtime& rt, player::Screen* screen) {
-  if (screen && screen->windowed())
-    rt.timedFrame(screen->frameSeconds());
-  else
+  if (!screen || !screen->windowed()) {
     rt.frame();
-  return !screen || screen->afterFrame(rt);
+    return !screen || screen->afterFrame(rt);
+  }
+  rt.timedFrame(screen->frameSeconds());
+  const bool go = screen->afterFrame(rt);
+  player::waitForBrowserFrame();
+  return go;
 }
 
 // Screenshots that were not written: failed, or due after the run's last frame.
@@ -250,7 +255,13 @@ int run(const player::Options& o, const std::filesystem::path& imagesDir) {
   if (!rt.start(opts.scene)) return kFailed;
   if (opts.autoplay) return autoplay(rt, watch, opts, screen.get());
   if (waits) {
+    std::optional<player::AutoplayReport> report;
+    if (o.report) report.emplace(std::cout, &watch);
+    if (report) report->observe(rt);
     while (step(rt, screen.get())) {
+      if (!report) continue;
+      report->observe(rt);
+      std::cout.flush();
     }
     return screenshotsFailed(rt, screen.get(), opts) ? kFailed : 0;
   }

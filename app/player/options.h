@@ -57,6 +57,7 @@ struct Options {
   bool check = false;
   bool quiet = false;              // --quiet: warnings and errors only on stderr, no progress
   bool autoplay = false;           // --autoplay, or none of the options that ask for a fixed run given
+  bool report = false;             // --report: print the scenes and races a player plays, as autoplay does
   bool autoplayGiven = false;      // --autoplay itself: a window plays by itself only when asked
   bool seedGiven = false;          // --seed given; otherwise autoplay draws one from the clock
   int width = 1280, height = 720;  // --size: of the window and of the screenshots, in pixels

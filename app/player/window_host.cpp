@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "browser_frame.h"
 #include "engine/host/log_sink.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/input.h"
@@ -13,6 +14,7 @@
 namespace player {
 
 bool displayAvailable() {
+  if (inBrowserPage()) return true;
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
     if (const char* v = std::getenv(name); v && *v) return true;
   return false;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -12,11 +13,24 @@
 
 namespace marbles {
 
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+// The web build's libc++ 13 has no std::to_chars for floating point: the shortest %g that
+// reads back as the same value, which is what it prints for the values logged here.
+LogValue::LogValue(double v) {
+  std::array<char, 64> buf{};
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buf.data(), buf.size(), "%.*g", digits, v);
+    if (std::strtod(buf.data(), nullptr) == v) break;
+  }
+  text_ = buf.data();
+}
+#else
 LogValue::LogValue(double v) {
   std::array<char, 64> buf{};
   auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
   if (ec == std::errc()) text_.assign(buf.data(), end);
 }
+#endif
 
 namespace {
 

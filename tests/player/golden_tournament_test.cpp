@@ -14,7 +14,6 @@
 namespace {
 
 TEST(GoldenTournament, SeedNinePrintsTheGoldenFile) {
-  MARBLES_SKIP_UNLESS_GOLDEN_RACES();
   const std::string golden = playertest::readFile(MARBLES_SOURCE_DIR "/tests/player/golden/tournament_seed_9.txt");
   ASSERT_FALSE(golden.empty()) << "the golden file is missing";
   const testsupport::TempDir dir("marbles-golden");

@@ -19,17 +19,6 @@
 
 extern char** environ;
 
-// Where the physics library fuses multiply-adds (Debian's arm64 Bullet, in the aarch64 cross
-// build), a seed's races part from the golden ones made on x86-64: the tests that compare with
-// those skip there, and say why.
-#ifdef MARBLES_NO_GOLDEN_RACES
-#define MARBLES_SKIP_UNLESS_GOLDEN_RACES()                                                        \
-  GTEST_SKIP() << "this build's Bullet fuses multiply-adds, so its races differ from the golden " \
-                  "ones (MARBLES_GOLDEN_RACES=OFF; docs/android.md)"
-#else
-#define MARBLES_SKIP_UNLESS_GOLDEN_RACES() static_cast<void>(0)
-#endif
-
 // In a cross build the player runs under the emulator (qemu-user without binfmt_misc), and a
 // program it starts itself does not: the runs that start copies of themselves skip there.
 #ifdef MARBLES_PLAYER_LAUNCHER

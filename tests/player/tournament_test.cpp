@@ -286,7 +286,6 @@ std::vector<std::string> docBlock(const std::string& marker) {
 // The autoplay example of docs/player.md is a real run of its seed: its lines, with "..." for
 // lines left out, are the run's stdout from the first line to the last.
 TEST(TournamentReplay, TheDocsExampleIsWhatItsSeedPrints) {
-  MARBLES_SKIP_UNLESS_GOLDEN_RACES();
   const std::vector<std::string> block = docBlock("Autoplay prints on stdout, for example");
   ASSERT_FALSE(block.empty()) << "no autoplay example in docs/player.md";
   ASSERT_EQ(block[0].rfind("seed ", 0), 0u) << block[0];

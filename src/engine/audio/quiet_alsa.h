@@ -13,7 +13,7 @@ class QuietAlsa {
   QuietAlsa& operator=(const QuietAlsa&) = delete;
 
  private:
-  void* library_ = nullptr;
+  [[maybe_unused]] void* library_ = nullptr;  // unused where there is no ALSA
 };
 
 }  // namespace engine::audio

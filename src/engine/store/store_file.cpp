@@ -115,8 +115,12 @@ void createOwnerOnly(const fs::path& path) {
   fs::path dir;
   for (const fs::path& part : path.parent_path()) {
     dir /= part;
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-      throw StoreError(describe(path, "cannot create the directory " + dir.string() + " (" + errnoText(errno) + ")"));
+    if (::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    // Some file systems answer another error for a directory that is there (the browser's: "/").
+    const int error = errno;
+    if (std::error_code ec; fs::is_directory(dir, ec)) continue;
+    errno = error;
+    throw StoreError(describe(path, "cannot create the directory " + dir.string() + " (" + errnoText(errno) + ")"));
   }
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) throw StoreError(describe(path, "cannot be created (" + errnoText(errno) + ")"));

@@ -1,11 +1,12 @@
 #include "engine/watch/track_path.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+
+#include "platform/bit_cast.h"
 
 namespace engine::watch {
 
@@ -40,8 +41,8 @@ Lanes load(const std::vector<float>& a, std::size_t i) {
 Lanes clamp01(Lanes t, Lanes zero, Lanes one) {
   const Mask below = t < zero;
   const Mask above = t > one;
-  return std::bit_cast<Lanes>((std::bit_cast<Mask>(t) & ~(below | above)) |
-                              (std::bit_cast<Mask>(one) & above & ~below));
+  return platform::bitCast<Lanes>((platform::bitCast<Mask>(t) & ~(below | above)) |
+                                  (platform::bitCast<Mask>(one) & above & ~below));
 }
 
 }  // namespace
