@@ -12,11 +12,20 @@
 
 namespace player {
 
-bool displayAvailable() {
+namespace {
+
+// "DISPLAY=:0", or both displays the environment names, for the line that says why there is no
+// window on them.
+std::string namedDisplays() {
+  std::string named;
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-    if (const char* v = std::getenv(name); v && *v) return true;
-  return false;
+    if (const char* v = std::getenv(name); v && *v) named += (named.empty() ? "" : " ") + std::string(name) + "=" + v;
+  return named;
 }
+
+}  // namespace
+
+bool displayAvailable() { return !namedDisplays().empty(); }
 
 std::unique_ptr<Screen> openScreen(const Options& o, const std::filesystem::path& imagesDir, std::string& error) {
   error.clear();
@@ -30,6 +39,9 @@ std::unique_ptr<Screen> openScreen(const Options& o, const std::filesystem::path
   s.imagesDir = imagesDir;
   if (!o.check && !o.headless && displayAvailable()) {
     s.window = true;
+    // With no Wayland display named, SDL would still try one first, and libwayland prints its
+    // own complaint when it finds none.
+    if (const char* w = std::getenv("WAYLAND_DISPLAY"); !w || !*w) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     std::string why;
     if (auto screen = Screen::open(s, why)) {
       engine::writeStderrLine(platform::LogLevel::Info, "window " + std::to_string(s.width) + "x" +
@@ -37,7 +49,8 @@ std::unique_ptr<Screen> openScreen(const Options& o, const std::filesystem::path
                                                             screen->context_->description());
       return screen;
     }
-    engine::writeStderrLine(platform::LogLevel::Warning, "no window (" + why + "); running headless");
+    engine::writeStderrLine(platform::LogLevel::Warning,
+                            "no window on " + namedDisplays() + ": " + why + "; running headless");
     s.window = false;
   }
   if (o.screenshots.empty()) return nullptr;
@@ -69,6 +82,12 @@ std::unique_ptr<Screen> Screen::open(const ScreenSettings& settings, std::string
 }
 
 Screen::~Screen() = default;
+
+void Screen::showErrors(const std::string& text) const {
+  if (text.empty() || !settings_.window) return;
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Marbles", text.c_str(), context_->window()) != 0)
+    engine::writeStderrLine(platform::LogLevel::Warning, std::string("no message box: ") + SDL_GetError());
+}
 
 double Screen::frameSeconds() {
   const std::uint64_t now = SDL_GetPerformanceCounter();

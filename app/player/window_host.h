@@ -54,6 +54,10 @@ class Screen {
   // window's size and its mouse, touch and key events to the runtime's user interface. False
   // when the player asks to quit: the window closed, or Esc where the scene lets it quit.
   bool afterFrame(engine::Runtime& rt);
+  // A window run's fatal errors (one a line), in a message box over the window, as well as on
+  // stderr: a player who started the game from a desktop menu has no terminal. Returns when the
+  // player closes the box; nothing when text is empty.
+  void showErrors(const std::string& text) const;
   // Screenshots that could not be written, as messages; the run fails with them.
   const std::vector<std::string>& failures() const { return failures_; }
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 #include "engine/render/gl.h"
 
 namespace engine::render {
@@ -23,8 +25,19 @@ std::unique_ptr<GlContext> GlContext::create(const ContextSettings& s, std::stri
   };
   if (s.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");  // ES through EGL everywhere, as on phones
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("video: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("SDL's video did not start: ") + SDL_GetError();
+    return nullptr;
+  }
   c->videoStarted_ = true;
+  // With no display behind DISPLAY or WAYLAND_DISPLAY, SDL falls back to a driver that shows
+  // nothing: a window there would be a run nobody can see.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view d = driver ? driver : "";
+  if (!s.offscreen && (d == "offscreen" || d == "dummy")) {
+    error = "SDL found no display to show a window on (its video driver is '" + std::string(d) + "')";
+    return nullptr;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
