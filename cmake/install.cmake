@@ -11,7 +11,7 @@ set(MARBLES_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/marbles)
 # The folders of data the game ships, each installed as it is under share/marbles/ once it
 # exists. A build tree reads them from the source tree, so a new folder (fonts, sounds) goes
 # here only.
-set(MARBLES_DATA_DIRS scenes images)
+set(MARBLES_DATA_DIRS scenes images fonts)
 
 cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_BINDIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX} OUTPUT_VARIABLE marbles_bin)
 cmake_path(ABSOLUTE_PATH MARBLES_DATA_INSTALL_DIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX} OUTPUT_VARIABLE marbles_data)

@@ -11,6 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 player=(build-essential cmake ninja-build pkg-config libbullet-dev libsqlite3-dev nlohmann-json3-dev libspdlog-dev
         libfmt-dev libcli11-dev libsdl2-mixer-dev libsdl2-dev libgles-dev libglm-dev libstb-dev fonts-dejavu-core
+        libfontconfig-dev
         libegl1 libegl-mesa0 libgles2 libgl1-mesa-dri  # Mesa's EGL/GLES: pictures with no display
         ccache)  # so that tools/test.sh, after tools/play.sh, reuses the player's objects
 # The package's checks: its man page (help2man), lintian, the metainfo and desktop entry, and a
@@ -21,7 +22,8 @@ tests=(libgtest-dev libgmock-dev libbenchmark-dev python3 clang libc++-dev libc+
 # libjack-dev:arm64 keeps apt on the JACK that the host's SDL2_mixer already uses.
 aarch64=(g++-aarch64-linux-gnu qemu-user libbullet-dev:arm64 libsqlite3-dev:arm64 libspdlog-dev:arm64
          libfmt-dev:arm64 libsdl2-dev:arm64 libsdl2-mixer-dev:arm64 libjack-dev:arm64 libgtest-dev:arm64
-         libgmock-dev:arm64 libgles-dev:arm64 libstb-dev:arm64 libegl-mesa0:arm64 libgl1-mesa-dri:arm64)
+         libgmock-dev:arm64 libgles-dev:arm64 libstb-dev:arm64 libegl-mesa0:arm64 libgl1-mesa-dri:arm64
+         libfontconfig-dev:arm64)
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 case "${1:-all}" in

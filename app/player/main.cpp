@@ -263,7 +263,7 @@ int play(const player::Options& o, player::Screen* screen) {
   return missed.missed().empty() && !shotsFailed ? 0 : kFailed;
 }
 
-int run(const player::Options& o, const std::filesystem::path& imagesDir) {
+int run(const player::Options& o, const std::filesystem::path& dataDir) {
   std::error_code ec;
   if (!std::filesystem::is_directory(o.scenesDir, ec)) {
     say(LogLevel::Error, "scenes directory '" + o.scenesDir + "' not found");
@@ -271,7 +271,7 @@ int run(const player::Options& o, const std::filesystem::path& imagesDir) {
   }
   if (o.odds > 0) return odds(o);
   std::string screenError;
-  const std::unique_ptr<player::Screen> screen = player::openScreen(o, imagesDir, screenError);
+  const std::unique_ptr<player::Screen> screen = player::openScreen(o, dataDir, screenError);
   if (!screenError.empty()) {
     say(LogLevel::Error, screenError);
     return kFailed;
@@ -309,7 +309,7 @@ int main(int argc, char** argv) {
     options.scenesDir = (data.path / "scenes").string();
   }
   try {
-    return run(options, data.path.empty() ? std::filesystem::path() : data.path / "images");
+    return run(options, data.path);
   } catch (const std::exception& e) {
     say(LogLevel::Error, e.what());
     return kFailed;

@@ -27,7 +27,7 @@ std::string namedDisplays() {
 
 bool displayAvailable() { return !namedDisplays().empty(); }
 
-std::unique_ptr<Screen> openScreen(const Options& o, const std::filesystem::path& imagesDir, std::string& error) {
+std::unique_ptr<Screen> openScreen(const Options& o, const std::filesystem::path& dataDir, std::string& error) {
   error.clear();
   ScreenSettings s;
   s.width = o.width;
@@ -36,7 +36,12 @@ std::unique_ptr<Screen> openScreen(const Options& o, const std::filesystem::path
   s.debugDraw = o.debugDraw;
   s.samples = o.msaa;
   s.screenshots = o.screenshots;
-  s.imagesDir = imagesDir;
+  s.imagesDir = dataDir.empty() ? dataDir : dataDir / "images";
+  // A font shipped with the game's data wins over the system's.
+  std::error_code ec;
+  if (const auto font = dataDir / "fonts" / "DejaVuSans.ttf";
+      !dataDir.empty() && std::filesystem::is_regular_file(font, ec))
+    s.fontFile = font;
   if (!o.check && !o.headless && displayAvailable()) {
     s.window = true;
     // With no Wayland display named, SDL would still try one first, and libwayland prints its
@@ -70,6 +75,7 @@ std::unique_ptr<Screen> Screen::open(const ScreenSettings& settings, std::string
   if (!s->context_) return nullptr;
   engine::render::RenderSettings r;
   r.imagesDir = settings.imagesDir;
+  r.fontFile = settings.fontFile;
   r.samples = settings.samples < 0 ? engine::render::kAutoSamples : settings.samples;
   r.errors = [](const std::string& e) { engine::writeStderrLine(platform::LogLevel::Error, e); };
   try {

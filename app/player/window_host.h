@@ -26,6 +26,7 @@ struct ScreenSettings {
   int samples = -1;        // multisampling; -1: the renderer's choice for the context
   std::vector<Screenshot> screenshots;
   std::filesystem::path imagesDir;
+  std::filesystem::path fontFile;  // empty: the system's (engine/render/font_file.h)
 };
 
 // A desktop session to open a window on is there (an X11 or Wayland display).
@@ -34,8 +35,9 @@ bool displayAvailable();
 // The screen a run asks for: a window where there is a display and --headless is not given,
 // else offscreen when it asks for screenshots, else none (null, and GL is never touched). A
 // window that cannot be had is a warning and the run goes on headless. Null with error set
-// when screenshots are asked for and no context at all can be had.
-std::unique_ptr<class Screen> openScreen(const Options& o, const std::filesystem::path& imagesDir, std::string& error);
+// when screenshots are asked for and no context at all can be had. dataDir: the game's data
+// (its images/ and fonts/), empty when there is none.
+std::unique_ptr<class Screen> openScreen(const Options& o, const std::filesystem::path& dataDir, std::string& error);
 
 class Screen {
  public:

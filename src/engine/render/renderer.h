@@ -18,7 +18,7 @@ struct RenderSettings {
   std::filesystem::path imagesDir;  // NAME.png for every visual's texture NAME
   int samples = kAutoSamples;       // multisampling, where the context offers it; kAutoSamples: 4x on a GPU only
   int shadowMapSize = 1024;
-  std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // labels' font
+  std::filesystem::path fontFile;  // labels' font; empty: the system's DejaVu Sans (font_file.h)
   Lighting lighting;
   ErrorSink errors;  // a missing image, once per name; a font that cannot be read
 };
