@@ -9,6 +9,7 @@
 #include "engine/render/screenshot.h"
 #include "engine/ui/input.h"
 #include "engine/watch/race_watch.h"
+#include "window_icon.h"
 
 namespace player {
 
@@ -71,6 +72,7 @@ std::unique_ptr<Screen> Screen::open(const ScreenSettings& settings, std::string
   c.width = settings.width;
   c.height = settings.height;
   c.fullscreen = settings.fullscreen;
+  c.iconPng = windowIconPng();
   s->context_ = engine::render::GlContext::create(c, error);
   if (!s->context_) return nullptr;
   engine::render::RenderSettings r;

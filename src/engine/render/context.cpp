@@ -1,6 +1,7 @@
 #include "engine/render/context.h"
 
 #include <SDL.h>
+#include <stb_image.h>
 
 #include <string_view>
 
@@ -13,6 +14,19 @@ namespace {
 std::string glText(GLenum name) {
   const auto* s = reinterpret_cast<const char*>(glGetString(name));
   return s ? s : "";
+}
+
+// The icon a desktop's task bar and window list show; a PNG that cannot be read leaves SDL's.
+void setIcon(SDL_Window* window, std::span<const unsigned char> png) {
+  if (png.empty()) return;
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 4);
+  if (!pixels) return;
+  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
+  stbi_image_free(pixels);
 }
 
 }  // namespace
@@ -53,6 +67,7 @@ std::unique_ptr<GlContext> GlContext::create(const ContextSettings& s, std::stri
   c->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height,
                                 flags);
   if (!c->window_) return fail(std::string("window: ") + SDL_GetError());
+  if (!s.offscreen) setIcon(c->window_, s.iconPng);
   c->context_ = SDL_GL_CreateContext(c->window_);
   if (!c->context_) return fail(std::string("context: ") + SDL_GetError());
   const std::string version = glText(GL_VERSION);

@@ -4,6 +4,7 @@
 // driver (EGL, no display needed) for pictures made on machines without one.
 
 #include <memory>
+#include <span>
 #include <string>
 
 struct SDL_Window;
@@ -17,6 +18,7 @@ struct ContextSettings {
   bool resizable = true;
   bool vsync = true;
   std::string title = "Marbles";
+  std::span<const unsigned char> iconPng;  // the window's icon, a PNG file's bytes; empty: none
 };
 
 class GlContext {
