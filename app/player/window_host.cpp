@@ -75,6 +75,13 @@ std::unique_ptr<Screen> Screen::open(const ScreenSettings& settings, std::string
   c.iconPng = windowIconPng();
   s->context_ = engine::render::GlContext::create(c, error);
   if (!s->context_) return nullptr;
+  if (settings.window) {
+    s->fullscreen_ = settings.fullscreen;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+      s->gamepads_ = std::make_unique<Gamepads>();
+    else
+      engine::writeStderrLine(platform::LogLevel::Info, std::string("no gamepads: ") + SDL_GetError());
+  }
   engine::render::RenderSettings r;
   r.imagesDir = settings.imagesDir;
   r.fontFile = settings.fontFile;
@@ -89,7 +96,11 @@ std::unique_ptr<Screen> Screen::open(const ScreenSettings& settings, std::string
   return s;
 }
 
-Screen::~Screen() = default;
+Screen::~Screen() {
+  if (!gamepads_) return;
+  gamepads_.reset();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
 
 void Screen::showErrors(const std::string& text) const {
   if (text.empty() || !settings_.window) return;
@@ -134,36 +145,34 @@ bool Screen::afterFrame(engine::Runtime& rt) {
 
 namespace {
 
-using engine::ui::Key;
 using engine::ui::PointerAction;
 
-bool keyOf(SDL_Keycode code, Key& key) {
-  static constexpr std::pair<SDL_Keycode, Key> keys[] = {
-      {SDLK_TAB, Key::Tab},       {SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right},    {SDLK_UP, Key::Up},
-      {SDLK_DOWN, Key::Down},     {SDLK_RETURN, Key::Enter},  {SDLK_KP_ENTER, Key::Enter}, {SDLK_SPACE, Key::Space},
-      {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}};  // a phone's Back key
-  for (auto [c, k] : keys)
-    if (c == code) {
-      key = k;
-      return true;
-    }
-  return false;
-}
-
-// During a race: 1 to 9 follow the racer in that place (1, the leader: the leader camera), Tab
-// the next one, F the leader camera again. Tab also moves the focus, as everywhere.
-void followKey(SDL_Keycode code) {
-  engine::watch::RaceWatch* watch = engine::watch::RaceWatch::current();
-  if (!watch) return;
-  if (code >= SDLK_1 && code <= SDLK_9)
-    watch->followPlace(int(code - SDLK_0));
-  else if (code == SDLK_TAB)
-    watch->followNext();
-  else if (code == SDLK_f)
-    watch->followLeader();
-}
-
 }  // namespace
+
+void Screen::apply(const Command& c, engine::Runtime& rt) {
+  engine::watch::RaceWatch* watch = engine::watch::RaceWatch::current();
+  switch (c.kind) {
+    case Command::Kind::UiKey: rt.key(c.key); break;
+    case Command::Kind::ToggleFullscreen: setFullscreen(!fullscreen_); break;
+    case Command::Kind::ToggleNameTags: nameTags_ = !nameTags_; break;
+    case Command::Kind::FollowPlace:
+      if (watch) watch->followPlace(c.place);
+      break;
+    case Command::Kind::FollowNext:
+      if (watch) watch->followNext();
+      break;
+    case Command::Kind::FollowLeader:
+      if (watch) watch->followLeader();
+      break;
+  }
+}
+
+void Screen::setFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(context_->window(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    fullscreen_ = on;
+  else
+    engine::writeStderrLine(platform::LogLevel::Warning, std::string("fullscreen: ") + SDL_GetError());
+}
 
 // Mouse and touch come in window coordinates; the user interface is laid out in drawable
 // pixels, which differ on a high-density screen.
@@ -174,6 +183,7 @@ bool Screen::readEvents(engine::Runtime& rt) {
   const float sx = float(drawW) / float(std::max(windowW, 1)), sy = float(drawH) / float(std::max(windowH, 1));
   constexpr int kMouse = 0;
   auto pointer = [&rt](PointerAction a, int id, float x, float y) { rt.pointer({a, id, x, y}); };
+  const CommandSink commands = [this, &rt](const Command& c) { apply(c, rt); };
   bool go = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -191,6 +201,7 @@ bool Screen::readEvents(engine::Runtime& rt) {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer(PointerAction::Leave, kMouse, 0, 0);
+        if (presence_.read(e.window)) holdGame(rt, presence_.held());
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
@@ -205,14 +216,10 @@ bool Screen::readEvents(engine::Runtime& rt) {
         }
         break;
       }
-      case SDL_KEYDOWN: {
-        Key key;
-        if (e.key.keysym.sym == SDLK_n && !e.key.repeat) nameTags_ = !nameTags_;
-        if (!e.key.repeat) followKey(e.key.keysym.sym);
-        if (keyOf(e.key.keysym.sym, key)) rt.key({key, (e.key.keysym.mod & KMOD_SHIFT) != 0});
+      case SDL_KEYDOWN: readKey(e.key, commands); break;
+      default:
+        if (gamepads_) gamepads_->read(e, commands);
         break;
-      }
-      default: break;
     }
   }
   return go;

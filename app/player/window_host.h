@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop_events.h"
 #include "engine/render/context.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
@@ -69,12 +70,17 @@ class Screen {
   friend std::unique_ptr<Screen> openScreen(const Options&, const std::filesystem::path&, std::string&);
   explicit Screen(ScreenSettings settings) : settings_(std::move(settings)) {}
   bool readEvents(engine::Runtime& rt);
+  void apply(const Command& c, engine::Runtime& rt);
+  void setFullscreen(bool on);
 
   ScreenSettings settings_;
   std::unique_ptr<engine::render::GlContext> context_;
   std::unique_ptr<engine::render::Renderer> renderer_;
   engine::DrawList list_;
   bool nameTags_ = true;  // N toggles the racers' names over their marbles
+  bool fullscreen_ = false;
+  std::unique_ptr<Gamepads> gamepads_;  // null: headless, or SDL has no game controllers
+  WindowPresence presence_;
   std::vector<std::string> failures_;
   std::uint64_t lastTick_ = 0;  // SDL performance counter at the previous frame; 0: none yet
 };
