@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/host/log_sink.h"
@@ -139,6 +140,7 @@ bool Screen::afterFrame(engine::Runtime& rt) {
   context_->drawableSize(width, height);
   renderer_->present(width, height);
   context_->swap();
+  pace();
   rt.setWindowSize(width, height);
   return readEvents(rt) && !rt.quitRequested();
 }
@@ -165,6 +167,26 @@ void Screen::apply(const Command& c, engine::Runtime& rt) {
       if (watch) watch->followLeader();
       break;
   }
+}
+
+void Screen::pace() {
+  if (!pacer_) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(context_->window());
+    pacer_.emplace(context_->vsync(),
+                   display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
+  }
+  const double frequency = double(SDL_GetPerformanceFrequency());
+  const double busy = shownTick_ ? double(SDL_GetPerformanceCounter() - shownTick_) / frequency : pacer_->period();
+  const double pause = pacer_->pauseAfter(busy);
+  if (pacer_->capped() && !capNoted_) {
+    capNoted_ = true;
+    engine::writeStderrLine(
+        platform::LogLevel::Info,
+        pacer_->why() + ": frames capped at " + std::to_string(int(std::lround(1 / pacer_->period()))) + " per second");
+  }
+  if (pause > 0) SDL_Delay(Uint32(pause * 1000));
+  shownTick_ = SDL_GetPerformanceCounter();
 }
 
 void Screen::setFullscreen(bool on) {

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "desktop_events.h"
+#include "frame_pacer.h"
 #include "engine/render/context.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
@@ -72,6 +74,7 @@ class Screen {
   bool readEvents(engine::Runtime& rt);
   void apply(const Command& c, engine::Runtime& rt);
   void setFullscreen(bool on);
+  void pace();  // after a frame is shown
 
   ScreenSettings settings_;
   std::unique_ptr<engine::render::GlContext> context_;
@@ -81,6 +84,9 @@ class Screen {
   bool fullscreen_ = false;
   std::unique_ptr<Gamepads> gamepads_;  // null: headless, or SDL has no game controllers
   WindowPresence presence_;
+  std::optional<FramePacer> pacer_;  // made at the first frame shown
+  std::uint64_t shownTick_ = 0;      // SDL performance counter when the last frame was shown
+  bool capNoted_ = false;
   std::vector<std::string> failures_;
   std::uint64_t lastTick_ = 0;  // SDL performance counter at the previous frame; 0: none yet
 };

@@ -74,7 +74,7 @@ std::unique_ptr<GlContext> GlContext::create(const ContextSettings& s, std::stri
   if (version.rfind("OpenGL ES ", 0) != 0 || version.size() < 11 || version[10] < '3')
     return fail("the context is '" + version + "', not OpenGL ES 3");
   c->description_ = version + " (" + glText(GL_RENDERER) + ")";
-  if (!s.offscreen && s.vsync) SDL_GL_SetSwapInterval(1);
+  if (!s.offscreen && s.vsync) c->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
   return c;
 }
 

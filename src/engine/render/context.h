@@ -34,6 +34,9 @@ class GlContext {
   void drawableSize(int& width, int& height) const;  // pixels
   void swap();
   const std::string& description() const { return description_; }  // GL version and renderer
+  // A window's swaps wait for the display's refresh, as far as SDL knows: the driver may still
+  // ignore it.
+  bool vsync() const { return vsync_; }
 
  private:
   GlContext() = default;
@@ -41,6 +44,7 @@ class GlContext {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   bool videoStarted_ = false;
+  bool vsync_ = false;
   std::string description_;
 };
 
