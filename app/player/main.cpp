@@ -231,6 +231,8 @@ int play(const player::Options& o, player::Screen* screen) {
   engine::Runtime rt(std::move(ro));
   const bool windowed = screen && screen->windowed();
   if (!windowed) rt.setWindowSize(opts.width, opts.height);  // a window sets its own each frame
+  if (windowed)
+    screen->keepSettings(rt, opts.width != player::Options{}.width || opts.height != player::Options{}.height);
   const player::RunSound sound(rt, !windowed, {o.sound, o.mute});
   engine::watch::RaceWatch watch(rt, marbles::watchOptions(opts.seed, opts.autoplay));
   if (!rt.start(opts.scene)) return kFailed;

@@ -155,8 +155,14 @@ void Screen::apply(const Command& c, engine::Runtime& rt) {
   engine::watch::RaceWatch* watch = engine::watch::RaceWatch::current();
   switch (c.kind) {
     case Command::Kind::UiKey: rt.key(c.key); break;
-    case Command::Kind::ToggleFullscreen: setFullscreen(!fullscreen_); break;
-    case Command::Kind::ToggleNameTags: nameTags_ = !nameTags_; break;
+    case Command::Kind::ToggleFullscreen:
+      setFullscreen(!fullscreen_);
+      saveSettings(true);
+      break;
+    case Command::Kind::ToggleNameTags:
+      nameTags_ = !nameTags_;
+      saveSettings(false);
+      break;
     case Command::Kind::FollowPlace:
       if (watch) watch->followPlace(c.place);
       break;
@@ -187,6 +193,34 @@ void Screen::pace() {
   }
   if (pause > 0) SDL_Delay(Uint32(pause * 1000));
   shownTick_ = SDL_GetPerformanceCounter();
+}
+
+void Screen::keepSettings(engine::Runtime& rt, bool sizeGiven) {
+  if (!settings_.window || kept_) return;
+  kept_ = std::make_unique<engine::WindowSettings>(rt);
+  const engine::WindowPlacement& p = kept_->placement();
+  SDL_Window* w = context_->window();
+  if (p.size && !sizeGiven) SDL_SetWindowSize(w, p.size->first, p.size->second);
+  if (p.position) SDL_SetWindowPosition(w, p.position->first, p.position->second);
+  if (p.fullscreen && !settings_.fullscreen) setFullscreen(true);
+  nameTags_ = p.nameTags;
+}
+
+// What the window is now; a fullscreen window keeps the size and place it had before. Fullscreen
+// itself is saved only as the player switches it, not as --fullscreen gave it.
+void Screen::saveSettings(bool withFullscreen) {
+  if (!kept_) return;
+  engine::WindowPlacement p = kept_->placement();
+  if (!fullscreen_) {
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(context_->window(), &x, &y);
+    SDL_GetWindowSize(context_->window(), &w, &h);
+    p.size = {{w, h}};
+    p.position = {{x, y}};
+  }
+  if (withFullscreen) p.fullscreen = fullscreen_;
+  p.nameTags = nameTags_;
+  kept_->save(p);
 }
 
 void Screen::setFullscreen(bool on) {
@@ -224,6 +258,8 @@ bool Screen::readEvents(engine::Runtime& rt) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer(PointerAction::Leave, kMouse, 0, 0);
         if (presence_.read(e.window)) holdGame(rt, presence_.held());
+        if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          saveSettings(false);
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:

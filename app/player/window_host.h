@@ -14,6 +14,7 @@
 
 #include "desktop_events.h"
 #include "frame_pacer.h"
+#include "engine/host/window_settings.h"
 #include "engine/render/context.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
@@ -52,6 +53,10 @@ class Screen {
   Screen& operator=(const Screen&) = delete;
 
   bool windowed() const { return settings_.window; }
+  // A window takes the settings saved by an earlier launch (its size, position, fullscreen and
+  // the racers' names; a size or fullscreen the command line gave wins) and saves them as the
+  // player changes them. Once, when the runtime and its store are there.
+  void keepSettings(engine::Runtime& rt, bool sizeGiven);
   // Real seconds since the previous call, at most kHitchSeconds so that a stall is not caught
   // up; the first call gives a 60th of a second.
   double frameSeconds();
@@ -87,6 +92,8 @@ class Screen {
   std::optional<FramePacer> pacer_;  // made at the first frame shown
   std::uint64_t shownTick_ = 0;      // SDL performance counter when the last frame was shown
   bool capNoted_ = false;
+  std::unique_ptr<engine::WindowSettings> kept_;  // null: not windowed, or not yet
+  void saveSettings(bool withFullscreen);
   std::vector<std::string> failures_;
   std::uint64_t lastTick_ = 0;  // SDL performance counter at the previous frame; 0: none yet
 };
