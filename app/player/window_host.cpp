@@ -98,6 +98,7 @@ std::unique_ptr<Screen> Screen::open(const ScreenSettings& settings, std::string
 }
 
 Screen::~Screen() {
+  if (engine::DisplayControls::current() == this) engine::DisplayControls::install(nullptr);
   if (!gamepads_) return;
   gamepads_.reset();
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -155,14 +156,8 @@ void Screen::apply(const Command& c, engine::Runtime& rt) {
   engine::watch::RaceWatch* watch = engine::watch::RaceWatch::current();
   switch (c.kind) {
     case Command::Kind::UiKey: rt.key(c.key); break;
-    case Command::Kind::ToggleFullscreen:
-      setFullscreen(!fullscreen_);
-      saveSettings(true);
-      break;
-    case Command::Kind::ToggleNameTags:
-      nameTags_ = !nameTags_;
-      saveSettings(false);
-      break;
+    case Command::Kind::ToggleFullscreen: setFullscreen(!fullscreen_); break;
+    case Command::Kind::ToggleNameTags: setNameTags(!nameTags_); break;
     case Command::Kind::FollowPlace:
       if (watch) watch->followPlace(c.place);
       break;
@@ -202,8 +197,9 @@ void Screen::keepSettings(engine::Runtime& rt, bool sizeGiven) {
   SDL_Window* w = context_->window();
   if (p.size && !sizeGiven) SDL_SetWindowSize(w, p.size->first, p.size->second);
   if (p.position) SDL_SetWindowPosition(w, p.position->first, p.position->second);
-  if (p.fullscreen && !settings_.fullscreen) setFullscreen(true);
+  if (p.fullscreen && !settings_.fullscreen) switchFullscreen(true);
   nameTags_ = p.nameTags;
+  engine::DisplayControls::install(this);
 }
 
 // What the window is now; a fullscreen window keeps the size and place it had before. Fullscreen
@@ -224,6 +220,16 @@ void Screen::saveSettings(bool withFullscreen) {
 }
 
 void Screen::setFullscreen(bool on) {
+  switchFullscreen(on);
+  saveSettings(true);
+}
+
+void Screen::setNameTags(bool on) {
+  nameTags_ = on;
+  saveSettings(false);
+}
+
+void Screen::switchFullscreen(bool on) {
   if (SDL_SetWindowFullscreen(context_->window(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
     fullscreen_ = on;
   else

@@ -14,6 +14,7 @@
 
 #include "desktop_events.h"
 #include "frame_pacer.h"
+#include "engine/host/display_controls.h"
 #include "engine/host/window_settings.h"
 #include "engine/render/context.h"
 #include "engine/render/renderer.h"
@@ -43,12 +44,12 @@ bool displayAvailable();
 // (its images/ and fonts/), empty when there is none.
 std::unique_ptr<class Screen> openScreen(const Options& o, const std::filesystem::path& dataDir, std::string& error);
 
-class Screen {
+class Screen final : public engine::DisplayControls {
  public:
   // Opens the window or the offscreen context and the renderer. Null, with the reason in
   // error, when there is no OpenGL ES 3.0 context to be had.
   static std::unique_ptr<Screen> open(const ScreenSettings& settings, std::string& error);
-  ~Screen();
+  ~Screen() override;
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 
@@ -68,6 +69,11 @@ class Screen {
   // stderr: a player who started the game from a desktop menu has no terminal. Returns when the
   // player closes the box; nothing when text is empty.
   void showErrors(const std::string& text) const;
+  // The settings screen's controls (a window's only): switched and saved as by F11 and N.
+  bool fullscreen() const override { return fullscreen_; }
+  void setFullscreen(bool on) override;
+  bool nameTags() const override { return nameTags_; }
+  void setNameTags(bool on) override;
   // Screenshots that could not be written, as messages; the run fails with them.
   const std::vector<std::string>& failures() const { return failures_; }
 
@@ -78,7 +84,7 @@ class Screen {
   explicit Screen(ScreenSettings settings) : settings_(std::move(settings)) {}
   bool readEvents(engine::Runtime& rt);
   void apply(const Command& c, engine::Runtime& rt);
-  void setFullscreen(bool on);
+  void switchFullscreen(bool on);
   void pace();  // after a frame is shown
 
   ScreenSettings settings_;
