@@ -146,12 +146,6 @@ bool Screen::afterFrame(engine::Runtime& rt) {
   return readEvents(rt) && !rt.quitRequested();
 }
 
-namespace {
-
-using engine::ui::PointerAction;
-
-}  // namespace
-
 void Screen::apply(const Command& c, engine::Runtime& rt) {
   engine::watch::RaceWatch* watch = engine::watch::RaceWatch::current();
   switch (c.kind) {
@@ -179,7 +173,9 @@ void Screen::pace() {
   }
   const double frequency = double(SDL_GetPerformanceFrequency());
   const double busy = shownTick_ ? double(SDL_GetPerformanceCounter() - shownTick_) / frequency : pacer_->period();
-  const double pause = pacer_->pauseAfter(busy);
+  double pause = pacer_->pauseAfter(busy);
+  // A minimised window's swaps may not wait for the display: held, no more than its rate.
+  if (presence_.held()) pause = std::max(pause, pacer_->period() - busy);
   if (pacer_->capped() && !capNoted_) {
     capNoted_ = true;
     engine::writeStderrLine(
@@ -244,6 +240,7 @@ bool Screen::readEvents(engine::Runtime& rt) {
   context_->drawableSize(drawW, drawH);
   const float sx = float(drawW) / float(std::max(windowW, 1)), sy = float(drawH) / float(std::max(windowH, 1));
   constexpr int kMouse = 0;
+  using engine::ui::PointerAction;
   auto pointer = [&rt](PointerAction a, int id, float x, float y) { rt.pointer({a, id, x, y}); };
   const CommandSink commands = [this, &rt](const Command& c) { apply(c, rt); };
   bool go = true;
