@@ -250,10 +250,14 @@ TEST_F(PlayerTest, AStaleDisplayPlaysHeadlessAndSaysWhy) {
   while (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) ++n;
   const std::string display = "DISPLAY=:" + std::to_string(n);
   const std::string runtimeDir = "XDG_RUNTIME_DIR=" + dir.path().string();
-  const std::vector<std::vector<std::string>> envs = {{display},
-                                                      {display, "WAYLAND_DISPLAY=marbles-no-such-display", runtimeDir}};
+  // SDL's video start-up talks to D-Bus, whose library keeps a buffer the leak checker of a
+  // sanitizer build reports (read only there).
+  std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\n";
+  const std::string suppressions = "LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string();
+  const std::vector<std::vector<std::string>> envs = {
+      {display, suppressions}, {display, "WAYLAND_DISPLAY=marbles-no-such-display", runtimeDir, suppressions}};
   for (const std::vector<std::string>& env : envs) {
-    SCOPED_TRACE(env.size() == 1 ? "X11 only" : "X11 and Wayland");
+    SCOPED_TRACE(env.size() == 2 ? "X11 only" : "X11 and Wayland");
     const Result r = playertest::runPlayer(dir.path(), {"--seed", "9"}, playertest::kPlayer, env, 60);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr("tournament complete"));

@@ -11,14 +11,21 @@ namespace engine::render {
 std::filesystem::path systemFontFile(std::string_view family, std::string& error) {
   error.clear();
   const std::string name(family);
+  // A configuration of our own, freed after the one look-up, rather than fontconfig's
+  // process-wide one, which it never frees.
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) {
+    error = "fontconfig cannot read its configuration";
+    return {};
+  }
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = FcFontMatch(config, pattern, &result);
   FcPatternDestroy(pattern);
   std::filesystem::path file;
   FcChar8* matchedFamily = nullptr;
@@ -33,6 +40,7 @@ std::filesystem::path systemFontFile(std::string_view family, std::string& error
     file = reinterpret_cast<const char*>(matchedFile);
   }
   if (match) FcPatternDestroy(match);
+  FcConfigDestroy(config);
   return file;
 }
 
