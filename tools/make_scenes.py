@@ -931,6 +931,7 @@ def menu_scene():
 #   back     its Button is the control that Esc (a phone's Back key) presses
 #   text     Label fields: how its text is drawn (size in reference pixels, colour, alignment)
 
+VOLUMES = ["25", "50", "75", "100"]  # the settings screen's volume choices, in percent
 PANEL = "#0f172ae6"
 LINE_BACKING = "#0f172acc"  # a little lighter than a panel: a line of text over the scene
 LIGHT_LINE_BACKING = "#ffffffb3"  # behind dark text over the standings' stripes
@@ -978,7 +979,17 @@ MENU_SCREEN = {
     "Canvas/prompt/continue": button_at((0.5, 0.5), (400, 110), (-220, 250)),
     "Canvas/prompt/leave": button_at((0.5, 0.5), (400, 110), (220, 250)),
     "Canvas/fps": {"layout": pin((0, 0), (200, 40), (20, 20)), "text": SMALL},
-    "Canvas/sound": button_at((1, 0), (260, 90), (-40, 40)),
+    "Canvas/options": button_at((1, 0), (260, 90), (-40, 40)),
+    # The settings shade the whole menu, as the prompt does, in one column at its centre.
+    "Canvas/settings": {"image": SHADE},
+    "Canvas/settings/title": {"layout": pin((0.5, 0.5), (600, 110), (0, -380)), "text": {"size": 80}},
+    "Canvas/settings/sound": button_at((0.5, 0.5), (440, 90), (0, -250)),
+    "Canvas/settings/volume": {"layout": pin((0.5, 0.5), (600, 70), (0, -150)), "text": NOTE},
+    **{f"Canvas/settings/volume{v}": button_at((0.5, 0.5), (190, 90), (-315 + 210 * i, -60))
+       for i, v in enumerate(VOLUMES)},
+    "Canvas/settings/fullscreen": button_at((0.5, 0.5), (440, 90), (0, 60)),
+    "Canvas/settings/names": button_at((0.5, 0.5), (440, 90), (0, 170)),
+    "Canvas/settings/back": button_at((0.5, 0.5), (440, 90), (0, 300), back=True),
     "AdTest": {"canvas": {}, "layout": pin((0, 1), (440, 350), (40, -200)), "image": PANEL},
     "AdTest/status": {"layout": pin((0, 0), (40, 40), (20, 20))},
     "AdTest/interstitial": button_at((0.5, 0), (400, 80), (0, 70)),
@@ -1128,17 +1139,36 @@ def sound(clip, on, **fields):
     return comp("Sound", clip=clip, on=on, **fields)
 
 
+def add_settings(menu):
+    """The Menu's settings screen: a control at the top right opens a panel over the whole menu
+    with the sound (on or off, and its volume), fullscreen and the racers' names; Back (or Esc)
+    closes it. The engine keeps each setting across launches; fullscreen and the names need a
+    window, and headless their toggles change nothing."""
+    canvas = next(o for o in menu if o["name"] == "Canvas")
+    panel = "Canvas/settings"
+    canvas["children"].append(control("options", [call(panel, "Visibility", "Show")], text="Settings"))
+    sound_settings = comp("SoundSettings", label=f"{panel}/sound", volumeLabel=f"{panel}/volume")
+    display = comp("DisplaySettings", fullscreenLabel=f"{panel}/fullscreen", namesLabel=f"{panel}/names")
+    canvas["children"].append(obj("settings", active=False, components=[comp("Visibility"), sound_settings, display],
+                                  children=[
+        label("title", "Settings"),
+        control("sound", [call(panel, "SoundSettings", "ToggleMute")], text="Sound: on"),
+        label("volume", "Volume: 100%"),
+        *[control(f"volume{v}", [call(panel, "SoundSettings", "SetVolume", v)], text=f"{v}%") for v in VOLUMES],
+        control("fullscreen", [call(panel, "DisplaySettings", "ToggleFullscreen")], text="Fullscreen: off"),
+        control("names", [call(panel, "DisplaySettings", "ToggleNames")], text="Names: on"),
+        control("back", [call(panel, "Visibility", "Hide")], text="Back"),
+    ]))
+
+
 def add_sounds(all_scenes):
     """What the game sounds like, added to the finished scenes: a click on every button, a beep
     as the start gate comes up and a long one as it opens, a click whenever a marble hits
     something (the engine varies it with the hit), a quiet chime as each racer finishes, a
     fanfare for the winner and a flourish for the other podium places, a pop for every confetti
-    burst, and a music loop on the Menu and the standings. The Menu gets a control that mutes
-    and unmutes."""
-    menu = all_scenes["Menu"]["objects"]
-    canvas = next(o for o in menu if o["name"] == "Canvas")
-    canvas["children"].append(control("sound", [call("Canvas/sound", "SoundSettings", "ToggleMute")], text="Sound: on",
-                                      extra=[comp("SoundSettings", label="Canvas/sound")]))
+    burst, and a music loop on the Menu and the standings. The Menu gets its settings screen
+    first, so that its controls click too."""
+    add_settings(all_scenes["Menu"]["objects"])
     starts_gate = {"start"}  # the track scenes' start control
     pops = {"poradi/confet"} | {f"confetti/burst{i}" for i in range(1, 7)}
     # Each place's marker comes up as that place is decided.

@@ -26,6 +26,7 @@
 #include "engine/watch/odds.h"
 #include "engine/watch/odds_chart.h"
 #include "engine/watch/race_watch.h"
+#include "kept_errors.h"
 #include "missed_presses.h"
 #include "odds_run.h"
 #include "interrupt.h"
@@ -49,7 +50,13 @@ using platform::LogLevel;
 
 constexpr int kFailed = 1;
 
-void say(LogLevel level, const std::string& text) { engine::writeStderrLine(level, text); }
+// A window run that fails shows these in a message box as well.
+player::KeptErrors keptErrors;
+
+void say(LogLevel level, const std::string& text) {
+  engine::writeStderrLine(level, text);
+  keptErrors.onLog(level, text);
+}
 
 // Every scene of the catalogue: its errors, and its unset references as warnings.
 int checkScenes(engine::Runtime& rt) {
@@ -199,23 +206,11 @@ int odds(const player::Options& o) {
   return done;
 }
 
-int run(const player::Options& o, const std::filesystem::path& imagesDir) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(o.scenesDir, ec)) {
-    say(LogLevel::Error, "scenes directory '" + o.scenesDir + "' not found");
-    return kFailed;
-  }
-  if (o.odds > 0) return odds(o);
+// The run's scenes, on the screen openScreen gave (none: headless).
+int play(const player::Options& o, player::Screen* screen) {
   platform::Registry registry;
   marbles::registerGame(registry);
-
   player::Options opts = o;
-  std::string screenError;
-  const std::unique_ptr<player::Screen> screen = player::openScreen(o, imagesDir, screenError);
-  if (!screenError.empty()) {
-    say(LogLevel::Error, screenError);
-    return kFailed;
-  }
   // In a window nothing plays by itself unless asked: the menu waits for the player.
   const bool waits = screen && screen->windowed() && opts.autoplay && !opts.autoplayGiven;
   if (waits) opts.autoplay = false;
@@ -234,6 +229,7 @@ int run(const player::Options& o, const std::filesystem::path& imagesDir) {
   player::MissedPresses missed;
   ro.log = [&missed](LogLevel level, std::string_view text) {
     engine::writeStderrLine(level, text);
+    keptErrors.onLog(level, text);
     missed.onLog(level, text);
   };
   if (o.check) {
@@ -250,20 +246,22 @@ int run(const player::Options& o, const std::filesystem::path& imagesDir) {
   engine::Runtime rt(std::move(ro));
   const bool windowed = screen && screen->windowed();
   if (!windowed) rt.setWindowSize(opts.width, opts.height);  // a window sets its own each frame
+  if (windowed)
+    screen->keepSettings(rt, opts.width != player::Options{}.width || opts.height != player::Options{}.height);
   const player::RunSound sound(rt, !windowed, {o.sound, o.mute});
   engine::watch::RaceWatch watch(rt, marbles::watchOptions(opts.seed, opts.autoplay));
   if (!rt.start(opts.scene)) return kFailed;
-  if (opts.autoplay) return autoplay(rt, watch, opts, screen.get());
+  if (opts.autoplay) return autoplay(rt, watch, opts, screen);
   if (waits) {
     std::optional<player::AutoplayReport> report;
     if (o.report) report.emplace(std::cout, &watch);
     if (report) report->observe(rt);
-    while (step(rt, screen.get())) {
+    while (step(rt, screen)) {
       if (!report) continue;
       report->observe(rt);
       std::cout.flush();
     }
-    return screenshotsFailed(rt, screen.get(), opts) ? kFailed : 0;
+    return screenshotsFailed(rt, screen, opts) ? kFailed : 0;
   }
   player::OrderPrinter order(o.orderEvery, std::cout);
 
@@ -276,7 +274,7 @@ int run(const player::Options& o, const std::filesystem::path& imagesDir) {
     for (const std::string& control : now) rt.press(control);
     player::tapsBefore(rt, o.taps, f);
     missed.beginFrame(f, std::move(now));
-    const bool go = step(rt, screen.get());
+    const bool go = step(rt, screen);
     order.afterFrame(watch);
     if (!go) break;
   }
@@ -284,8 +282,31 @@ int run(const player::Options& o, const std::filesystem::path& imagesDir) {
   if (o.dumpStore) dumpStore(rt.saveStore());
   for (const player::Press& p : missed.missed())
     say(LogLevel::Error, "press " + p.control + "@" + std::to_string(p.frame) + " found no active control");
-  const bool shotsFailed = screenshotsFailed(rt, screen.get(), opts);
+  const bool shotsFailed = screenshotsFailed(rt, screen, opts);
   return missed.missed().empty() && !shotsFailed ? 0 : kFailed;
+}
+
+int run(const player::Options& o, const std::filesystem::path& dataDir) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(o.scenesDir, ec)) {
+    say(LogLevel::Error, "scenes directory '" + o.scenesDir + "' not found");
+    return kFailed;
+  }
+  if (o.odds > 0) return odds(o);
+  std::string screenError;
+  const std::unique_ptr<player::Screen> screen = player::openScreen(o, dataDir, screenError);
+  if (!screenError.empty()) {
+    say(LogLevel::Error, screenError);
+    return kFailed;
+  }
+  int code = kFailed;
+  try {
+    code = play(o, screen.get());
+  } catch (const std::exception& e) {
+    say(LogLevel::Error, e.what());
+  }
+  if (code != 0 && screen && screen->windowed()) screen->showErrors(keptErrors.text());
+  return code;
 }
 
 }  // namespace
@@ -312,7 +333,7 @@ int main(int argc, char** argv) {
     options.scenesDir = (data.path / "scenes").string();
   }
   try {
-    return run(options, data.path.empty() ? std::filesystem::path() : data.path / "images");
+    return run(options, data.path);
   } catch (const std::exception& e) {
     say(LogLevel::Error, e.what());
     return kFailed;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "browser_frame.h"
@@ -10,17 +11,26 @@
 #include "engine/render/screenshot.h"
 #include "engine/ui/input.h"
 #include "engine/watch/race_watch.h"
+#include "window_icon.h"
 
 namespace player {
 
-bool displayAvailable() {
-  if (inBrowserPage()) return true;
+namespace {
+
+// "DISPLAY=:0", or both displays the environment names, for the line that says why there is no
+// window on them.
+std::string namedDisplays() {
+  std::string named;
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-    if (const char* v = std::getenv(name); v && *v) return true;
-  return false;
+    if (const char* v = std::getenv(name); v && *v) named += (named.empty() ? "" : " ") + std::string(name) + "=" + v;
+  return named;
 }
 
-std::unique_ptr<Screen> openScreen(const Options& o, const std::filesystem::path& imagesDir, std::string& error) {
+}  // namespace
+
+bool displayAvailable() { return inBrowserPage() || !namedDisplays().empty(); }
+
+std::unique_ptr<Screen> openScreen(const Options& o, const std::filesystem::path& dataDir, std::string& error) {
   error.clear();
   ScreenSettings s;
   s.width = o.width;
@@ -29,9 +39,18 @@ std::unique_ptr<Screen> openScreen(const Options& o, const std::filesystem::path
   s.debugDraw = o.debugDraw;
   s.samples = o.msaa;
   s.screenshots = o.screenshots;
-  s.imagesDir = imagesDir;
+  s.imagesDir = dataDir.empty() ? dataDir : dataDir / "images";
+  // A font shipped with the game's data wins over the system's.
+  std::error_code ec;
+  if (const auto font = dataDir / "fonts" / "DejaVuSans.ttf";
+      !dataDir.empty() && std::filesystem::is_regular_file(font, ec))
+    s.fontFile = font;
   if (!o.check && !o.headless && displayAvailable()) {
     s.window = true;
+    // With no Wayland display named, SDL would still try one first, and libwayland prints its
+    // own complaint when it finds none.
+    if (const char* w = std::getenv("WAYLAND_DISPLAY"); !inBrowserPage() && (!w || !*w))
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     std::string why;
     if (auto screen = Screen::open(s, why)) {
       engine::writeStderrLine(platform::LogLevel::Info, "window " + std::to_string(s.width) + "x" +
@@ -39,7 +58,8 @@ std::unique_ptr<Screen> openScreen(const Options& o, const std::filesystem::path
                                                             screen->context_->description());
       return screen;
     }
-    engine::writeStderrLine(platform::LogLevel::Warning, "no window (" + why + "); running headless");
+    engine::writeStderrLine(platform::LogLevel::Warning,
+                            "no window on " + namedDisplays() + ": " + why + "; running headless");
     s.window = false;
   }
   if (o.screenshots.empty()) return nullptr;
@@ -71,10 +91,19 @@ std::unique_ptr<Screen> Screen::open(const ScreenSettings& settings, std::string
   c.width = settings.width;
   c.height = settings.height;
   c.fullscreen = settings.fullscreen;
+  c.iconPng = windowIconPng();
   s->context_ = engine::render::GlContext::create(c, error);
   if (!s->context_) return nullptr;
+  if (settings.window) {
+    s->fullscreen_ = settings.fullscreen;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+      s->gamepads_ = std::make_unique<Gamepads>();
+    else
+      engine::writeStderrLine(platform::LogLevel::Info, std::string("no gamepads: ") + SDL_GetError());
+  }
   engine::render::RenderSettings r;
   r.imagesDir = settings.imagesDir;
+  r.fontFile = settings.fontFile;
   r.samples = settings.samples < 0 ? engine::render::kAutoSamples : settings.samples;
   r.errors = [](const std::string& e) { engine::writeStderrLine(platform::LogLevel::Error, e); };
   try {
@@ -86,7 +115,18 @@ std::unique_ptr<Screen> Screen::open(const ScreenSettings& settings, std::string
   return s;
 }
 
-Screen::~Screen() = default;
+Screen::~Screen() {
+  if (engine::DisplayControls::current() == this) engine::DisplayControls::install(nullptr);
+  if (!gamepads_) return;
+  gamepads_.reset();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void Screen::showErrors(const std::string& text) const {
+  if (text.empty() || !settings_.window) return;
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Marbles", text.c_str(), context_->window()) != 0)
+    engine::writeStderrLine(platform::LogLevel::Warning, std::string("no message box: ") + SDL_GetError());
+}
 
 double Screen::frameSeconds() {
   const std::uint64_t now = SDL_GetPerformanceCounter();
@@ -119,44 +159,96 @@ bool Screen::afterFrame(engine::Runtime& rt) {
   context_->drawableSize(width, height);
   renderer_->present(width, height);
   context_->swap();
+  pace();
   rt.setWindowSize(width, height);
   return readEvents(rt) && !rt.quitRequested();
 }
 
-namespace {
-
-using engine::ui::Key;
-using engine::ui::PointerAction;
-
-bool keyOf(SDL_Keycode code, Key& key) {
-  static constexpr std::pair<SDL_Keycode, Key> keys[] = {
-      {SDLK_TAB, Key::Tab},       {SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right},    {SDLK_UP, Key::Up},
-      {SDLK_DOWN, Key::Down},     {SDLK_RETURN, Key::Enter},  {SDLK_KP_ENTER, Key::Enter}, {SDLK_SPACE, Key::Space},
-      {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}};  // a phone's Back key
-  for (auto [c, k] : keys)
-    if (c == code) {
-      key = k;
-      return true;
-    }
-  return false;
-}
-
-// During a race: 1 to 9 follow the racer in that place (1, the leader: the leader camera), Tab
-// the next one, F the leader camera again. True when the key was taken: a Tab that follows
-// leaves the focus where it is, so that Enter never presses a control the player did not choose.
-bool followKey(SDL_Keycode code) {
+void Screen::apply(const Command& c, engine::Runtime& rt) {
   engine::watch::RaceWatch* watch = engine::watch::RaceWatch::current();
-  if (!watch) return false;
-  if (code >= SDLK_1 && code <= SDLK_9)
-    watch->followPlace(int(code - SDLK_0));
-  else if (code == SDLK_TAB)
-    return watch->started() && watch->followNext();
-  else if (code == SDLK_f)
-    watch->followLeader();
-  return false;
+  switch (c.kind) {
+    case Command::Kind::UiKey: rt.key(c.key); break;
+    case Command::Kind::ToggleFullscreen: setFullscreen(!fullscreen_); break;
+    case Command::Kind::ToggleNameTags: setNameTags(!nameTags_); break;
+    case Command::Kind::FollowPlace:
+      if (watch) watch->followPlace(c.place);
+      break;
+    case Command::Kind::FollowNext:
+      if (watch) watch->followNext();
+      break;
+    case Command::Kind::FollowLeader:
+      if (watch) watch->followLeader();
+      break;
+  }
 }
 
-}  // namespace
+void Screen::pace() {
+  if (!pacer_) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(context_->window());
+    pacer_.emplace(context_->vsync(),
+                   display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
+  }
+  const double frequency = double(SDL_GetPerformanceFrequency());
+  const double busy = shownTick_ ? double(SDL_GetPerformanceCounter() - shownTick_) / frequency : pacer_->period();
+  double pause = pacer_->pauseAfter(busy);
+  // A minimised window's swaps may not wait for the display: held, no more than its rate.
+  if (presence_.held()) pause = std::max(pause, pacer_->period() - busy);
+  if (pacer_->capped() && !capNoted_) {
+    capNoted_ = true;
+    engine::writeStderrLine(
+        platform::LogLevel::Info,
+        pacer_->why() + ": frames capped at " + std::to_string(int(std::lround(1 / pacer_->period()))) + " per second");
+  }
+  if (pause > 0) SDL_Delay(Uint32(pause * 1000));
+  shownTick_ = SDL_GetPerformanceCounter();
+}
+
+void Screen::keepSettings(engine::Runtime& rt, bool sizeGiven) {
+  if (!settings_.window || kept_) return;
+  kept_ = std::make_unique<engine::WindowSettings>(rt);
+  const engine::WindowPlacement& p = kept_->placement();
+  SDL_Window* w = context_->window();
+  if (p.size && !sizeGiven) SDL_SetWindowSize(w, p.size->first, p.size->second);
+  if (p.position) SDL_SetWindowPosition(w, p.position->first, p.position->second);
+  if (p.fullscreen && !settings_.fullscreen) switchFullscreen(true);
+  nameTags_ = p.nameTags;
+  engine::DisplayControls::install(this);
+}
+
+// What the window is now; a fullscreen window keeps the size and place it had before. Fullscreen
+// itself is saved only as the player switches it, not as --fullscreen gave it.
+void Screen::saveSettings(bool withFullscreen) {
+  if (!kept_) return;
+  engine::WindowPlacement p = kept_->placement();
+  if (!fullscreen_) {
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(context_->window(), &x, &y);
+    SDL_GetWindowSize(context_->window(), &w, &h);
+    p.size = {{w, h}};
+    p.position = {{x, y}};
+  }
+  if (withFullscreen) p.fullscreen = fullscreen_;
+  p.nameTags = nameTags_;
+  kept_->save(p);
+}
+
+void Screen::setFullscreen(bool on) {
+  switchFullscreen(on);
+  saveSettings(true);
+}
+
+void Screen::setNameTags(bool on) {
+  nameTags_ = on;
+  saveSettings(false);
+}
+
+void Screen::switchFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(context_->window(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    fullscreen_ = on;
+  else
+    engine::writeStderrLine(platform::LogLevel::Warning, std::string("fullscreen: ") + SDL_GetError());
+}
 
 // Mouse and touch come in window coordinates; the user interface is laid out in drawable
 // pixels, which differ on a high-density screen.
@@ -166,7 +258,9 @@ bool Screen::readEvents(engine::Runtime& rt) {
   context_->drawableSize(drawW, drawH);
   const float sx = float(drawW) / float(std::max(windowW, 1)), sy = float(drawH) / float(std::max(windowH, 1));
   constexpr int kMouse = 0;
+  using engine::ui::PointerAction;
   auto pointer = [&rt](PointerAction a, int id, float x, float y) { rt.pointer({a, id, x, y}); };
+  const CommandSink commands = [this, &rt](const Command& c) { apply(c, rt); };
   bool go = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -184,6 +278,9 @@ bool Screen::readEvents(engine::Runtime& rt) {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer(PointerAction::Leave, kMouse, 0, 0);
+        if (presence_.read(e.window)) holdGame(rt, presence_.held());
+        if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          saveSettings(false);
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
@@ -199,13 +296,22 @@ bool Screen::readEvents(engine::Runtime& rt) {
         break;
       }
       case SDL_KEYDOWN: {
-        Key key;
-        if (e.key.keysym.sym == SDLK_n && !e.key.repeat) nameTags_ = !nameTags_;
-        const bool followed = !e.key.repeat && followKey(e.key.keysym.sym);
-        if (!followed && keyOf(e.key.keysym.sym, key)) rt.key({key, (e.key.keysym.mod & KMOD_SHIFT) != 0});
+        // During a race a Tab follows the next racer and leaves the focus where it is, so that
+        // Enter never presses a control the player did not choose; before it, Tab moves the focus.
+        bool followed = false;
+        readKey(e.key, [&](const Command& c) {
+          if (c.kind == Command::Kind::FollowNext) {
+            engine::watch::RaceWatch* watch = engine::watch::RaceWatch::current();
+            followed = watch && watch->started() && watch->followNext();
+          } else if (!(followed && c.kind == Command::Kind::UiKey && c.key.key == engine::ui::Key::Tab)) {
+            apply(c, rt);
+          }
+        });
         break;
       }
-      default: break;
+      default:
+        if (gamepads_) gamepads_->read(e, commands);
+        break;
     }
   }
   return go;

@@ -8,9 +8,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "desktop_events.h"
+#include "frame_pacer.h"
+#include "engine/host/display_controls.h"
+#include "engine/host/window_settings.h"
 #include "engine/render/context.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
@@ -26,6 +31,7 @@ struct ScreenSettings {
   int samples = -1;        // multisampling; -1: the renderer's choice for the context
   std::vector<Screenshot> screenshots;
   std::filesystem::path imagesDir;
+  std::filesystem::path fontFile;  // empty: the system's (engine/render/font_file.h)
 };
 
 // The most pixels a screenshot run draws: the frame, its copy read back and the encoded file
@@ -42,19 +48,24 @@ bool displayAvailable();
 // The screen a run asks for: a window where there is a display and --headless is not given,
 // else offscreen when it asks for screenshots, else none (null, and GL is never touched). A
 // window that cannot be had is a warning and the run goes on headless. Null with error set
-// when screenshots are asked for and no context at all can be had.
-std::unique_ptr<class Screen> openScreen(const Options& o, const std::filesystem::path& imagesDir, std::string& error);
+// when screenshots are asked for and no context at all can be had. dataDir: the game's data
+// (its images/ and fonts/), empty when there is none.
+std::unique_ptr<class Screen> openScreen(const Options& o, const std::filesystem::path& dataDir, std::string& error);
 
-class Screen {
+class Screen final : public engine::DisplayControls {
  public:
   // Opens the window or the offscreen context and the renderer. Null, with the reason in
   // error, when there is no OpenGL ES 3.0 context to be had.
   static std::unique_ptr<Screen> open(const ScreenSettings& settings, std::string& error);
-  ~Screen();
+  ~Screen() override;
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 
   bool windowed() const { return settings_.window; }
+  // A window takes the settings saved by an earlier launch (its size, position, fullscreen and
+  // the racers' names; a size or fullscreen the command line gave wins) and saves them as the
+  // player changes them. Once, when the runtime and its store are there.
+  void keepSettings(engine::Runtime& rt, bool sizeGiven);
   // Real seconds since the previous call, at most kHitchSeconds so that a stall is not caught
   // up; the first call gives a 60th of a second.
   double frameSeconds();
@@ -62,6 +73,15 @@ class Screen {
   // window's size and its mouse, touch and key events to the runtime's user interface. False
   // when the player asks to quit: the window closed, or Esc where the scene lets it quit.
   bool afterFrame(engine::Runtime& rt);
+  // A window run's fatal errors (one a line), in a message box over the window, as well as on
+  // stderr: a player who started the game from a desktop menu has no terminal. Returns when the
+  // player closes the box; nothing when text is empty.
+  void showErrors(const std::string& text) const;
+  // The settings screen's controls (a window's only): switched and saved as by F11 and N.
+  bool fullscreen() const override { return fullscreen_; }
+  void setFullscreen(bool on) override;
+  bool nameTags() const override { return nameTags_; }
+  void setNameTags(bool on) override;
   // Screenshots that could not be written, as messages; the run fails with them.
   const std::vector<std::string>& failures() const { return failures_; }
 
@@ -71,12 +91,23 @@ class Screen {
   friend std::unique_ptr<Screen> openScreen(const Options&, const std::filesystem::path&, std::string&);
   explicit Screen(ScreenSettings settings) : settings_(std::move(settings)) {}
   bool readEvents(engine::Runtime& rt);
+  void apply(const Command& c, engine::Runtime& rt);
+  void switchFullscreen(bool on);
+  void pace();  // after a frame is shown
 
   ScreenSettings settings_;
   std::unique_ptr<engine::render::GlContext> context_;
   std::unique_ptr<engine::render::Renderer> renderer_;
   engine::DrawList list_;
   bool nameTags_ = true;  // N toggles the racers' names over their marbles
+  bool fullscreen_ = false;
+  std::unique_ptr<Gamepads> gamepads_;  // null: headless, or SDL has no game controllers
+  WindowPresence presence_;
+  std::optional<FramePacer> pacer_;  // made at the first frame shown
+  std::uint64_t shownTick_ = 0;      // SDL performance counter when the last frame was shown
+  bool capNoted_ = false;
+  std::unique_ptr<engine::WindowSettings> kept_;  // null: not windowed, or not yet
+  void saveSettings(bool withFullscreen);
   std::vector<std::string> failures_;
   std::uint64_t lastTick_ = 0;  // SDL performance counter at the previous frame; 0: none yet
 };

@@ -5,9 +5,11 @@
 // its output caught in files.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -82,6 +84,18 @@ inline int waitForExit(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Waits for the child to end within seconds, else kills it: its exit code, or 128 + the signal
+// that ended it (SIGKILL when it ran out of time).
+inline int waitForExitWithin(pid_t pid, double seconds) {
+  for (double waited = 0; waited < seconds; waited += 0.05) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    usleep(50000);
+  }
+  kill(pid, SIGKILL);
+  return waitForExit(pid);
+}
+
 // The whole of a file: "" when there is none.
 inline std::string readFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -92,8 +106,10 @@ inline std::string readFile(const std::filesystem::path& p) {
 
 // Runs the player (or program) with args, its stdout and stderr written to files in dir, and
 // waits for it: how it ended and what it wrote.
+// With seconds above 0, a run still going after that long is killed.
 inline Result runPlayer(const std::filesystem::path& dir, std::vector<std::string> args,
-                        const std::string& program = kPlayer, std::vector<std::string> extraEnv = {}) {
+                        const std::string& program = kPlayer, std::vector<std::string> extraEnv = {},
+                        double seconds = 0) {
   const std::string outPath = (dir / "stdout").string(), errPath = (dir / "stderr").string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -103,7 +119,7 @@ inline Result runPlayer(const std::filesystem::path& dir, std::vector<std::strin
   posix_spawn_file_actions_destroy(&actions);
   Result r;
   if (pid == 0) return r;
-  r.code = waitForExit(pid);
+  r.code = seconds > 0 ? waitForExitWithin(pid, seconds) : waitForExit(pid);
   r.out = readFile(outPath);
   r.err = readFile(errPath);
   return r;

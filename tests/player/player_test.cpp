@@ -288,4 +288,29 @@ TEST_F(PlayerTest, DefaultSceneCatalogueRunsAndChecksClean) {
   EXPECT_EQ(check.code, 0) << check.err;
 }
 
+// A display named in the environment with nothing behind it (an ssh session's, a container's):
+// SDL falls back to a driver that shows nothing, and a window run there would wait on a menu
+// nobody sees. The run plays headless instead and says why, once.
+TEST_F(PlayerTest, AStaleDisplayPlaysHeadlessAndSaysWhy) {
+  int n = 90;
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) ++n;
+  const std::string display = "DISPLAY=:" + std::to_string(n);
+  const std::string runtimeDir = "XDG_RUNTIME_DIR=" + dir.path().string();
+  // SDL's video start-up talks to D-Bus, whose library keeps a buffer the leak checker of a
+  // sanitizer build reports (read only there).
+  std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\n";
+  const std::string suppressions = "LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string();
+  const std::vector<std::vector<std::string>> envs = {
+      {display, suppressions}, {display, "WAYLAND_DISPLAY=marbles-no-such-display", runtimeDir, suppressions}};
+  for (const std::vector<std::string>& env : envs) {
+    SCOPED_TRACE(env.size() == 2 ? "X11 only" : "X11 and Wayland");
+    const Result r = playertest::runPlayer(dir.path(), {"--seed", "9"}, playertest::kPlayer, env, 60);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("tournament complete"));
+    EXPECT_THAT(r.err,
+                ::testing::ContainsRegex("\\[warning\\] no window on " + display + "[^\n]*; running headless\n"));
+    EXPECT_THAT(r.err, Not(HasSubstr("[info] window ")));
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/render/font.h"
+#include "engine/render/font_file.h"
 #include "engine/render/utf8.h"
 
 namespace {
@@ -17,7 +18,9 @@ class TextLayout : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    face = FontFace::load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", error);
+    const std::filesystem::path file = systemFontFile(kLabelFontFamily, error);
+    if (file.empty()) GTEST_SKIP() << error;
+    face = FontFace::load(file, error);
     if (!face) GTEST_SKIP() << error;
   }
   std::vector<PlacedGlyph> lay(const std::string& text, float width, bool wrap = true,

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/sound_keys.h"
+#include "engine/host/display_controls.h"
+#include "platform/ui.h"
 #include "scene/game_scenes_support.h"
 
 namespace {
@@ -126,6 +129,74 @@ TEST(MenuTaps, TheTournamentButtonStartsATournamentWhereItIsShownAndNowhereElse)
       EXPECT_EQ(g.rt->store().GetInt("t_"), c.starts ? 1 : 0);
       EXPECT_TRUE(g.errors.empty()) << g.errors.front();
     }
+}
+
+// A window's controls as the settings screen sees them.
+class FakeDisplay final : public engine::DisplayControls {
+ public:
+  bool fullscreen() const override { return fullscreen_; }
+  void setFullscreen(bool on) override { fullscreen_ = on; }
+  bool nameTags() const override { return names_; }
+  void setNameTags(bool on) override { names_ = on; }
+
+ private:
+  bool fullscreen_ = false, names_ = true;
+};
+
+// Taps the centre of the visible element at path; false when none is shown.
+bool tapAt(engine::Runtime& rt, const std::string& path) {
+  for (const engine::ui::Element& e : rt.screen().elements)
+    if (e.path == path) {
+      const engine::ui::Vec2 at = e.rect.centre();
+      rt.tap(at.x, at.y);
+      rt.frames(2);
+      return true;
+    }
+  return false;
+}
+
+std::string textOf(engine::Runtime& rt, const std::string& path) {
+  const platform::Object o = rt.findByName("Canvas")->descendant(path);
+  return o ? o->find<platform::Label>()->text() : "(none)";
+}
+
+// The Menu's settings screen opens over it on every screen, its controls lie in the window
+// without overlapping, reach the window and the sound settings, and Esc closes it.
+TEST(SettingsScreen, OpensOverTheMenuAndItsControlsReachTheWindowAndTheSound) {
+  for (Size size : kSizes) {
+    SCOPED_TRACE(sizeName(size));
+    FakeDisplay display;
+    engine::DisplayControls::install(&display);
+    Game g(3);
+    g.rt->setWindowSize(size.width, size.height);
+    ASSERT_TRUE(g.rt->start("Menu"));
+    g.rt->frames(90);
+    ASSERT_TRUE(tapAt(*g.rt, "Canvas/options"));
+    engine::ui::Screen panel = g.rt->screen();
+    std::erase_if(panel.elements, [](const engine::ui::Element& e) { return !e.path.starts_with("Canvas/settings/"); });
+    EXPECT_EQ(buttonProblems(panel, size), std::vector<std::string>{});
+    EXPECT_EQ(textOf(*g.rt, "settings/names"), "Names: on");
+
+    ASSERT_TRUE(tapAt(*g.rt, "Canvas/settings/names"));
+    ASSERT_TRUE(tapAt(*g.rt, "Canvas/settings/fullscreen"));
+    ASSERT_TRUE(tapAt(*g.rt, "Canvas/settings/volume50"));
+    ASSERT_TRUE(tapAt(*g.rt, "Canvas/settings/sound"));
+    EXPECT_FALSE(display.nameTags());
+    EXPECT_TRUE(display.fullscreen());
+    EXPECT_EQ(textOf(*g.rt, "settings/names"), "Names: off");
+    EXPECT_EQ(textOf(*g.rt, "settings/fullscreen"), "Fullscreen: on");
+    EXPECT_EQ(textOf(*g.rt, "settings/volume"), "Volume: 50%");
+    EXPECT_EQ(textOf(*g.rt, "settings/sound"), "Sound: off");
+    EXPECT_EQ(g.rt->store().GetString(std::string(engine::audio::kVolumeKey)), "50");
+
+    g.rt->key({engine::ui::Key::Escape, false});
+    g.rt->frames(2);
+    EXPECT_FALSE(g.rt->findByName("Canvas")->descendant("settings")->activeSelf());
+    EXPECT_EQ(g.rt->activeSceneName(), "Menu") << "Esc closed the settings, and did not quit";
+    EXPECT_FALSE(g.rt->quitRequested());
+    EXPECT_TRUE(g.errors.empty()) << g.errors.front();
+    engine::DisplayControls::install(nullptr);
+  }
 }
 
 }  // namespace

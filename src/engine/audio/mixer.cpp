@@ -87,6 +87,7 @@ int Mixer::play(Clip clip, float volume, Pool pool, std::uint64_t frame, double 
   if (open_) {
     Mix_Volume(voice, int(std::lround(volume * kVoiceGain * MIX_MAX_VOLUME)));
     Mix_PlayChannel(voice, loaded_[std::size_t(clip)].chunk, 0);  // stops what the voice played
+    if (paused_) Mix_Pause(voice);
   }
   return voice;
 }
@@ -94,6 +95,16 @@ int Mixer::play(Clip clip, float volume, Pool pool, std::uint64_t frame, double 
 void Mixer::setMaster(float volume, bool muted) {
   volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
   if (open_) Mix_MasterVolume(muted ? 0 : int(std::lround(volume * MIX_MAX_VOLUME)));
+}
+
+void Mixer::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (!open_) return;
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
 }
 
 void Mixer::drain(double maxSeconds) {

@@ -51,6 +51,9 @@ class Mixer {
   // clock in seconds, which decides when voices are free again. Returns the voice.
   int play(Clip clip, float volume, Pool pool, std::uint64_t frame, double now);
   void setMaster(float volume, bool muted);  // volume 0..1
+  // Paused, every voice holds where it is (and one started meanwhile waits) until resumed.
+  void setPaused(bool paused);
+  bool paused() const { return paused_; }
   // Waits, up to maxSeconds, until nothing sounds and the device has played out what it held.
   void drain(double maxSeconds);
 
@@ -63,6 +66,7 @@ class Mixer {
   static void limit(void* mixer, std::uint8_t* stream, int bytes);  // on the audio thread
   bool open_ = false;
   std::unique_ptr<Limiter> limiter_;  // touched by the audio thread only, once the device is open
+  bool paused_ = false;
   int sampleRate_;
   std::array<double, kClipCount> seconds_{};
   VoicePool contacts_, effects_;

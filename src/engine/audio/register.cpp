@@ -25,6 +25,8 @@ void registerAudioComponents(platform::Registry& registry) {
       .field("fullImpulse", &ContactSound::fullImpulse);
   Registrar<SoundSettings>(registry, "SoundSettings")
       .field("label", &SoundSettings::label)
+      .field("volumeLabel", &SoundSettings::volumeLabel)
+      .field("volumeText", &SoundSettings::volumeText)
       .field("onText", &SoundSettings::onText)
       .field("offText", &SoundSettings::offText)
       .op("ToggleMute", &SoundSettings::ToggleMute)

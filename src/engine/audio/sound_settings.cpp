@@ -1,6 +1,7 @@
 #include "engine/audio/sound_settings.h"
 
 #include <charconv>
+#include <string>
 
 #include "engine/audio/sound_keys.h"
 #include "engine/audio/sound_system.h"
@@ -11,6 +12,7 @@ namespace engine::audio {
 void SoundSettings::sceneStart() {
   setFrameEnabled(false);
   show(savedMute(platform::store()));
+  showVolume(savedVolume(platform::store()));
 }
 
 void SoundSettings::ToggleMute() {
@@ -34,6 +36,11 @@ void SoundSettings::SetVolume(const std::string& percent) {
     s->setVolume(v);
   else
     saveVolume(platform::store(), v);
+  showVolume(v);
+}
+
+void SoundSettings::showVolume(int percent) {
+  if (volumeLabel) volumeLabel->setText(volumeText + std::to_string(percent) + "%");
 }
 
 void SoundSettings::show(bool muted) {

@@ -16,12 +16,15 @@ class SoundSettings : public platform::Component {
   void ToggleMute();
   void SetVolume(const std::string& percent);
 
-  platform::ComponentRef<platform::Label> label;  // optional
+  platform::ComponentRef<platform::Label> label;        // optional
+  platform::ComponentRef<platform::Label> volumeLabel;  // optional: volumeText and the percent
   std::string onText = "Sound: on";
   std::string offText = "Sound: off";
+  std::string volumeText = "Volume: ";
 
  private:
   void show(bool muted);
+  void showVolume(int percent);
 };
 
 }  // namespace engine::audio

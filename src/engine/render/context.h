@@ -4,6 +4,7 @@
 // driver (EGL, no display needed) for pictures made on machines without one.
 
 #include <memory>
+#include <span>
 #include <string>
 
 struct SDL_Window;
@@ -17,6 +18,7 @@ struct ContextSettings {
   bool resizable = true;
   bool vsync = true;
   std::string title = "Marbles";
+  std::span<const unsigned char> iconPng;  // the window's icon, a PNG file's bytes; empty: none
 };
 
 class GlContext {
@@ -35,6 +37,9 @@ class GlContext {
   // The widest and tallest picture the context can draw into: its renderbuffers, textures and
   // viewport all take it.
   int largestPictureSide() const;
+  // A window's swaps wait for the display's refresh, as far as SDL knows: the driver may still
+  // ignore it.
+  bool vsync() const { return vsync_; }
 
  private:
   GlContext() = default;
@@ -42,6 +47,7 @@ class GlContext {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   bool videoStarted_ = false;
+  bool vsync_ = false;
   std::string description_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include "engine/render/batches.h"
+#include "engine/render/font_file.h"
 #include "engine/render/smoothing.h"
 #include "engine/render/target.h"
 #include "engine/render/ui_pass.h"
@@ -11,7 +12,8 @@ namespace engine::render {
 namespace {
 std::unique_ptr<FontFace> loadFont(const RenderSettings& s) {
   std::string error;
-  auto face = FontFace::load(s.fontFile, error);
+  const std::filesystem::path file = s.fontFile.empty() ? systemFontFile(kLabelFontFamily, error) : s.fontFile;
+  std::unique_ptr<FontFace> face = file.empty() ? nullptr : FontFace::load(file, error);
   if (!face && s.errors) s.errors(error + "; labels are not drawn");
   return face;
 }

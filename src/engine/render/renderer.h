@@ -19,7 +19,7 @@ struct RenderSettings {
   int samples = kAutoSamples;       // multisampling, where the context offers it; kAutoSamples: 4x on a GPU only
   int smoothing = kAutoSmoothing;   // the smoothing pass without multisampling: 0 off, 1 on; auto: on a GPU only
   int shadowMapSize = 1024;
-  std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // labels' font
+  std::filesystem::path fontFile;  // labels' font; empty: the system's DejaVu Sans (font_file.h)
   Lighting lighting;
   ErrorSink errors;  // a missing image, once per name; a font that cannot be read
 };

@@ -1,5 +1,6 @@
 #include "engine/runtime/engine_components.h"
 
+#include "engine/host/display_settings.h"
 #include "engine/physics/physics_components.h"
 #include "engine/runtime/auto_press.h"
 #include "engine/runtime/button.h"
@@ -56,6 +57,7 @@ void registerEngineComponents(platform::Registry& registry) {
   registerCamera(registry);
   ui::registerUiComponents(registry);
   registerVisibility(registry);
+  registerDisplaySettings(registry);
   registerPhysicsComponents(registry);
 }
 

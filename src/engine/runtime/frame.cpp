@@ -22,7 +22,7 @@ void Runtime::Impl::runFrame() {
   ++frameCount;
   realDelta = options.frameSeconds;
   realTime += realDelta;
-  delta = static_cast<float>(realDelta * timeScale);
+  delta = timeHeld ? 0.0f : static_cast<float>(realDelta * timeScale);
   scaledTime += delta;
 
   // A phase with nothing to do costs its test here, not a call: most frames load nothing, take

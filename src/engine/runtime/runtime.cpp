@@ -511,6 +511,8 @@ platform::Registry& Runtime::registry() { return *impl_->registry; }
 
 float Runtime::deltaTime() const { return impl_->delta; }
 float Runtime::timeScale() const { return impl_->timeScale; }
+void Runtime::holdTime(bool held) { impl_->timeHeld = held; }
+bool Runtime::timeHeld() const { return impl_->timeHeld; }
 void Runtime::setTimeScale(float scale) {
   if (!std::isfinite(scale) || scale < 0) {
     log(platform::LogLevel::Warning, "time scale " + std::to_string(scale) + " ignored: it must be finite and >= 0");

@@ -96,6 +96,11 @@ class Runtime final : public platform::Host {
   // later frame() calls keep it.
   void timedFrame(double realSeconds);
   std::uint64_t frameCount() const;
+  // The host holds the game still (its window minimised or out of focus): frames go on, but no
+  // scaled time passes and physics does not step. The game's own time scale is left as it set
+  // it (and may set it meanwhile), so the game resumes as it was when the hold ends.
+  void holdTime(bool held);
+  bool timeHeld() const;
   bool autoplay() const;                     // RuntimeOptions::autoplay
   void press(std::string_view controlName);  // the control object NAME, at the next frame's input step
   // Runs the trigger steps of trigger's components for entrant at once, as a physics entry

@@ -265,6 +265,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
 
   std::uint64_t frameCount = 0;
   float timeScale = 1;
+  bool timeHeld = false;  // Runtime::holdTime
   float delta = 0;
   double realDelta = 0;
   double realTime = 0;

@@ -1,0 +1,41 @@
+#include "engine/host/display_settings.h"
+
+#include "engine/host/display_controls.h"
+
+namespace engine {
+
+void DisplaySettings::sceneStart() {
+  setFrameEnabled(false);
+  show();
+}
+
+void DisplaySettings::ToggleFullscreen() {
+  if (DisplayControls* c = DisplayControls::current()) c->setFullscreen(!c->fullscreen());
+  show();
+}
+
+void DisplaySettings::ToggleNames() {
+  if (DisplayControls* c = DisplayControls::current()) c->setNameTags(!c->nameTags());
+  show();
+}
+
+void registerDisplaySettings(platform::Registry& registry) {
+  platform::Registrar<DisplaySettings>(registry, "DisplaySettings")
+      .field("fullscreenLabel", &DisplaySettings::fullscreenLabel)
+      .field("namesLabel", &DisplaySettings::namesLabel)
+      .field("fullscreenOnText", &DisplaySettings::fullscreenOnText)
+      .field("fullscreenOffText", &DisplaySettings::fullscreenOffText)
+      .field("namesOnText", &DisplaySettings::namesOnText)
+      .field("namesOffText", &DisplaySettings::namesOffText)
+      .op("ToggleFullscreen", &DisplaySettings::ToggleFullscreen)
+      .op("ToggleNames", &DisplaySettings::ToggleNames);
+}
+
+void DisplaySettings::show() {
+  const DisplayControls* c = DisplayControls::current();
+  const bool fullscreen = c && c->fullscreen(), names = !c || c->nameTags();
+  if (fullscreenLabel) fullscreenLabel->setText(fullscreen ? fullscreenOnText : fullscreenOffText);
+  if (namesLabel) namesLabel->setText(names ? namesOnText : namesOffText);
+}
+
+}  // namespace engine
