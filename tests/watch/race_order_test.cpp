@@ -50,14 +50,11 @@ TEST(RaceOrder, FinishedFirstInFinishOrderThenTheOthersByProgress) {
       {"finishing again changes nothing",
        [](RaceOrder& r) { EXPECT_FALSE(r.finish(0, 40)); },
        {"cze", "nem", "usa", "pol"}},
-      {"a racer gone keeps its last progress",
-       [](RaceOrder& r) {
-         r.setGone(1);
-         r.setProgress(1, 0);
-         r.setProgress(2, 80);
-       },
-       {"cze", "nem", "usa", "pol"}},
-      {"and is passed", [](RaceOrder& r) { r.setProgress(2, 95); }, {"cze", "nem", "pol", "usa"}},
+      {"a racer gone drops behind every racer still running, however far it got",
+       [](RaceOrder& r) { r.setGone(1); },
+       {"cze", "nem", "pol", "usa"}},
+      {"and its progress moves it no more", [](RaceOrder& r) { r.setProgress(1, 200); }, {"cze", "nem", "pol", "usa"}},
+      {"a finisher gone later keeps its place", [](RaceOrder& r) { r.setGone(0); }, {"cze", "nem", "pol", "usa"}},
   };
   for (const Step& s : steps) {
     s.act(o);
@@ -68,6 +65,7 @@ TEST(RaceOrder, FinishedFirstInFinishOrderThenTheOthersByProgress) {
   EXPECT_FALSE(o.settled());  // pol still runs
   o.finish(2, 33);
   EXPECT_TRUE(o.settled());  // usa is gone, the rest finished
+  EXPECT_THAT(codes(o), ElementsAre("cze", "nem", "pol", "usa"));
 }
 
 // The order is read from the last one, which a frame changes only a little: over a race of
@@ -97,6 +95,7 @@ TEST(RaceOrder, TheOrderKeptFromFrameToFrameMatchesAFreshSort) {
       const RacerState &ra = o.racer(a), &rb = o.racer(b);
       if ((ra.place != 0) != (rb.place != 0)) return ra.place != 0;
       if (ra.place != 0) return ra.place < rb.place;
+      if (ra.gone != rb.gone) return rb.gone;
       return ra.progress > rb.progress;
     });
     ASSERT_EQ(o.order(), fresh) << "frame " << frame;
@@ -240,7 +239,12 @@ TEST_F(RaceWatchTest, WithTheClockStoppedTheOrderStillSeesRacersMovedOrDestroyed
   const std::vector<Step> steps = {
       {"m10 put ahead of m1", [&] { rt->findByName("m10")->setPosition(ahead); },
        [&] { EXPECT_EQ(codes(watch->order()).front(), "m10"); }},
-      {"m10 destroyed", [&] { rt->findByName("m10")->destroy(); }, [&] { EXPECT_TRUE(watch->order().racer(9).gone); }},
+      {"m10 destroyed: it leads nothing and drops to the end", [&] { rt->findByName("m10")->destroy(); },
+       [&] {
+         EXPECT_TRUE(watch->order().racer(9).gone);
+         EXPECT_EQ(codes(watch->order()).front(), "m1");
+         EXPECT_EQ(codes(watch->order()).back(), "m10");
+       }},
       // Freed at the last frame's end, m10 leaves its slot to the next object made.
       {"a new object in m10's slot, put ahead",
        [&] {

@@ -63,7 +63,7 @@ class PredictionLabel : public platform::Component {
 
 // The side list of the race order: rows named row1, row2, ... under its object, one per place,
 // each with a "flag" showing the racer's flag and a "name" with a Label of the place, the code
-// and, once the racer finished, its time; both are Buttons whose calls Follow the row's place.
+// and, once the racer finished, its time (or "out" once it left the race unplaced); both are Buttons whose calls Follow the row's place.
 // The followed racer's name is shown in the highlight colour. Hidden where nothing races.
 class OrderList : public platform::Component {
  public:
@@ -82,7 +82,7 @@ class OrderList : public platform::Component {
     std::string code;   // whose flag it shows
     bool kept = false;  // that flag as kept from a racer no longer in the scene
     std::string named;  // whose name and time it shows: redrawn only when that changes
-    bool finished = false, followed = false;
+    bool finished = false, out = false, followed = false;
     // With its kept flag up, when its racer's marble was last looked for and not found: the
     // runtime's creations and the active changes then. Until one moves, no marble of that name
     // can have come back.
