@@ -221,6 +221,44 @@ TEST_F(RaceWatchTest, TheRaceClockStartsWhenTheRacersLeave) {
   EXPECT_FALSE(watch->pick("b"));
 }
 
+// With the game's start control the race starts as the gate opens, in the frame of the press:
+// racers dropped into the pen and jostling against the gate start nothing, and the pick row is
+// up in every frame from the load to the press and down in every frame after.
+TEST_F(RaceWatchTest, ThePickRowIsOpenFromTheLoadTillTheGateOpensAndTheRaceStartsThen) {
+  restart(testsupport::captureOptions(logs, &registry), false, true);
+  startScene("Pen", R"({"objects": [
+    {"name": "track", "position": [0, 20, 0], "physics": {"kind": "static", "colliders": [
+      {"shape": "ramp", "length": 40, "width": 4, "drop": 6, "walls": 1}]}},
+    {"name": "starter", "components": [{"class": "start", "fields": {"Startobj": "control"}}]},
+    {"name": "control", "components": [{"class": "Button", "fields": {"calls": [
+      {"target": "starter", "component": "start", "operation": "Startclick"}]}}], "children": [
+      {"name": "gate", "position": [0, 20, 3], "physics": {"kind": "static", "colliders": [{"shape": "box", "size": [4, 3, 0.2]}]}}]},
+    {"name": "row", "components": [{"class": "Label"}, {"class": "PickRow", "fields": {"label": "row"}}]},
+    )" + watchtest::marble("a", -1, 21.5f, 2.5f) +
+                        "," + watchtest::marble("b", 1, 21.5f, 2.2f) + R"(]})");
+  platform::Object row = rt->findByName("row"), a = rt->findByName("a");
+  const platform::Vec3 dropped = a->position();
+  for (int f = 0; f < 240; ++f) {
+    rt->frame();
+    ASSERT_TRUE(row->activeSelf()) << "frame " << f;
+    ASSERT_FALSE(watch->started()) << "frame " << f;
+  }
+  EXPECT_GT(dropped.y - a->position().y, 0.5f) << "the racers moved in the pen";
+  EXPECT_TRUE(watch->pick("a"));
+  rt->press("control");
+  const double pressedAt = rt->realtimeSinceLaunch() + 1.0 / 60;
+  rt->frame();
+  EXPECT_TRUE(watch->started());
+  EXPECT_FALSE(row->activeSelf()) << "the row goes in the frame of the press";
+  EXPECT_FALSE(watch->pick("b"));
+  for (int f = 0; f < 120; ++f) {
+    rt->frame();
+    ASSERT_FALSE(row->activeSelf()) << "frame " << f << " after the start";
+  }
+  EXPECT_NEAR(rt->realtimeSinceLaunch() - watch->raceTime(), pressedAt, 1e-6) << "the clock counts from the press";
+  EXPECT_EQ(watch->predictions().outcome().code, "a");
+}
+
 // The watch measures only when something moved; with the clock stopped it still sees a racer
 // that code moved or destroyed, in the frame that did it, and never takes an object made after
 // for a racer.

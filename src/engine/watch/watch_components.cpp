@@ -18,6 +18,7 @@ std::string ordinal(int n) {
 
 void PickRow::frame() {
   RaceWatch* w = RaceWatch::current();
+  if (w) w->noticeGate();
   if (!w || !w->racing() || !w->predictions().open()) {
     self().setActive(false);
     return;
