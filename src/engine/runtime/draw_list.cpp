@@ -151,6 +151,17 @@ void addTag(const Node& n, const physics::Pose& world, bool amongRacers, DrawLis
   out.tags.push_back({{world.position.x, world.position.y + top, world.position.z}, n.name_});
 }
 
+// Glass and the like let the view see through them; so does a piece drawn with no colour at all.
+bool seenThrough(const Node& n) {
+  const scene::Visual* v = n.visual_.get();
+  if (!v) return false;
+  const bool striped = !v->stripes.colours.empty();
+  const float alpha = v->hasColour ? v->colour.a : 1;
+  if (alpha <= 0) return true;
+  return striped ? alpha < 1 || anyTranslucent(*v, platform::Colour{1, 1, 1, 1})
+                 : v->hasColour && anyTranslucent(*v, v->colour);
+}
+
 CameraView viewOf(const Camera& c, const physics::Pose& world) {
   CameraView v;
   v.given = true;
@@ -209,6 +220,26 @@ void Runtime::setVisual(platform::Object o, const scene::Visual& visual) {
   if (Node* n = impl_->node(o); n && !n->destroyed_) n->visual_ = std::make_shared<const scene::Visual>(visual);
 }
 
+// The view hangs under its rig and looks at it: it is drawn from where it sees the rig clearly.
+platform::Vec3 Runtime::clearView(ObjectId camera, platform::Vec3 at, platform::Vec3 subject) const {
+  Impl::ViewPlace& v = impl_->view;
+  if (!(v.camera == camera)) {
+    v.clear.reset();
+    v.camera = camera;
+  } else if (v.frame == impl_->frameCount) {
+    return v.at;
+  }
+  const float dt = deltaTime() * float(std::min<std::uint64_t>(impl_->frameCount - v.frame, 60));
+  v.frame = impl_->frameCount;
+  const Impl& m = *impl_;
+  const physics::PhysicsWorld::Blocks blocks = [&m](ObjectId id) {
+    const Node* n = m.node(id);
+    return n && !seenThrough(*n);
+  };
+  v.at = v.clear.place(at, subject, dt, m.physics, blocks);
+  return v.at;
+}
+
 void Runtime::fillDrawList(DrawList& out, bool debugDraw) const {
   const Impl& m = *impl_;
   out.clear();
@@ -228,7 +259,10 @@ void Runtime::fillDrawList(DrawList& out, bool debugDraw) const {
     const physics::Pose world = posemath::compose(at.parent, n->local_);
     const bool underCanvas = at.underCanvas || n->find<ui::Canvas>();
     if (!out.camera.given)
-      if (const Camera* c = n->find<Camera>(); c) out.camera = viewOf(*c, world);
+      if (const Camera* c = n->find<Camera>(); c) {
+        out.camera = viewOf(*c, world);
+        if (n->parent_.generation != 0) out.camera.pose.position = clearView(at.id, world.position, at.parent.position);
+      }
     if (!onScreen(*n, underCanvas)) {
       addItems(*n, world, out);
       if (!underCanvas) addLabel(*n, world, out);

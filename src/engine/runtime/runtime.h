@@ -191,6 +191,8 @@ class Runtime final : public platform::Host {
   Impl& impl() { return *impl_; }  // engine internals only
 
  private:
+  // Where the view of `camera`, standing at `at` and looking at `subject`, is drawn from.
+  platform::Vec3 clearView(platform::ObjectId camera, platform::Vec3 at, platform::Vec3 subject) const;
   std::unique_ptr<Impl> impl_;
 };
 

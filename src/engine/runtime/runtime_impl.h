@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/physics/physics_world.h"
+#include "engine/runtime/clear_view.h"
 #include "engine/runtime/draw_list.h"
 #include "engine/runtime/random_draws.h"
 #include "engine/runtime/runtime.h"
@@ -291,7 +292,15 @@ struct Runtime::Impl final : platform::ComponentHooks {
   double scaledTime = 0;
   double physicsAccumulator = 0;
   std::vector<physics::TriggerEntry> stepEntries;  // of the latest physics step
-  RandomBits random;                               // the draws of the current load
+  // The drawn view kept clear of the pieces: placed once a frame, for the camera it was placed for.
+  struct ViewPlace {
+    ClearView clear;
+    std::uint64_t frame = 0;
+    ObjectId camera;
+    platform::Vec3 at{};
+  };
+  mutable ViewPlace view;
+  RandomBits random;  // the draws of the current load
   std::mutex logMutex;
 };
 
