@@ -1,6 +1,7 @@
 // Fills the draw list from the scene: a read-only walk in scene order. Nothing here changes
 // the game, so a run with pictures plays exactly as one without.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -162,6 +163,23 @@ bool seenThrough(const Node& n) {
                  : v->hasColour && anyTranslucent(*v, v->colour);
 }
 
+bool samePose(const physics::Pose& a, const physics::Pose& b) {
+  return a.position == b.position && a.rotation.x == b.rotation.x && a.rotation.y == b.rotation.y &&
+         a.rotation.z == b.rotation.z && a.rotation.w == b.rotation.w;
+}
+
+// A share t of the way from a to b: positions on the line, turns the short way round.
+physics::Pose between(const physics::Pose& a, const physics::Pose& b, float t) {
+  physics::Quat q = b.rotation;
+  const physics::Quat& p = a.rotation;
+  const float d = p.x * q.x + p.y * q.y + p.z * q.z + p.w * q.w;
+  if (d < 0) q = {-q.x, -q.y, -q.z, -q.w};
+  physics::Quat r{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.z + (q.z - p.z) * t, p.w + (q.w - p.w) * t};
+  const float n = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
+  if (n > 0) r = {r.x / n, r.y / n, r.z / n, r.w / n};
+  return {a.position + (b.position - a.position) * t, r};
+}
+
 CameraView viewOf(const Camera& c, const physics::Pose& world) {
   CameraView v;
   v.given = true;
@@ -243,6 +261,8 @@ platform::Vec3 Runtime::clearView(ObjectId camera, platform::Vec3 at, platform::
 void Runtime::fillDrawList(DrawList& out, bool debugDraw) const {
   const Impl& m = *impl_;
   out.clear();
+  m.drawing = true;
+  const float share = static_cast<float>(std::clamp(m.physicsAccumulator / kPhysicsStep, 0.0, 1.0));
   struct At {
     ObjectId id;
     physics::Pose parent;
@@ -256,7 +276,10 @@ void Runtime::fillDrawList(DrawList& out, bool debugDraw) const {
     stack.pop_back();
     const Node* n = m.node(at.id);
     if (!n || !n->live_ || n->destroyed_) continue;
-    const physics::Pose world = posemath::compose(at.parent, n->local_);
+    physics::Pose world = posemath::compose(at.parent, n->local_);
+    if (n->dynamic_)  // between the last two steps, unless code moved it since
+      for (const Impl::Stepped& s : m.stepped)
+        if (s.id == at.id && samePose(s.after, world)) world = between(s.before, s.after, share);
     const bool underCanvas = at.underCanvas || n->find<ui::Canvas>();
     if (!out.camera.given)
       if (const Camera* c = n->find<Camera>(); c) {

@@ -10,7 +10,6 @@
 namespace engine {
 
 namespace {
-constexpr double kPhysicsStep = 1.0 / 60;
 constexpr int kMaxRunsPerRepeat = 64;  // a tiny period cannot stall a frame
 }  // namespace
 
@@ -55,8 +54,13 @@ void Runtime::Impl::stepPhysics() {
     physicsAccumulator = std::max(0.0, physicsAccumulator - kPhysicsStep);
     entries.clear();
     physics.step(static_cast<float>(kPhysicsStep), entries);
+    if (drawing) stepped.clear();
     for (const auto& [id, pose] : physics.movedDynamics())
-      if (Node* n = node(id); n && !n->destroyed_) n->setWorldPose(pose);
+      if (Node* n = node(id); n && !n->destroyed_) {
+        const physics::Pose before = drawing ? n->worldPose() : physics::Pose{};
+        n->setWorldPose(pose);
+        if (drawing) stepped.push_back({id, before, n->worldPose()});
+      }
     for (const physics::TriggerEntry& e : entries) dispatchEntry(e.trigger, e.entrant);
     notifyObservers(&FrameObserver::afterStep, "physics step");
   }

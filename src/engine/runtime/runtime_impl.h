@@ -35,6 +35,8 @@
 
 namespace engine {
 
+inline constexpr double kPhysicsStep = 1.0 / 60;  // seconds of scaled time a physics step takes
+
 using platform::Component;
 using platform::Object;
 using platform::ObjectId;
@@ -300,6 +302,15 @@ struct Runtime::Impl final : platform::ComponentHooks {
     platform::Vec3 at{};
   };
   mutable ViewPlace view;
+  // The dynamic bodies the latest physics step moved, with their poses before and after it: the
+  // picture shows them in between, where they were one step before the frame's time. Kept only
+  // once a picture was asked for.
+  struct Stepped {
+    ObjectId id;
+    physics::Pose before, after;
+  };
+  std::vector<Stepped> stepped;
+  mutable bool drawing = false;
   RandomBits random;  // the draws of the current load
   std::mutex logMutex;
 };
