@@ -278,7 +278,7 @@ void Runtime::fillDrawList(DrawList& out, bool debugDraw) const {
     if (!n || !n->live_ || n->destroyed_) continue;
     physics::Pose world = posemath::compose(at.parent, n->local_);
     if (n->dynamic_)  // between the last two steps, unless code moved it since
-      for (const Impl::Stepped& s : m.stepped)
+      for (const Impl::Stepped& s : m.steppedBodies)
         if (s.id == at.id && samePose(s.after, world)) world = between(s.before, s.after, share);
     const bool underCanvas = at.underCanvas || n->find<ui::Canvas>();
     if (!out.camera.given)

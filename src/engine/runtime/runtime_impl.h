@@ -182,6 +182,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
 
   // ----- frame phases -----
   void doSceneLoad();
+  void countSteps();
   void stepPhysics();
   void dispatchEntry(ObjectId trigger, ObjectId entrant);
   void runPresses();
@@ -293,6 +294,10 @@ struct Runtime::Impl final : platform::ComponentHooks {
   double realTime = 0;
   double scaledTime = 0;
   double physicsAccumulator = 0;
+  std::uint64_t stepsTaken = 0;                    // physics steps since launch
+  int frameSteps = 0;                              // the steps of this frame, counted at its start
+  bool stepped = false;                            // this frame's physics has run
+  std::uint64_t holdAt = UINT64_MAX;               // the next frame steps no further than this
   std::vector<physics::TriggerEntry> stepEntries;  // of the latest physics step
   // The drawn view kept clear of the pieces: placed once a frame, for the camera it was placed for.
   struct ViewPlace {
@@ -309,7 +314,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
     ObjectId id;
     physics::Pose before, after;
   };
-  std::vector<Stepped> stepped;
+  std::vector<Stepped> steppedBodies;
   mutable bool drawing = false;
   RandomBits random;  // the draws of the current load
   std::mutex logMutex;
