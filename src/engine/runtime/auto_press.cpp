@@ -23,7 +23,7 @@ void AutoPress::sceneStart() {
 void AutoPress::activated() {
   if (const auto* rt = dynamic_cast<const Runtime*>(&platform::host())) {
     known_ = true;
-    sinceStep_ = rt->stepClock();
+    sinceStep_ = rt->inputClock();
     sinceFrame_ = rt->frameCount();
     frozen_ = 0;
   }
@@ -39,7 +39,7 @@ void AutoPress::frame() {
   // A frame of no game time counts its real time, from the frame after the one it came in.
   if (rt->deltaTime() == 0 && rt->frameCount() != sinceFrame_) frozen_ += rt->realDeltaTime();
   // Signed: a frame it came in before any step of counts one step on.
-  const double stepped = double(std::int64_t(rt->stepClock()) - std::int64_t(sinceStep_)) * kPhysicsStep;
+  const double stepped = double(std::int64_t(rt->inputClock()) - std::int64_t(sinceStep_)) * kPhysicsStep;
   if (stepped + frozen_ + 1e-9 < after) {
     // Due after the step that makes up the time: no frame steps past it first.
     const double left = (after - frozen_) / kPhysicsStep - 1e-9;

@@ -13,8 +13,10 @@ namespace {
 constexpr int kMaxRunsPerRepeat = 64;  // a tiny period cannot stall a frame
 }  // namespace
 
+std::uint64_t Runtime::stepClock() const { return impl_->stepsTaken; }
+
 // Before its physics a running frame counts as one step on, as a frame of 1/60 s would be.
-std::uint64_t Runtime::stepClock() const {
+std::uint64_t Runtime::inputClock() const {
   const Impl& m = *impl_;
   return m.stepsTaken + (!m.stepped && m.delta > 0 ? 1 : 0);
 }
@@ -70,6 +72,13 @@ void Runtime::Impl::countSteps() {
     if (stepsTaken + std::uint64_t(frameSteps) >= hold) break;
     physicsAccumulator = std::max(0.0, physicsAccumulator - kPhysicsStep);
     ++frameSteps;
+    if (scenePending) break;
+  }
+  // A scene's first frame takes one step, as at 60 frames a second, whatever time it has: what
+  // its load and first frame steps do comes after the same step. Time it lacks is owed.
+  if (scenePending && frameSteps == 0) {
+    physicsAccumulator -= kPhysicsStep;
+    frameSteps = 1;
   }
 }
 

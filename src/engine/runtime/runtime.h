@@ -96,13 +96,14 @@ class Runtime final : public platform::Host {
   // later frame() calls keep it.
   void timedFrame(double realSeconds);
   std::uint64_t frameCount() const;
-  bool autoplay() const;  // RuntimeOptions::autoplay
-  // The physics steps since launch, a running frame counting as one step on before its physics
-  // runs: the clock inputs keep, so that they land after the same step however long frames are.
-  std::uint64_t stepClock() const;
+  bool autoplay() const;                     // RuntimeOptions::autoplay
+  std::uint64_t stepClock() const override;  // physics steps since launch
+  // The clock inputs keep, so that they land after the same step however long frames are: the
+  // steps, a running frame counting as one step on before its physics runs.
+  std::uint64_t inputClock() const;
   // An input is due after step `step`: the next frame takes no step past it, leaving its time
   // to the frame after.
-  void holdStepsAt(std::uint64_t step);
+  void holdStepsAt(std::uint64_t step) override;
   void press(std::string_view controlName);  // the control object NAME, at the next frame's input step
   // Runs the trigger steps of trigger's components for entrant at once, as a physics entry
   // would, with scene faults contained and logged (tests).
