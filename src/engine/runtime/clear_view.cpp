@@ -34,12 +34,16 @@ bool ClearView::clear(Vec3 at, Vec3 subject, const physics::PhysicsWorld& world,
   return !inHollow(at, world, blocks) && world.sweepSphere(from, at, settings_.radius, blocks) >= 1;
 }
 
-// Lifted out of a hollow first, then pulled in to short of the first piece on the line of sight.
+// Where the camera stands if that is clear; else the lowest of a few places above it from which
+// the line is clear, out of every hollow; else pulled in along the line to short of the first
+// piece on it.
 Vec3 ClearView::goal(Vec3 camera, Vec3 subject, const physics::PhysicsWorld& world,
                      const physics::PhysicsWorld::Blocks& blocks) const {
   Vec3 p = camera;
   const float floor = world.castRay(p, p - Vec3{0, settings_.hollow, 0}, blocks);
   if (floor < 1) p.y += settings_.lift - floor * settings_.hollow;
+  for (const float rise : {0.0f, 1.5f, 3.0f, 4.5f, 6.0f})
+    if (clear(p + Vec3{0, rise, 0}, subject, world, blocks)) return p + Vec3{0, rise, 0};
   const Vec3 from = subject + Vec3{0, settings_.above, 0};
   const Vec3 line = p - from;
   const float far = length(line);

@@ -238,6 +238,14 @@ void Runtime::setVisual(platform::Object o, const scene::Visual& visual) {
   if (Node* n = impl_->node(o); n && !n->destroyed_) n->visual_ = std::make_shared<const scene::Visual>(visual);
 }
 
+physics::PhysicsWorld::Blocks Runtime::sightBlocks() const {
+  const Impl& m = *impl_;
+  return [&m](ObjectId id) {
+    const Node* n = m.node(id);
+    return n && !seenThrough(*n);
+  };
+}
+
 // The view hangs under its rig and looks at it: it is drawn from where it sees the rig clearly.
 platform::Vec3 Runtime::clearView(ObjectId camera, platform::Vec3 at, platform::Vec3 subject) const {
   Impl::ViewPlace& v = impl_->view;
@@ -249,12 +257,7 @@ platform::Vec3 Runtime::clearView(ObjectId camera, platform::Vec3 at, platform::
   }
   const float dt = deltaTime() * float(std::min<std::uint64_t>(impl_->frameCount - v.frame, 60));
   v.frame = impl_->frameCount;
-  const Impl& m = *impl_;
-  const physics::PhysicsWorld::Blocks blocks = [&m](ObjectId id) {
-    const Node* n = m.node(id);
-    return n && !seenThrough(*n);
-  };
-  v.at = v.clear.place(at, subject, dt, m.physics, blocks);
+  v.at = v.clear.place(at, subject, dt, impl_->physics, sightBlocks());
   return v.at;
 }
 

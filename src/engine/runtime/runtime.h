@@ -149,6 +149,8 @@ class Runtime final : public platform::Host {
   // camera; with debugDraw also every collider and trigger. Reads the scene only; call after a
   // frame.
   void fillDrawList(DrawList& out, bool debugDraw = false) const;
+  // The objects that block the view's sight: those drawn opaque (glass and the undrawn do not).
+  physics::PhysicsWorld::Blocks sightBlocks() const;
   physics::PhysicsWorld& physics();
   Store& saveStore();
   platform::Registry& registry();
