@@ -54,7 +54,11 @@ Vec3 ClearView::goal(Vec3 camera, Vec3 subject, const physics::PhysicsWorld& wor
   if (f * far < settings_.radius) f = world.castRay(from, p, blocks);
   if (f >= 1) return p;
   const float d = std::max(f * far - settings_.radius, settings_.nearest);
-  return from + line * (d / far);
+  const Vec3 in = from + line * (d / far);
+  if (!inHollow(in, world, blocks)) return in;
+  // Pulled in, it would be down in a piece (between two turns of a spiral, say): better to lose
+  // sight of the subject for a while from above than to show the inside of a piece.
+  return p;
 }
 
 Vec3 ClearView::place(Vec3 camera, Vec3 subject, float dt, const physics::PhysicsWorld& world,
