@@ -24,8 +24,11 @@ bool ClearView::inside(Vec3 at, Vec3 toward, const physics::PhysicsWorld& world,
   const Vec3 d = toward - at;
   const float len = length(d);
   const Vec3 step = len > 1e-4f ? d * (0.05f / len) : Vec3{0, 0.05f, 0};
-  return world.sweepSphere(at, at + step, settings_.radius, blocks) < 1e-3f ||
-         world.sweepSphere(at, at - step, settings_.radius, blocks) < 1e-3f;
+  if (world.sweepSphere(at, at + step, settings_.radius, blocks) < 1e-3f ||
+      world.sweepSphere(at, at - step, settings_.radius, blocks) < 1e-3f)
+    return true;
+  // Deep in a solid piece: a ray from outside meets its face, one from inside meets nothing.
+  return len > 1e-4f && world.castRay(toward, at, blocks) < 1 && world.castRay(at, toward, blocks) >= 1;
 }
 
 bool ClearView::clear(Vec3 at, Vec3 subject, const physics::PhysicsWorld& world,

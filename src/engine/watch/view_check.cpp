@@ -38,7 +38,9 @@ ViewJudgement judgeView(Runtime& runtime, const DrawList& list, platform::Vec3 l
   if (far > kMarble)
     j.behindPiece = world.castRay(eye.position, eye.position + to * ((far - kMarble) / far), blocks) < 1;
   const ClearView clear;
-  j.viewInside = clear.inHollow(eye.position, world, blocks) || clear.inside(eye.position, leader, world, blocks);
+  const bool inPiece = clear.inside(eye.position, leader, world, blocks);
+  j.behindPiece = j.behindPiece || inPiece;  // from inside a piece nothing shows
+  j.viewInside = inPiece || clear.inHollow(eye.position, world, blocks);
   return j;
 }
 
