@@ -11,25 +11,18 @@ bool inTheWay(const btCollisionObject* o, const PhysicsWorld::Blocks& blocks) {
   return b && b->kind != BodyKind::Dynamic && (!blocks || blocks(idOf(b->key)));
 }
 
-struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const btVector3& from, const btVector3& to, const PhysicsWorld::Blocks& b)
-      : ClosestConvexResultCallback(from, to), blocks(b) {}
+// Bullet's closest-hit callback of either kind, asking inTheWay() of every candidate.
+template <class Closest>
+struct Filtered final : Closest {
+  Filtered(const btVector3& from, const btVector3& to, const PhysicsWorld::Blocks& b) : Closest(from, to), blocks(b) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return ClosestConvexResultCallback::needsCollision(proxy) &&
+    return Closest::needsCollision(proxy) &&
            inTheWay(static_cast<const btCollisionObject*>(proxy->m_clientObject), blocks);
   }
   const PhysicsWorld::Blocks& blocks;
 };
-
-struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to, const PhysicsWorld::Blocks& b)
-      : ClosestRayResultCallback(from, to), blocks(b) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return ClosestRayResultCallback::needsCollision(proxy) &&
-           inTheWay(static_cast<const btCollisionObject*>(proxy->m_clientObject), blocks);
-  }
-  const PhysicsWorld::Blocks& blocks;
-};
+using SweepCallback = Filtered<btCollisionWorld::ClosestConvexResultCallback>;
+using RayCallback = Filtered<btCollisionWorld::ClosestRayResultCallback>;
 
 bool usable(platform::Vec3 from, platform::Vec3 to) {
   const platform::Vec3 d = to - from;
