@@ -8,6 +8,7 @@
 #                                    right before the current one, and show both side by side
 #   BENCH_SCENES=DIR                 scene files (default: scenes/)
 # bench_outcomes_bench is not run here: it plays hundreds of tournaments (see its header); nor
+# bench_view_bench, which plays sixty races; nor
 # bench_odds_bench, which races on every core.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -26,6 +26,7 @@ void registerGame(platform::Registry& registry) {
 engine::watch::WatchOptions watchOptions(std::uint64_t seed, bool autoplayPicks) {
   engine::watch::WatchOptions o;
   o.finishSlotKeys.assign(kFinishSlotKeys.begin(), kFinishSlotKeys.end());
+  o.startKey = kStartKey;
   o.seed = seed;
   o.autoplayPicks = autoplayPicks;
   o.follow.followerClass = "ExampleClass";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <atomic>
 #include <cassert>
 #include <functional>
@@ -33,6 +34,11 @@ class Host {
   virtual void setTimeScale(float scale) = 0;
   virtual double realtimeSinceLaunch() const = 0;  // unscaled seconds
   virtual double realDeltaTime() const = 0;        // unscaled seconds of the last frame
+  // Physics steps (of 1/60 s) since launch, and a hold that keeps the next frame from stepping
+  // past a step, for what must act after every step or after a given one (a host with no
+  // physics: none).
+  virtual std::uint64_t stepClock() const { return 0; }
+  virtual void holdStepsAt(std::uint64_t step) { (void)step; }
 
   // Uniform integer in [low, high], both included, from the run's seeded source.
   virtual int randomRange(int low, int high) = 0;

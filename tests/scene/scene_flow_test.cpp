@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "engine/runtime/auto_press.h"
 #include "engine/runtime/button.h"
@@ -66,6 +67,37 @@ TEST(AutoPress, PressesOnceAfterItsRealSecondsOfBeingActiveAndOnlyInAutoplay) {
     }
     EXPECT_NEAR(pressedAt, c.framesBeforePress, 1);
     EXPECT_TRUE(g.errors.empty());
+  }
+}
+
+// Frames of any length: the press lands after the same physics step as at 60 frames a second,
+// the frame that would step past it stopping there and leaving its time to the next.
+TEST(AutoPress, PressesAfterTheSamePhysicsStepWhateverTheFramesLast) {
+  const struct {
+    const char* name;
+    std::vector<double> frames;  // repeated
+  } cases[] = {
+      {"60 Hz", {1.0 / 60}},
+      {"144 Hz", {1.0 / 144}},
+      {"50 Hz", {1.0 / 50}},
+      {"uneven", {0.004, 0.05}},
+      {"hitches", {1.0 / 60, 0.1, 0.003}},
+  };
+  std::uint64_t first = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game g(0, true);
+    g.rt->addScene("Marked", kMarked);
+    ASSERT_TRUE(g.rt->start("Marked"));
+    std::uint64_t pressedAfter = 0;
+    for (int f = 0; f < 600 && pressedAfter == 0; ++f) {
+      g.rt->store().SetInt("t_", 1);
+      g.rt->timedFrame(c.frames[std::size_t(f) % c.frames.size()]);
+      if (g.rt->store().GetInt("t_") == 0) pressedAfter = g.rt->stepClock();
+    }
+    ASSERT_NE(pressedAfter, 0u) << "never pressed";
+    if (first == 0) first = pressedAfter;
+    EXPECT_EQ(pressedAfter, first) << "the step after which it pressed";
   }
 }
 

@@ -77,32 +77,30 @@ TEST_F(OrderListTest, EveryChangeTheRowsShowReachesThemAFrameLater) {
       {"as they stand", [] {}, {"1. a", "2. b", "3. c"}, {kRed, kGreen, kBlue}},
       {"c put in front", [&] { put("c", 12); }, {"1. c", "2. a", "3. b"}, {kBlue, kRed, kGreen}},
       {"nothing moves", [] {}, {"1. c", "2. a", "3. b"}, {kBlue, kRed, kGreen}},
-      {"c gone keeps its place and flag",
+      {"c gone drops to the end, out, with its flag",
        [&] { rt->findByName("c")->destroy(); },
-       {"1. c", "2. a", "3. b"},
-       {kBlue, kRed, kGreen}},
-      // With c gone its new row still shows c's flag, as it was when c was there.
-      {"b passes c", [&] { put("b", 14); }, {"1. b", "2. c", "3. a"}, {kGreen, kBlue, kRed}},
-      {"nothing moves while c is gone", [] {}, {"1. b", "2. c", "3. a"}, {kGreen, kBlue, kRed}},
+       {"1. a", "2. b", "3. c  out"},
+       {kRed, kGreen, kBlue}},
+      {"b passes a", [&] { put("b", 14); }, {"1. b", "2. a", "3. c  out"}, {kGreen, kRed, kBlue}},
+      {"nothing moves while c is gone", [] {}, {"1. b", "2. a", "3. c  out"}, {kGreen, kRed, kBlue}},
+      // The gone go by the progress they had: c, further on, moves up a row and its new row
+      // still shows c's flag, as it was when c was there; a's row takes a's kept flag.
+      {"a gone", [&] { rt->findByName("a")->destroy(); }, {"1. b", "2. c  out", "3. a  out"}, {kGreen, kBlue, kRed}},
       {"an object named c appears, in c's row with the order unchanged",
        [&] { look(made = rt->createObject("c"), kWhite); },
-       {"1. b", "2. c", "3. a"},
+       {"1. b", "2. c  out", "3. a  out"},
        {kGreen, kWhite, kRed}},
-      // A gone racer's row waits for its marble: each way one can come back still reaches it
-      // (above, one made anew).
-      {"a gone, not yet redrawn",
-       [&] { rt->findByName("a")->destroy(); },
-       {"1. b", "2. c", "3. a"},
-       {kGreen, kWhite, kRed}},
-      {"b falls behind: a's row waits for a", [&] { put("b", 5); }, {"1. c", "2. a", "3. b"}, {kWhite, kRed, kGreen}},
       {"an a made switched off is not there",
        [&] {
          look(made = rt->createObject("a"), kYellow);
          made->setActive(false);
        },
-       {"1. c", "2. a", "3. b"},
-       {kWhite, kRed, kGreen}},
-      {"that a switched on", [&] { made->setActive(true); }, {"1. c", "2. a", "3. b"}, {kWhite, kYellow, kGreen}},
+       {"1. b", "2. c  out", "3. a  out"},
+       {kGreen, kWhite, kRed}},
+      {"that a switched on",
+       [&] { made->setActive(true); },
+       {"1. b", "2. c  out", "3. a  out"},
+       {kGreen, kWhite, kYellow}},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);

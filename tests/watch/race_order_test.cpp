@@ -50,14 +50,11 @@ TEST(RaceOrder, FinishedFirstInFinishOrderThenTheOthersByProgress) {
       {"finishing again changes nothing",
        [](RaceOrder& r) { EXPECT_FALSE(r.finish(0, 40)); },
        {"cze", "nem", "usa", "pol"}},
-      {"a racer gone keeps its last progress",
-       [](RaceOrder& r) {
-         r.setGone(1);
-         r.setProgress(1, 0);
-         r.setProgress(2, 80);
-       },
-       {"cze", "nem", "usa", "pol"}},
-      {"and is passed", [](RaceOrder& r) { r.setProgress(2, 95); }, {"cze", "nem", "pol", "usa"}},
+      {"a racer gone drops behind every racer still running, however far it got",
+       [](RaceOrder& r) { r.setGone(1); },
+       {"cze", "nem", "pol", "usa"}},
+      {"and its progress moves it no more", [](RaceOrder& r) { r.setProgress(1, 200); }, {"cze", "nem", "pol", "usa"}},
+      {"a finisher gone later keeps its place", [](RaceOrder& r) { r.setGone(0); }, {"cze", "nem", "pol", "usa"}},
   };
   for (const Step& s : steps) {
     s.act(o);
@@ -68,6 +65,7 @@ TEST(RaceOrder, FinishedFirstInFinishOrderThenTheOthersByProgress) {
   EXPECT_FALSE(o.settled());  // pol still runs
   o.finish(2, 33);
   EXPECT_TRUE(o.settled());  // usa is gone, the rest finished
+  EXPECT_THAT(codes(o), ElementsAre("cze", "nem", "pol", "usa"));
 }
 
 // The order is read from the last one, which a frame changes only a little: over a race of
@@ -101,6 +99,7 @@ TEST(RaceOrder, TheOrderKeptFromFrameToFrameMatchesAFreshSort) {
       const RacerState &ra = o.racer(a), &rb = o.racer(b);
       if ((ra.place != 0) != (rb.place != 0)) return ra.place != 0;
       if (ra.place != 0) return ra.place < rb.place;
+      if (ra.gone != rb.gone) return rb.gone;
       return ra.progress > rb.progress;
     });
     ASSERT_EQ(o.order(), fresh) << "frame " << frame;
@@ -226,6 +225,44 @@ TEST_F(RaceWatchTest, TheRaceClockStartsWhenTheRacersLeave) {
   EXPECT_FALSE(watch->pick("b"));
 }
 
+// With the game's start control the race starts as the gate opens, in the frame of the press:
+// racers dropped into the pen and jostling against the gate start nothing, and the pick row is
+// up in every frame from the load to the press and down in every frame after.
+TEST_F(RaceWatchTest, ThePickRowIsOpenFromTheLoadTillTheGateOpensAndTheRaceStartsThen) {
+  restart(testsupport::captureOptions(logs, &registry), false, true);
+  startScene("Pen", R"({"objects": [
+    {"name": "track", "position": [0, 20, 0], "physics": {"kind": "static", "colliders": [
+      {"shape": "ramp", "length": 40, "width": 4, "drop": 6, "walls": 1}]}},
+    {"name": "starter", "components": [{"class": "start", "fields": {"Startobj": "control"}}]},
+    {"name": "control", "components": [{"class": "Button", "fields": {"calls": [
+      {"target": "starter", "component": "start", "operation": "Startclick"}]}}], "children": [
+      {"name": "gate", "position": [0, 20, 3], "physics": {"kind": "static", "colliders": [{"shape": "box", "size": [4, 3, 0.2]}]}}]},
+    {"name": "row", "components": [{"class": "Label"}, {"class": "PickRow", "fields": {"label": "row"}}]},
+    )" + watchtest::marble("a", -1, 21.5f, 2.5f) +
+                        "," + watchtest::marble("b", 1, 21.5f, 2.2f) + R"(]})");
+  platform::Object row = rt->findByName("row"), a = rt->findByName("a");
+  const platform::Vec3 dropped = a->position();
+  for (int f = 0; f < 240; ++f) {
+    rt->frame();
+    ASSERT_TRUE(row->activeSelf()) << "frame " << f;
+    ASSERT_FALSE(watch->started()) << "frame " << f;
+  }
+  EXPECT_GT(dropped.y - a->position().y, 0.5f) << "the racers moved in the pen";
+  EXPECT_TRUE(watch->pick("a"));
+  rt->press("control");
+  const double pressedAt = rt->realtimeSinceLaunch() + 1.0 / 60;
+  rt->frame();
+  EXPECT_TRUE(watch->started());
+  EXPECT_FALSE(row->activeSelf()) << "the row goes in the frame of the press";
+  EXPECT_FALSE(watch->pick("b"));
+  for (int f = 0; f < 120; ++f) {
+    rt->frame();
+    ASSERT_FALSE(row->activeSelf()) << "frame " << f << " after the start";
+  }
+  EXPECT_NEAR(rt->realtimeSinceLaunch() - watch->raceTime(), pressedAt, 1e-6) << "the clock counts from the press";
+  EXPECT_EQ(watch->predictions().outcome().code, "a");
+}
+
 // The watch measures only when something moved; with the clock stopped it still sees a racer
 // that code moved or destroyed, in the frame that did it, and never takes an object made after
 // for a racer.
@@ -244,7 +281,12 @@ TEST_F(RaceWatchTest, WithTheClockStoppedTheOrderStillSeesRacersMovedOrDestroyed
   const std::vector<Step> steps = {
       {"m10 put ahead of m1", [&] { rt->findByName("m10")->setPosition(ahead); },
        [&] { EXPECT_EQ(codes(watch->order()).front(), "m10"); }},
-      {"m10 destroyed", [&] { rt->findByName("m10")->destroy(); }, [&] { EXPECT_TRUE(watch->order().racer(9).gone); }},
+      {"m10 destroyed: it leads nothing and drops to the end", [&] { rt->findByName("m10")->destroy(); },
+       [&] {
+         EXPECT_TRUE(watch->order().racer(9).gone);
+         EXPECT_EQ(codes(watch->order()).front(), "m1");
+         EXPECT_EQ(codes(watch->order()).back(), "m10");
+       }},
       // Freed at the last frame's end, m10 leaves its slot to the next object made.
       {"a new object in m10's slot, put ahead",
        [&] {

@@ -1,7 +1,7 @@
 #pragma once
 
 // A runtime with the engine's components and a race watch beside it set up as the player sets
-// it up (the game's finish slots and leader camera), a stand-in finish line that fills the
+// it up (the game's finish slots, start control and leader camera), a stand-in finish line that fills the
 // slots as the game does (the first free of "x1".."x8"), and builders for small tracks in
 // scene text.
 
@@ -15,6 +15,7 @@
 #include "engine/store/store.h"
 #include "engine/watch/race_watch.h"
 #include "engine/watch/watch_components.h"
+#include "flow/start.h"
 #include "game/register_game.h"
 #include "race/register.h"
 #include "support/fixture.h"
@@ -50,6 +51,9 @@ class WatchTest : public ::testing::Test, protected testsupport::CapturedLog {
     marbles::registerRace(registry);  // the leader camera's follower, ExampleClass
     platform::Registrar<FinishSlots>(registry, "FinishSlots");
     platform::Registrar<Eraser>(registry, "Eraser").op("Erase", &Eraser::Erase);
+    platform::Registrar<marbles::start>(registry, "start")
+        .field("Startobj", &marbles::start::Startobj)
+        .op("Startclick", &marbles::start::Startclick);
     restart(testsupport::captureOptions(logs, &registry));
   }
   ~WatchTest() override {
@@ -57,11 +61,15 @@ class WatchTest : public ::testing::Test, protected testsupport::CapturedLog {
     rt.reset();
   }
 
-  void restart(engine::RuntimeOptions o, bool autoplayPicks = false) {
+  // The small scenes here have no start control: their clock starts as the racers leave,
+  // unless a test asks for the game's start key (gateKey).
+  void restart(engine::RuntimeOptions o, bool autoplayPicks = false, bool gateKey = false) {
     watch.reset();
     rt.reset();
     rt = std::make_unique<engine::Runtime>(std::move(o));
-    watch = std::make_unique<engine::watch::RaceWatch>(*rt, marbles::watchOptions(7, autoplayPicks));
+    engine::watch::WatchOptions w = marbles::watchOptions(7, autoplayPicks);
+    if (!gateKey) w.startKey.clear();
+    watch = std::make_unique<engine::watch::RaceWatch>(*rt, std::move(w));
   }
 
   // A new run over the saved-state file at path, as after a relaunch.

@@ -1,5 +1,6 @@
 #include "engine/physics/mover.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -47,6 +48,7 @@ bool Mover::readWaypoints() {
 void Mover::sceneStart() {
   broken_ = !readWaypoints();
   ready_ = true;
+  steppedAt_ = platform::host().stepClock();  // it moves with every step from here on
 }
 
 platform::Vec3 Mover::alongWaypoints(platform::Vec3 from, float distance) {
@@ -74,10 +76,17 @@ void Mover::frame() {
     endFrameSteps();
     return;
   }
-  const float dt = platform::host().deltaTime();
-  if (!(dt > 0)) return;
+  // A step at a time: the body is driven the same way over each physics step, however many a
+  // frame takes, and no frame takes more than one while it moves.
+  platform::Host& h = platform::host();
+  const std::uint64_t clock = h.stepClock();
+  const std::uint64_t steps = clock - std::min(clock, steppedAt_);
+  steppedAt_ = clock;
+  h.holdStepsAt(clock + 1);
+  constexpr float dt = 1.0f / 60;
   const platform::Vec3 from = self().position();
-  const platform::Vec3 to = points_.empty() ? from + velocity * dt : alongWaypoints(from, speed * dt);
+  platform::Vec3 to = from;
+  for (std::uint64_t k = 0; k < steps; ++k) to = points_.empty() ? to + velocity * dt : alongWaypoints(to, speed * dt);
   if (!(to == from)) self().setPosition(to);
 }
 

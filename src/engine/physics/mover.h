@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 
 namespace engine {
 
-// Moves its object in scaled time through its position, so a body on it moves too (a kinematic
+// Moves its object by physics steps (1/60 s of scaled time each) through its position, so a body on it moves too (a kinematic
 // trigger is swept along). With no waypoints it moves at `velocity`. With waypoints it heads
 // from where it stands to each in turn at `speed`, then stops at the last one, or with `loop`
 // heads for the first again. A waypoint is a world point written "x y z".
@@ -32,6 +33,7 @@ class Mover : public platform::Component {
   std::vector<platform::Vec3> points_;
   float cycleLength_ = 0;
   std::size_t next_ = 0;
+  std::uint64_t steppedAt_ = 0;  // the step clock it last moved at
 };
 
 }  // namespace engine

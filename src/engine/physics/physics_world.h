@@ -5,6 +5,7 @@
 // dispatches the entries it reports, one at a time, after each step.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -121,6 +122,16 @@ class PhysicsWorld {
   // Dynamic bodies whose pose the step changed, for the runtime to copy to their objects.
   template <class F>
   void forEachMovedDynamic(F&& f) const;
+
+  // Sight lines, for the view: they read the world and change nothing in it. Only static and
+  // kinematic bodies stand in the way (racers do not), and of those the ones `blocks` accepts
+  // (none given: all).
+  using Blocks = std::function<bool(platform::ObjectId)>;
+  // How far, as a fraction of the way, a sphere of `radius` gets from `from` towards `to` before
+  // it meets a collider in the way; 1: all the way.
+  float sweepSphere(platform::Vec3 from, platform::Vec3 to, float radius, const Blocks& blocks = {}) const;
+  // The same for a ray.
+  float castRay(platform::Vec3 from, platform::Vec3 to, const Blocks& blocks = {}) const;
 
   std::size_t bodyCount() const;
   platform::Vec3 gravity() const;  // units/s^2, default (0, -9.81, 0)

@@ -1,6 +1,7 @@
 // Fills the draw list from the scene: a read-only walk in scene order. Nothing here changes
 // the game, so a run with pictures plays exactly as one without.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -151,6 +152,34 @@ void addTag(const Node& n, const physics::Pose& world, bool amongRacers, DrawLis
   out.tags.push_back({{world.position.x, world.position.y + top, world.position.z}, n.name_});
 }
 
+// Glass and the like let the view see through them; so does a piece drawn with no colour at all.
+bool seenThrough(const Node& n) {
+  const scene::Visual* v = n.visual_.get();
+  if (!v) return false;
+  const bool striped = !v->stripes.colours.empty();
+  const float alpha = v->hasColour ? v->colour.a : 1;
+  if (alpha <= 0) return true;
+  return striped ? alpha < 1 || anyTranslucent(*v, platform::Colour{1, 1, 1, 1})
+                 : v->hasColour && anyTranslucent(*v, v->colour);
+}
+
+bool samePose(const physics::Pose& a, const physics::Pose& b) {
+  return a.position == b.position && a.rotation.x == b.rotation.x && a.rotation.y == b.rotation.y &&
+         a.rotation.z == b.rotation.z && a.rotation.w == b.rotation.w;
+}
+
+// A share t of the way from a to b: positions on the line, turns the short way round.
+physics::Pose between(const physics::Pose& a, const physics::Pose& b, float t) {
+  physics::Quat q = b.rotation;
+  const physics::Quat& p = a.rotation;
+  const float d = p.x * q.x + p.y * q.y + p.z * q.z + p.w * q.w;
+  if (d < 0) q = {-q.x, -q.y, -q.z, -q.w};
+  physics::Quat r{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.z + (q.z - p.z) * t, p.w + (q.w - p.w) * t};
+  const float n = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
+  if (n > 0) r = {r.x / n, r.y / n, r.z / n, r.w / n};
+  return {a.position + (b.position - a.position) * t, r};
+}
+
 CameraView viewOf(const Camera& c, const physics::Pose& world) {
   CameraView v;
   v.given = true;
@@ -209,9 +238,34 @@ void Runtime::setVisual(platform::Object o, const scene::Visual& visual) {
   if (Node* n = impl_->node(o); n && !n->destroyed_) n->visual_ = std::make_shared<const scene::Visual>(visual);
 }
 
+physics::PhysicsWorld::Blocks Runtime::sightBlocks() const {
+  const Impl& m = *impl_;
+  return [&m](ObjectId id) {
+    const Node* n = m.node(id);
+    return n && !seenThrough(*n);
+  };
+}
+
+// The view hangs under its rig and looks at it: it is drawn from where it sees the rig clearly.
+platform::Vec3 Runtime::clearView(ObjectId camera, platform::Vec3 at, platform::Vec3 subject) const {
+  Impl::ViewPlace& v = impl_->view;
+  if (!(v.camera == camera)) {
+    v.clear.reset();
+    v.camera = camera;
+  } else if (v.frame == impl_->frameCount) {
+    return v.at;
+  }
+  const float dt = deltaTime() * float(std::min<std::uint64_t>(impl_->frameCount - v.frame, 60));
+  v.frame = impl_->frameCount;
+  v.at = v.clear.place(at, subject, dt, impl_->physics, sightBlocks());
+  return v.at;
+}
+
 void Runtime::fillDrawList(DrawList& out, bool debugDraw) const {
   const Impl& m = *impl_;
   out.clear();
+  m.drawing = true;
+  const float share = static_cast<float>(std::clamp(m.physicsAccumulator / kPhysicsStep, 0.0, 1.0));
   struct At {
     ObjectId id;
     physics::Pose parent;
@@ -225,10 +279,16 @@ void Runtime::fillDrawList(DrawList& out, bool debugDraw) const {
     stack.pop_back();
     const Node* n = m.node(at.id);
     if (!n || !n->live_ || n->destroyed_) continue;
-    const physics::Pose world = n->dynamic_ ? n->world_ : posemath::compose(at.parent, n->local_);
+    physics::Pose world = n->dynamic_ ? n->world_ : posemath::compose(at.parent, n->local_);
+    if (n->dynamic_)  // between the last two steps, unless code moved it since
+      for (const Impl::Stepped& s : m.steppedBodies)
+        if (s.id == at.id && samePose(s.after, world)) world = between(s.before, s.after, share);
     const bool underCanvas = at.underCanvas || n->find<ui::Canvas>();
     if (!out.camera.given)
-      if (const Camera* c = n->find<Camera>(); c) out.camera = viewOf(*c, world);
+      if (const Camera* c = n->find<Camera>(); c) {
+        out.camera = viewOf(*c, world);
+        if (n->parent_.generation != 0) out.camera.pose.position = clearView(at.id, world.position, at.parent.position);
+      }
     if (!onScreen(*n, underCanvas)) {
       addItems(*n, world, out);
       if (!underCanvas) addLabel(*n, world, out);

@@ -10,9 +10,18 @@
 namespace engine {
 
 namespace {
-constexpr double kPhysicsStep = 1.0 / 60;
 constexpr int kMaxRunsPerRepeat = 64;  // a tiny period cannot stall a frame
 }  // namespace
+
+std::uint64_t Runtime::stepClock() const { return impl_->stepsTaken; }
+
+// Before its physics a running frame counts as one step on, as a frame of 1/60 s would be.
+std::uint64_t Runtime::inputClock() const {
+  const Impl& m = *impl_;
+  return m.stepsTaken + (!m.stepped && m.delta > 0 ? 1 : 0);
+}
+
+void Runtime::holdStepsAt(std::uint64_t step) { impl_->holdAt = std::min(impl_->holdAt, step); }
 
 void Runtime::frames(int n) {
   for (int i = 0; i < n; ++i) impl_->runFrame();
@@ -24,11 +33,13 @@ void Runtime::Impl::runFrame() {
   realTime += realDelta;
   delta = timeHeld ? 0.0f : static_cast<float>(realDelta * timeScale);
   scaledTime += delta;
+  countSteps();
 
   // A phase with nothing to do costs its test here, not a call: most frames load nothing, take
   // no press and destroy nothing.
   if (scenePending) doSceneLoad();     // 1
-  if (delta > 0) stepPhysics();        // 2
+  stepped = true;                      // from its first step on, the clock counts the steps taken
+  if (frameSteps > 0) stepPhysics();   // 2
   if (!presses.empty()) runPresses();  // 3
   if (!repeats.empty()) runRepeats();  // 4
   runFrameSteps();                     // 5
@@ -42,19 +53,47 @@ void Runtime::Impl::doSceneLoad() {
   loadNow(pendingScene);
 }
 
-void Runtime::Impl::stepPhysics() {
+// The frame's steps are known at its start, so that what happens in its load already knows
+// the step after which it acts. An input due at a step holds the steps there; the time left
+// goes to the next frame.
+void Runtime::Impl::countSteps() {
+  const std::uint64_t hold = holdAt;
+  holdAt = UINT64_MAX;
+  frameSteps = 0;
+  stepped = false;
+  if (!(delta > 0)) return;
   physicsAccumulator += delta;
-  std::vector<physics::TriggerEntry>& entries = stepEntries;
-  for (int steps = 0; physicsAccumulator + 1e-9 >= kPhysicsStep; ++steps) {
-    if (steps == options.maxPhysicsStepsPerFrame) {
+  while (physicsAccumulator + 1e-9 >= kPhysicsStep) {
+    if (frameSteps == options.maxPhysicsStepsPerFrame) {
       physicsAccumulator = 0;  // drop the backlog of a slow frame
       break;
     }
+    if (stepsTaken + std::uint64_t(frameSteps) >= hold) break;
     physicsAccumulator = std::max(0.0, physicsAccumulator - kPhysicsStep);
+    ++frameSteps;
+    if (scenePending) break;
+  }
+  // A scene's first frame takes one step, as at 60 frames a second, whatever time it has: what
+  // its load and first frame steps do comes after the same step. Time it lacks is owed.
+  if (scenePending && frameSteps == 0) {
+    physicsAccumulator -= kPhysicsStep;
+    frameSteps = 1;
+  }
+}
+
+void Runtime::Impl::stepPhysics() {
+  std::vector<physics::TriggerEntry>& entries = stepEntries;
+  for (int k = 0; k < frameSteps; ++k) {
+    ++stepsTaken;
     entries.clear();
     physics.step(static_cast<float>(kPhysicsStep), entries);
+    if (drawing) steppedBodies.clear();
     for (const auto& [id, pose] : physics.movedDynamics())
-      if (Node* n = node(id); n && !n->destroyed_) n->setWorldPose(pose);
+      if (Node* n = node(id); n && !n->destroyed_) {
+        const physics::Pose before = drawing ? n->worldPose() : physics::Pose{};
+        n->setWorldPose(pose);
+        if (drawing) steppedBodies.push_back({id, before, n->worldPose()});
+      }
     for (const physics::TriggerEntry& e : entries) dispatchEntry(e.trigger, e.entrant);
     notifyObservers(&FrameObserver::afterStep, "physics step");
   }

@@ -102,6 +102,13 @@ class Runtime final : public platform::Host {
   void holdTime(bool held);
   bool timeHeld() const;
   bool autoplay() const;                     // RuntimeOptions::autoplay
+  std::uint64_t stepClock() const override;  // physics steps since launch
+  // The clock inputs keep, so that they land after the same step however long frames are: the
+  // steps, a running frame counting as one step on before its physics runs.
+  std::uint64_t inputClock() const;
+  // An input is due after step `step`: the next frame takes no step past it, leaving its time
+  // to the frame after.
+  void holdStepsAt(std::uint64_t step) override;
   void press(std::string_view controlName);  // the control object NAME, at the next frame's input step
   // Runs the trigger steps of trigger's components for entrant at once, as a physics entry
   // would, with scene faults contained and logged (tests).
@@ -156,6 +163,8 @@ class Runtime final : public platform::Host {
   // camera; with debugDraw also every collider and trigger. Reads the scene only; call after a
   // frame.
   void fillDrawList(DrawList& out, bool debugDraw = false) const;
+  // The objects that block the view's sight: those drawn opaque (glass and the undrawn do not).
+  physics::PhysicsWorld::Blocks sightBlocks() const;
   physics::PhysicsWorld& physics();
   Store& saveStore();
   platform::Registry& registry();
@@ -210,6 +219,8 @@ class Runtime final : public platform::Host {
   Impl& impl() { return *impl_; }  // engine internals only
 
  private:
+  // Where the view of `camera`, standing at `at` and looking at `subject`, is drawn from.
+  platform::Vec3 clearView(platform::ObjectId camera, platform::Vec3 at, platform::Vec3 subject) const;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/physics/physics_world.h"
+#include "engine/runtime/clear_view.h"
 #include "engine/runtime/draw_list.h"
 #include "engine/runtime/random_draws.h"
 #include "engine/runtime/runtime.h"
@@ -32,6 +33,8 @@
 #include "platform/object.h"
 
 namespace engine {
+
+inline constexpr double kPhysicsStep = 1.0 / 60;  // seconds of scaled time a physics step takes
 
 using platform::Component;
 using platform::Object;
@@ -165,6 +168,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
 
   // ----- frame phases -----
   void doSceneLoad();
+  void countSteps();
   void stepPhysics();
   void dispatchEntry(ObjectId trigger, ObjectId entrant);
   void runPresses();
@@ -271,8 +275,29 @@ struct Runtime::Impl final : platform::ComponentHooks {
   double realTime = 0;
   double scaledTime = 0;
   double physicsAccumulator = 0;
+  std::uint64_t stepsTaken = 0;                    // physics steps since launch
+  int frameSteps = 0;                              // the steps of this frame, counted at its start
+  bool stepped = false;                            // this frame's physics has run
+  std::uint64_t holdAt = UINT64_MAX;               // the next frame steps no further than this
   std::vector<physics::TriggerEntry> stepEntries;  // of the latest physics step
-  RandomBits random;                               // the draws of the current load
+  // The drawn view kept clear of the pieces: placed once a frame, for the camera it was placed for.
+  struct ViewPlace {
+    ClearView clear;
+    std::uint64_t frame = 0;
+    ObjectId camera;
+    platform::Vec3 at{};
+  };
+  mutable ViewPlace view;
+  // The dynamic bodies the latest physics step moved, with their poses before and after it: the
+  // picture shows them in between, where they were one step before the frame's time. Kept only
+  // once a picture was asked for.
+  struct Stepped {
+    ObjectId id;
+    physics::Pose before, after;
+  };
+  std::vector<Stepped> steppedBodies;
+  mutable bool drawing = false;
+  RandomBits random;  // the draws of the current load
   std::mutex logMutex;
 };
 

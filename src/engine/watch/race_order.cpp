@@ -32,8 +32,10 @@ void RaceOrder::setProgress(std::size_t i, float progress) {
 }
 
 void RaceOrder::setGone(std::size_t i) {
-  if (!racers_[i].gone) ++revision_;
+  if (racers_[i].gone) return;
+  ++revision_;
   racers_[i].gone = true;
+  if (racers_[i].place == 0) dirty_ = true;  // it drops behind everyone still running
 }
 
 bool RaceOrder::finish(std::size_t i, double t) {
@@ -56,6 +58,7 @@ bool RaceOrder::ahead(std::size_t a, std::size_t b) const {
   const RacerState &ra = racers_[a], &rb = racers_[b];
   if ((ra.place != 0) != (rb.place != 0)) return ra.place != 0;
   if (ra.place != 0) return ra.place < rb.place;
+  if (ra.gone != rb.gone) return rb.gone;
   if (ra.progress > rb.progress) return true;
   if (rb.progress > ra.progress) return false;
   return a < b;

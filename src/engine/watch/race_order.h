@@ -1,8 +1,10 @@
 #pragma once
 
 // The live order of a race: racers that finished come first, in the order they finished; the
-// others follow by how far along the track they are (a racer that left the race keeps the
-// progress it had), the one further ahead first; equal progress keeps the racers' own order.
+// others follow by how far along the track they are, the one further ahead first; equal
+// progress keeps the racers' own order. A racer that left the race unplaced comes after every
+// racer still on the track (the gone among themselves by the progress they had): the leader is
+// always one that can still finish.
 
 #include <cstddef>
 #include <cstdint>

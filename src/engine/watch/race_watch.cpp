@@ -72,6 +72,8 @@ void RaceWatch::sceneLoaded() {
   order_.reset(std::move(states));
   for (const std::string& key : options_.finishSlotKeys) slots_.push_back(runtime_.saveStore().GetString(key));
   slotsReadAt_ = runtime_.saveStore().version();
+  gateShut_ = false;
+  noticeGate();
 
   predictions_.raceLoaded();
   if (options_.autoplayPicks) {
@@ -179,10 +181,26 @@ void RaceWatch::watchStart() {
   }
 }
 
+void RaceWatch::noticeGate() {
+  if (!racing_ || started_ || options_.startKey.empty()) return;
+  const Store& store = runtime_.saveStore();
+  if (gateShut_ && gateReadAt_ == store.version()) return;  // nothing written since it read 0
+  gateReadAt_ = store.version();
+  if (store.GetInt(options_.startKey) == 0) {
+    gateShut_ = true;
+    return;
+  }
+  if (!gateShut_) return;  // a start left from an earlier race is no start
+  started_ = true;
+  startTime_ = sceneTime_;
+  predictions_.close();
+}
+
 void RaceWatch::beforeCommit() {
   if (!racing_) return;
   updateProgress();
-  if (!started_) watchStart();
+  if (!started_ && options_.startKey.empty()) watchStart();
+  noticeGate();
   predictions_.update(order_);
   follow_.frame();
 }

@@ -7,9 +7,11 @@
 // trigger that the first finisher entered as its slot filled. One at a time; components reach
 // it through current().
 //
-// The race clock starts when the racers leave: once a racer is half a unit from where it last
-// stood still, the start is the last frame at which every racer stood still (behind a gate,
-// say), so a wait before the start never counts. Picks close then.
+// The race clock starts as the gate opens: in the frame in which the game's start key (an int
+// of the saved state) turns from 0 to another value. A scene without that key starts when the
+// racers leave: once a racer is half a unit from where it last stood still, the start is the
+// last frame at which every racer stood still. Either way a wait before the start never
+// counts, and jostling in the pen starts nothing. Picks close at the start.
 
 #include <cstdint>
 #include <string>
@@ -26,6 +28,7 @@ namespace engine::watch {
 
 struct WatchOptions {
   std::vector<std::string> finishSlotKeys;  // the game's finish slots, first place first
+  std::string startKey;                     // the game's start: nonzero once the gate opened; "" none
   std::uint64_t seed = 0;                   // the run's seed: autoplay picks from a stream of its own
   bool autoplayPicks = false;               // pick for the player at every race's load
   FollowOptions follow;                     // the leader camera's follower, for following a racer
@@ -55,6 +58,9 @@ class RaceWatch final : public FrameObserver {
 
   // Reads every racer's place along the track now (the runtime does it at each frame's end).
   void updateProgress();
+  // Starts the race clock if the gate opened this frame: the runtime asks at each frame's end,
+  // the pick row as it draws, so the row goes in the frame of the press.
+  void noticeGate();
 
   // Following a racer with the leader camera. Place 1, the leader, is the leader camera itself.
   // False when there is no such place or no camera to follow with.
@@ -107,6 +113,8 @@ class RaceWatch final : public FrameObserver {
   std::vector<platform::Vec3> seen_;  // each racer's position at the last frame
   std::vector<platform::Vec3> rest_;  // and where it stood when all last stood still
   double stillAt_ = 0;                // sceneTime_ when all the racers last stood still
+  bool gateShut_ = false;             // the start key read 0 since the load: its change is the start
+  std::uint64_t gateReadAt_ = 0;      // the store's version when the key was last read
 };
 
 }  // namespace engine::watch

@@ -18,6 +18,7 @@ std::string ordinal(int n) {
 
 void PickRow::frame() {
   RaceWatch* w = RaceWatch::current();
+  if (w) w->noticeGate();
   if (!w || !w->racing() || !w->predictions().open()) {
     self().setActive(false);
     return;
@@ -95,17 +96,18 @@ void OrderList::sceneStart() {
 }
 
 void OrderList::show(Row& row, const RacerState& racer, int place, bool followed) {
-  const bool finished = racer.place != 0;
-  if (row.named != racer.code || row.finished != finished || row.followed != followed) {
+  const bool finished = racer.place != 0, out = !finished && racer.gone;
+  if (row.named != racer.code || row.finished != finished || row.out != out || row.followed != followed) {
     if (row.text) {
       char head[16], time[24] = "";
       const char* end = std::to_chars(head, head + sizeof head, place).ptr;  // room for any int
       if (finished) std::snprintf(time, sizeof time, "  %.2fs", racer.finishTime);
+      if (out) std::snprintf(time, sizeof time, "  out");
       text_.assign(head, std::size_t(end - head)).append(". ").append(racer.code).append(time);
       row.text->setText(text_);
     }
     if (row.name) row.name->setColour(followed ? highlight : plain);
-    row.named = racer.code, row.finished = finished, row.followed = followed;
+    row.named = racer.code, row.finished = finished, row.out = out, row.followed = followed;
   }
 }
 

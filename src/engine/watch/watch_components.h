@@ -54,7 +54,7 @@ class PredictionLabel : public platform::Component {
 
 // The side list of the race order: rows named row1, row2, ... under its object, one per place,
 // each with a "flag" showing the racer's flag and a "name" with a Label of the place, the code
-// and, once the racer finished, its time; both are Buttons whose calls Follow the row's place.
+// and, once the racer finished, its time (or "out" once it left the race unplaced); both are Buttons whose calls Follow the row's place.
 // The followed racer's name is shown in the highlight colour. Hidden where nothing races.
 // With shortRows, the list shows only the first places and, below them, the player's pick and
 // the racer followed wherever they are, so it covers little of the race; Toggle opens it fully
@@ -82,7 +82,7 @@ class OrderList : public platform::Component {
     std::string code;   // whose flag it shows
     bool kept = false;  // that flag as kept from a racer no longer in the scene
     std::string named;  // whose name and time it shows: redrawn only when that changes
-    bool finished = false, followed = false;
+    bool finished = false, out = false, followed = false;
   };
   void show(Row& row, const RacerState& racer, int place, bool followed);
   bool showFlag(Row& row, const RacerState& racer);  // false: no marble of the racer to take it from
