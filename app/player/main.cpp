@@ -16,6 +16,7 @@
 
 #include "autoplay_report.h"
 #include "data_dir.h"
+#include "engine/content/track_acceptance.h"
 #include "engine/host/log_sink.h"
 #include "engine/host/progress_line.h"
 #include "engine/runtime/runtime.h"
@@ -32,6 +33,7 @@
 #include "screen_script.h"
 #include "sound_choice.h"
 #include "state/keys.h"
+#include "track_seed.h"
 #include "window_host.h"
 
 #ifndef MARBLES_DATA_FROM_BIN
@@ -158,11 +160,37 @@ int autoplay(engine::Runtime& rt, const engine::watch::RaceWatch& watch, const p
 
 // --odds N: the races on workers, then the table on stdout and, if asked, as CSV and a chart.
 // Ctrl-C stops the workers: the races finished by then make a table marked partial.
+unsigned oddsJobs(const player::Options& o) {
+  return o.jobs > 0 ? static_cast<unsigned>(std::min<std::uint64_t>(o.jobs, 1024))
+                    : std::max(1u, std::thread::hardware_concurrency());
+}
+
+// --track-seed N --odds R: each candidate's verdict, then the accepted one's table.
+int judgeTrack(const player::Options& o) {
+  const player::StopSignals stop;
+  const player::SeedTrack track = player::acceptTrack(o, oddsJobs(o),
+                                                      {engine::progressStyleFor(2, o.quiet), stop.fd()});
+  for (const std::string& line : track.reports) std::cout << line << "\n";
+  if (!track.error.empty()) {
+    std::cout.flush();
+    say(LogLevel::Error, track.error);
+    return stop.signal() != 0 ? stop.exitCode() : kFailed;
+  }
+  std::cout << engine::watch::formatOddsTable(track.table);
+  std::cout.flush();
+  return 0;
+}
+
 int odds(const player::Options& o) {
-  const player::OddsRun run{o.scenesDir, o.scene, o.seed, o.odds};
+  player::OddsRun run{o.scenesDir, o.scene, o.seed, o.odds, {}, {}, 0};
+  if (o.workerCount > 0 && o.trackCandidate) {
+    run.trackCandidate = o.trackCandidate;
+    run.sceneJson = player::candidateScene(o.scenesDir, *o.trackCandidate, o.scene);
+    run.finishWithin = engine::content::AcceptanceRule{}.finishSeconds;
+  }
   if (o.workerCount > 0) return player::runOddsWorker(run, o.workerIndex, o.workerCount, std::cout);
-  const unsigned jobs = o.jobs > 0 ? static_cast<unsigned>(std::min<std::uint64_t>(o.jobs, 1024))
-                                   : std::max(1u, std::thread::hardware_concurrency());
+  if (o.trackSeed) return judgeTrack(o);
+  const unsigned jobs = oddsJobs(o);
   const player::StopSignals stop;
   const player::OddsGathered got = player::runOddsWorkers(run, player::selfExe(), jobs,
                                                           {engine::progressStyleFor(2, o.quiet), stop.fd()});
@@ -201,10 +229,19 @@ int run(const player::Options& o, const std::filesystem::path& imagesDir) {
     return kFailed;
   }
   if (o.odds > 0) return odds(o);
+  player::SeedTrack track;
+  if (o.trackSeed) {  // raced until a candidate is accepted, before anything is shown
+    track = player::acceptTrack(o, oddsJobs(o), {engine::progressStyleFor(2, o.quiet), -1});
+    if (!track.error.empty()) {
+      say(LogLevel::Error, track.error);
+      return kFailed;
+    }
+  }
   platform::Registry registry;
   marbles::registerGame(registry);
 
   player::Options opts = o;
+  if (o.trackSeed) opts.scene = track.name;
   std::string screenError;
   const std::unique_ptr<player::Screen> screen = player::openScreen(o, imagesDir, screenError);
   if (!screenError.empty()) {
@@ -233,6 +270,7 @@ int run(const player::Options& o, const std::filesystem::path& imagesDir) {
   };
   if (o.check) {
     engine::Runtime rt(std::move(ro));
+    if (o.trackSeed) rt.addScene(track.name, track.json);
     return checkScenes(rt);
   }
   try {
@@ -246,6 +284,7 @@ int run(const player::Options& o, const std::filesystem::path& imagesDir) {
   const bool windowed = screen && screen->windowed();
   if (!windowed) rt.setWindowSize(opts.width, opts.height);  // a window sets its own each frame
   const player::RunSound sound(rt, !windowed, {o.sound, o.mute});
+  if (o.trackSeed) rt.addScene(track.name, track.json);
   engine::watch::RaceWatch watch(rt, marbles::watchOptions(opts.seed, opts.autoplay));
   if (!rt.start(opts.scene)) return kFailed;
   if (opts.autoplay) return autoplay(rt, watch, opts, screen.get());

@@ -161,6 +161,7 @@ struct Declared {
   CLI::Option* odds = nullptr;
   std::vector<const CLI::Option*> oddsOnly;  // meaningless without --odds
   std::string worker;                        // --odds-worker W/J, checked after the parse
+  CLI::Option* trackSeed = nullptr;
 
   CLI::Option* fixedRun(CLI::Option* o) {
     asksFixedRun.push_back(o);
@@ -240,6 +241,26 @@ void declareWatching(CLI::App& app, Options& o, Declared& d) {
           ->check(kNotEmpty));
   // How an odds run starts its workers; not one of the player's own options, so not in --help.
   d.oddsOnly.push_back(app.add_option("--odds-worker", d.worker, "")->group(""));
+  d.trackSeed = app.add_option_function<std::string>(
+                       "--track-seed",
+                       [&o](const std::string& v) {
+                         std::uint64_t n = 0;
+                         toWholeNumber(v, n);
+                         o.trackSeed = n;
+                       },
+                       "play (or --check, or judge with --odds) the track generated from seed N")
+                    ->type_name("N")
+                    ->check(kWholeNumber);
+  d.oddsOnly.push_back(app.add_option_function<std::string>(
+                              "--track-candidate",
+                              [&o](const std::string& v) {
+                                std::uint64_t n = 0;
+                                toWholeNumber(v, n);
+                                o.trackCandidate = n;
+                              },
+                              "")
+                           ->check(kWholeNumber)
+                           ->group(""));
 }
 
 void declare(CLI::App& app, Options& o, Declared& d) {
@@ -379,8 +400,14 @@ Parsed parseOptions(const std::vector<std::string>& args, const std::string& def
         throw CLI::ValidationError("--" + opt->get_lnames().front(), "goes only with --odds N");
     if (!d.worker.empty() && !toWorker(d.worker, o.workerIndex, o.workerCount))
       throw CLI::ValidationError("--odds-worker", inQuotes(d.worker) + " is not W/J with W below J");
-    if (o.odds > 0 && app.get_option("--scene")->count() == 0)
-      throw CLI::ValidationError("--odds", "needs --scene NAME, the track to race on");
+    const bool sceneGiven = app.get_option("--scene")->count() > 0;
+    if (o.trackSeed && sceneGiven)
+      throw CLI::ValidationError("--track-seed", "names the scene itself: give no --scene with it");
+    if (o.odds > 0 && !sceneGiven && !o.trackSeed)
+      throw CLI::ValidationError("--odds", "needs --scene NAME, the track to race on (or --track-seed N)");
+    if (o.trackSeed && o.odds > 0 && o.odds < kLeastTrackRaces)
+      throw CLI::ValidationError(
+          "--odds", "a generated track is judged on at least " + std::to_string(kLeastTrackRaces) + " races");
     if (!o.autoplay)
       for (const Declared::Scheduled& s : d.scheduled)
         if (s.frame > o.frames)
