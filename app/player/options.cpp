@@ -161,7 +161,7 @@ struct Declared {
   CLI::Option* odds = nullptr;
   std::vector<const CLI::Option*> oddsOnly;  // meaningless without --odds
   std::string worker;                        // --odds-worker W/J, checked after the parse
-  CLI::Option* trackSeed = nullptr;
+  const CLI::Option* jobs = nullptr;         // --odds's, and --track-seed's too
 
   CLI::Option* fixedRun(CLI::Option* o) {
     asksFixedRun.push_back(o);
@@ -229,9 +229,10 @@ void declareWatching(CLI::App& app, Options& o, Declared& d) {
   d.odds = wholeNumber(app, "--odds", o.odds,
                        "race --scene N times on worker processes and print its odds; N from 1 to 10000000")
                ->check(kOddsRaces);
-  d.oddsOnly.push_back(wholeNumber(app, "--jobs", o.jobs, "worker processes of --odds (default: one per core)")
-                           ->type_name("J")
-                           ->check(kAtLeastOne));
+  d.jobs = wholeNumber(app, "--jobs", o.jobs, "worker processes of --odds or --track-seed (default: one per core)")
+               ->type_name("J")
+               ->check(kAtLeastOne);
+  d.oddsOnly.push_back(d.jobs);
   d.oddsOnly.push_back(app.add_option("--odds-csv", o.oddsCsv, "write the odds table of --odds as CSV to FILE")
                            ->type_name("FILE")
                            ->check(kNotEmpty));
@@ -241,16 +242,16 @@ void declareWatching(CLI::App& app, Options& o, Declared& d) {
           ->check(kNotEmpty));
   // How an odds run starts its workers; not one of the player's own options, so not in --help.
   d.oddsOnly.push_back(app.add_option("--odds-worker", d.worker, "")->group(""));
-  d.trackSeed = app.add_option_function<std::string>(
-                       "--track-seed",
-                       [&o](const std::string& v) {
-                         std::uint64_t n = 0;
-                         toWholeNumber(v, n);
-                         o.trackSeed = n;
-                       },
-                       "play (or --check, or judge with --odds) the track generated from seed N")
-                    ->type_name("N")
-                    ->check(kWholeNumber);
+  app.add_option_function<std::string>(
+         "--track-seed",
+         [&o](const std::string& v) {
+           std::uint64_t n = 0;
+           toWholeNumber(v, n);
+           o.trackSeed = n;
+         },
+         "play (or --check, or judge with --odds) the track generated from seed N")
+      ->type_name("N")
+      ->check(kWholeNumber);
   d.oddsOnly.push_back(app.add_option_function<std::string>(
                               "--track-candidate",
                               [&o](const std::string& v) {
@@ -396,7 +397,7 @@ Parsed parseOptions(const std::vector<std::string>& args, const std::string& def
     for (const CLI::Option* opt : d.asksFixedRun) fixed = fixed || opt->count() > 0;
     if (!fixed) o.autoplay = true;
     for (const CLI::Option* opt : d.oddsOnly)
-      if (opt->count() > 0 && o.odds == 0)
+      if (opt->count() > 0 && o.odds == 0 && !(opt == d.jobs && o.trackSeed))
         throw CLI::ValidationError("--" + opt->get_lnames().front(), "goes only with --odds N");
     if (!d.worker.empty() && !toWorker(d.worker, o.workerIndex, o.workerCount))
       throw CLI::ValidationError("--odds-worker", inQuotes(d.worker) + " is not W/J with W below J");
