@@ -177,6 +177,22 @@ CLI::Option* wholeNumber(CLI::App& app, const std::string& name, std::uint64_t& 
       ->check(kWholeNumber);
 }
 
+// The same for a number that may be absent.
+CLI::Option* wholeNumber(CLI::App& app, const std::string& name, std::optional<std::uint64_t>& target,
+                         const std::string& help) {
+  return app
+      .add_option_function<std::string>(
+          name,
+          [&target](const std::string& v) {
+            std::uint64_t n = 0;
+            toWholeNumber(v, n);
+            target = n;
+          },
+          help)
+      ->type_name("N")
+      ->check(kWholeNumber);
+}
+
 CLI::Option* seconds(CLI::App& app, const std::string& name, double& target, double low, double high,
                      const std::string& help) {
   return app
@@ -242,26 +258,10 @@ void declareWatching(CLI::App& app, Options& o, Declared& d) {
           ->check(kNotEmpty));
   // How an odds run starts its workers; not one of the player's own options, so not in --help.
   d.oddsOnly.push_back(app.add_option("--odds-worker", d.worker, "")->group(""));
-  app.add_option_function<std::string>(
-         "--track-seed",
-         [&o](const std::string& v) {
-           std::uint64_t n = 0;
-           toWholeNumber(v, n);
-           o.trackSeed = n;
-         },
-         "play (or --check, or judge with --odds) the track generated from seed N")
-      ->type_name("N")
-      ->check(kWholeNumber);
-  d.oddsOnly.push_back(app.add_option_function<std::string>(
-                              "--track-candidate",
-                              [&o](const std::string& v) {
-                                std::uint64_t n = 0;
-                                toWholeNumber(v, n);
-                                o.trackCandidate = n;
-                              },
-                              "")
-                           ->check(kWholeNumber)
-                           ->group(""));
+  wholeNumber(app, "--track-seed", o.trackSeed,
+              "play (or --check, or judge with --odds) the track generated from seed N");
+  // How a track seed's odds run tells its workers the candidate to build.
+  d.oddsOnly.push_back(wholeNumber(app, "--track-candidate", o.trackCandidate, "")->group(""));
 }
 
 void declare(CLI::App& app, Options& o, Declared& d) {
