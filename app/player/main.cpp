@@ -17,6 +17,7 @@
 #include "autoplay_report.h"
 #include "data_dir.h"
 #include "engine/content/track_acceptance.h"
+#include "engine/content/track_scene.h"
 #include "engine/host/log_sink.h"
 #include "engine/host/progress_line.h"
 #include "engine/runtime/runtime.h"
@@ -185,7 +186,8 @@ int odds(const player::Options& o) {
   player::OddsRun run{o.scenesDir, o.scene, o.seed, o.odds, {}, {}, 0};
   if (o.workerCount > 0 && o.trackCandidate) {
     run.trackCandidate = o.trackCandidate;
-    run.sceneJson = player::candidateScene(o.scenesDir, *o.trackCandidate, o.scene);
+    run.sceneJson = engine::content::holdAtPodium(player::candidateScene(o.scenesDir, *o.trackCandidate, o.scene),
+                                                  o.scene + ".json");
     run.finishWithin = engine::content::AcceptanceRule{}.finishSeconds;
   }
   if (o.workerCount > 0) return player::runOddsWorker(run, o.workerIndex, o.workerCount, std::cout);

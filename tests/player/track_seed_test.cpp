@@ -39,7 +39,7 @@ TEST(TrackSeed, AGeneratedTrackWithOneRacerOnAShortcutIsRejected) {
   const testsupport::TempDir dir("marbles-unfair");
   for (const auto& e : std::filesystem::directory_iterator(kScenes))
     std::filesystem::copy_file(e.path(), dir / e.path().filename().string());
-  const std::uint64_t candidate = engine::content::candidateSeed(1, 3);  // seed 1's accepted track
+  const std::uint64_t candidate = engine::content::candidateSeed(1, 0);  // seed 1's accepted track
   std::ofstream(dir / "Unfair.json") << onAShortcut(player::candidateScene(kScenes.string(), candidate, "Unfair"),
                                                     "cze");
   const engine::content::AcceptanceRule rule;
@@ -56,7 +56,7 @@ TEST(TrackSeed, ASeedIsCheckedAsAnySceneAfterItsCandidatesAreJudged) {
   const testsupport::TempDir dir("marbles-seed");
   const playertest::Result r = playertest::runPlayer(dir.path(), {"--track-seed", "1", "--check", "--jobs", "8"});
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.err.find("track seed 1, candidate 3: 200 races"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("track seed 1, candidate 0: 200 races"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("accepted"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(" 0 error(s)"), std::string::npos) << r.err;
 }

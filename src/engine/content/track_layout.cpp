@@ -135,7 +135,9 @@ class Drawer {
   void blocks(double length) {
     json extra = json::array();
     for (double d = 6; d <= length - 4; d += 4) {
-      const double x = 1.1 * (pick(0, 2) - 1);
+      // a block leaves more than two marbles' width to either wall: one as near as the
+      // game's (1.1 off the middle) wedged racers against the wall until they slept there
+      const double x = 0.6 * (pick(0, 2) - 1);
       extra.push_back({{"shape", "box"},
                        {"size", vec(0.7, 0.6, 0.7)},
                        {"offset", vec(x, -kSlope * d + 0.3, d)},

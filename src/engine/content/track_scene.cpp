@@ -198,6 +198,21 @@ std::string trackScene(std::string_view modelJson, const std::string& modelFile,
 
 namespace engine::content {
 
+std::string holdAtPodium(std::string_view sceneJson, const std::string& file) {
+  Model m(sceneJson, file);
+  for (nlohmann::ordered_json& root : m.objects()) {
+    if (root.value("name", "") != "Canvas" || !root.contains("children")) continue;
+    for (nlohmann::ordered_json& o : root["children"]) {
+      const std::string name = o.value("name", "");
+      if ((name != "finish" && name != "finishT") || !o.contains("components")) continue;
+      auto& comps = o["components"];
+      for (auto it = comps.begin(); it != comps.end();)
+        it = it->value("class", "") == "AutoPress" ? comps.erase(it) : it + 1;
+    }
+  }
+  return m.text();
+}
+
 std::string generateTrack(std::string_view modelJson, const std::string& modelFile, std::uint64_t candidate,
                           const std::string& name) {
   return trackScene(modelJson, modelFile, drawLayout(candidate, landing(modelJson, modelFile)), name);

@@ -27,6 +27,11 @@ std::string trackScene(std::string_view modelJson, const std::string& modelFile,
 
 namespace engine::content {
 
+// The scene with the podium's buttons pressed by no one: autoplay moves on from the podium
+// 14 s after it is complete, while a racer may still be on its way to the finish; the races
+// that judge a track wait for every racer. Throws std::runtime_error for text that is no scene.
+std::string holdAtPodium(std::string_view sceneJson, const std::string& file);
+
 // The track of one candidate seed on the model: its layout, then its scene.
 std::string generateTrack(std::string_view modelJson, const std::string& modelFile, std::uint64_t candidate,
                           const std::string& name);
