@@ -12,9 +12,9 @@
 namespace player {
 
 namespace {
-// Most seeds are accepted at the first or second candidate; past this many, something is wrong
-// with the generator rather than with the seed.
-constexpr std::uint64_t kMostCandidates = 16;
+// About one candidate in four is accepted (bench_track_bench), so all of these are rejected
+// for about one seed in ten thousand.
+constexpr std::uint64_t kMostCandidates = 32;
 constexpr std::size_t kMostModelBytes = std::size_t{16} << 20;
 }  // namespace
 
