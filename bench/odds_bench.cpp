@@ -12,7 +12,7 @@
 namespace {
 
 double racesPerSecond(const bench::Args& a, unsigned jobs, std::uint64_t races) {
-  const player::OddsRun run{a.scenes, "Track1", a.seed, races};
+  const player::OddsRun run{a.scenes, "Track1", a.seed, races, {}, {}, 0};
   const double t0 = bench::nowSeconds();
   if (const player::OddsGathered got = player::runOddsWorkers(run, MARBLES_PLAYER, jobs); !got.error.empty()) {
     std::fprintf(stderr, "%s\n", got.error.c_str());

@@ -18,6 +18,8 @@
 #include "autoplay_report.h"
 #include "browser_frame.h"
 #include "data_dir.h"
+#include "engine/content/track_acceptance.h"
+#include "engine/content/track_scene.h"
 #include "engine/host/log_sink.h"
 #include "engine/host/progress_line.h"
 #include "engine/runtime/runtime.h"
@@ -35,6 +37,7 @@
 #include "screen_script.h"
 #include "sound_choice.h"
 #include "state/keys.h"
+#include "track_seed.h"
 #include "window_host.h"
 
 #ifndef MARBLES_DATA_FROM_BIN
@@ -170,11 +173,38 @@ int autoplay(engine::Runtime& rt, const engine::watch::RaceWatch& watch, const p
 
 // --odds N: the races on workers, then the table on stdout and, if asked, as CSV and a chart.
 // Ctrl-C stops the workers: the races finished by then make a table marked partial.
+unsigned oddsJobs(const player::Options& o) {
+  return o.jobs > 0 ? static_cast<unsigned>(std::min<std::uint64_t>(o.jobs, 1024))
+                    : std::max(1u, std::thread::hardware_concurrency());
+}
+
+// --track-seed N --odds R: each candidate's verdict, then the accepted one's table.
+int judgeTrack(const player::Options& o) {
+  const player::StopSignals stop;
+  const player::SeedTrack track = player::acceptTrack(o, oddsJobs(o),
+                                                      {engine::progressStyleFor(2, o.quiet), stop.fd()});
+  for (const std::string& line : track.reports) std::cout << line << "\n";
+  if (!track.error.empty()) {
+    std::cout.flush();
+    say(LogLevel::Error, track.error);
+    return stop.signal() != 0 ? stop.exitCode() : kFailed;
+  }
+  std::cout << engine::watch::formatOddsTable(track.table);
+  std::cout.flush();
+  return 0;
+}
+
 int odds(const player::Options& o) {
-  const player::OddsRun run{o.scenesDir, o.scene, o.seed, o.odds};
+  player::OddsRun run{o.scenesDir, o.scene, o.seed, o.odds, {}, {}, 0};
+  if (o.workerCount > 0 && o.trackCandidate) {
+    run.trackCandidate = o.trackCandidate;
+    run.sceneJson = engine::content::holdAtPodium(player::candidateScene(o.scenesDir, *o.trackCandidate, o.scene),
+                                                  o.scene + ".json");
+    run.finishWithin = engine::content::AcceptanceRule{}.finishSeconds;
+  }
   if (o.workerCount > 0) return player::runOddsWorker(run, o.workerIndex, o.workerCount, std::cout);
-  const unsigned jobs = o.jobs > 0 ? static_cast<unsigned>(std::min<std::uint64_t>(o.jobs, 1024))
-                                   : std::max(1u, std::thread::hardware_concurrency());
+  if (o.trackSeed) return judgeTrack(o);
+  const unsigned jobs = oddsJobs(o);
   const player::StopSignals stop;
   const player::OddsGathered got = player::runOddsWorkers(run, player::selfExe(), jobs,
                                                           {engine::progressStyleFor(2, o.quiet), stop.fd()});
@@ -206,11 +236,12 @@ int odds(const player::Options& o) {
   return done;
 }
 
-// The run's scenes, on the screen openScreen gave (none: headless).
-int play(const player::Options& o, player::Screen* screen) {
+// The run's scenes, on the screen openScreen gave (none: headless); a seed's track, when asked.
+int play(const player::Options& o, player::Screen* screen, const player::SeedTrack& track) {
   platform::Registry registry;
   marbles::registerGame(registry);
   player::Options opts = o;
+  if (o.trackSeed) opts.scene = track.name;
   // In a window nothing plays by itself unless asked: the menu waits for the player.
   const bool waits = screen && screen->windowed() && opts.autoplay && !opts.autoplayGiven;
   if (waits) opts.autoplay = false;
@@ -234,6 +265,7 @@ int play(const player::Options& o, player::Screen* screen) {
   };
   if (o.check) {
     engine::Runtime rt(std::move(ro));
+    if (o.trackSeed) rt.addScene(track.name, track.json);
     return checkScenes(rt);
   }
   try {
@@ -249,6 +281,7 @@ int play(const player::Options& o, player::Screen* screen) {
   if (windowed)
     screen->keepSettings(rt, opts.width != player::Options{}.width || opts.height != player::Options{}.height);
   const player::RunSound sound(rt, !windowed, {o.sound, o.mute});
+  if (o.trackSeed) rt.addScene(track.name, track.json);
   engine::watch::RaceWatch watch(rt, marbles::watchOptions(opts.seed, opts.autoplay));
   if (!rt.start(opts.scene)) return kFailed;
   if (opts.autoplay) return autoplay(rt, watch, opts, screen);
@@ -293,6 +326,14 @@ int run(const player::Options& o, const std::filesystem::path& dataDir) {
     return kFailed;
   }
   if (o.odds > 0) return odds(o);
+  player::SeedTrack track;
+  if (o.trackSeed) {  // raced until a candidate is accepted, before anything is shown
+    track = player::acceptTrack(o, oddsJobs(o), {engine::progressStyleFor(2, o.quiet), -1});
+    if (!track.error.empty()) {
+      say(LogLevel::Error, track.error);
+      return kFailed;
+    }
+  }
   std::string screenError;
   const std::unique_ptr<player::Screen> screen = player::openScreen(o, dataDir, screenError);
   if (!screenError.empty()) {
@@ -301,7 +342,7 @@ int run(const player::Options& o, const std::filesystem::path& dataDir) {
   }
   int code = kFailed;
   try {
-    code = play(o, screen.get());
+    code = play(o, screen.get(), track);
   } catch (const std::exception& e) {
     say(LogLevel::Error, e.what());
   }

@@ -90,18 +90,29 @@ RaceFinish raceOnce(const OddsRun& run, std::uint64_t index) {
     if (level != platform::LogLevel::Info) engine::writeStderrLine(level, text);
   };
   engine::Runtime rt(std::move(ro));
+  if (!run.sceneJson.empty()) rt.addScene(run.scene, run.sceneJson);
   engine::watch::RaceWatch watch(rt, marbles::watchOptions(0, false));
   if (!rt.start(run.scene)) throw std::runtime_error("odds: scene '" + run.scene + "' cannot be loaded");
   if (!watch.racing()) throw std::runtime_error("odds: scene '" + run.scene + "' has no race (no track with racers)");
   const auto bound = static_cast<std::uint64_t>(kRaceBoundSeconds / kFrameSeconds);
-  while (!watch.order().settled() && rt.activeSceneName() == run.scene && rt.frameCount() < bound) rt.frame();
+  auto inTime = [&watch, &run] { return run.finishWithin <= 0 || watch.raceTime() <= run.finishWithin; };
   RaceFinish out;
-  const engine::watch::RaceOrder& order = watch.order();
-  out.resize(order.size());
-  const std::vector<std::size_t>& ranked = order.order();
-  for (std::size_t k = 0; k < ranked.size(); ++k) {
-    const engine::watch::RacerState& r = order.racer(ranked[k]);
-    out[ranked[k]] = {r.code, r.startSlot, static_cast<int>(k + 1), r.place != 0};
+  // Read after every frame on the track: the frame that leaves it (the podium's button, while
+  // a racer is still on its way) shows the next scene's empty order.
+  auto read = [&watch, &out] {
+    const engine::watch::RaceOrder& order = watch.order();
+    out.resize(order.size());
+    const std::vector<std::size_t>& ranked = order.order();
+    for (std::size_t k = 0; k < ranked.size(); ++k) {
+      const engine::watch::RacerState& r = order.racer(ranked[k]);
+      out[ranked[k]] = {r.code, r.startSlot, static_cast<int>(k + 1), r.place != 0};
+    }
+  };
+  read();
+  while (!watch.order().settled() && rt.frameCount() < bound && inTime()) {
+    rt.frame();
+    if (rt.activeSceneName() != run.scene) break;
+    read();
   }
   return out;
 }
@@ -140,11 +151,14 @@ OddsGathered runOddsWorkers(const OddsRun& run, const std::string& exe, unsigned
       close(out[1]);
       break;
     }
-    workers[w].pid = spawn(
-        exe,
-        {"--scenes", run.scenesDir, "--scene", run.scene, "--seed", std::to_string(run.seed), "--odds",
-         std::to_string(run.races), "--odds-worker", std::to_string(w) + "/" + std::to_string(count)},
-        out[1], err[1]);
+    std::vector<std::string> args{"--scenes",      run.scenesDir,
+                                  "--seed",        std::to_string(run.seed),
+                                  "--odds",        std::to_string(run.races),
+                                  "--odds-worker", std::to_string(w) + "/" + std::to_string(count)};
+    if (run.trackCandidate)  // the worker builds the same scene from the candidate, named by the run
+      args.insert(args.end(), {"--track-candidate", std::to_string(*run.trackCandidate)});
+    args.insert(args.end(), {"--scene", run.scene});
+    workers[w].pid = spawn(exe, args, out[1], err[1]);
     close(out[1]);
     close(err[1]);
     workers[w].out = out[0];

@@ -7,6 +7,7 @@
 // order they come, and is the same on any number of workers.
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ struct OddsRun {
   std::string scene;
   std::uint64_t seed = 0;
   std::uint64_t races = 0;
+  // A generated track: its candidate seed, which the workers build it from, and its scene.
+  std::optional<std::uint64_t> trackCandidate;
+  std::string sceneJson;
+  double finishWithin = 0;  // > 0: a racer not over the finish after this much race time has not finished
 };
 
 // The seed of race `index` of a run.

@@ -161,6 +161,7 @@ struct Declared {
   CLI::Option* odds = nullptr;
   std::vector<const CLI::Option*> oddsOnly;  // meaningless without --odds
   std::string worker;                        // --odds-worker W/J, checked after the parse
+  const CLI::Option* jobs = nullptr;         // --odds's, and --track-seed's too
 
   CLI::Option* fixedRun(CLI::Option* o) {
     asksFixedRun.push_back(o);
@@ -172,6 +173,22 @@ CLI::Option* wholeNumber(CLI::App& app, const std::string& name, std::uint64_t& 
   return app
       .add_option_function<std::string>(
           name, [&target](const std::string& v) { toWholeNumber(v, target); }, help)
+      ->type_name("N")
+      ->check(kWholeNumber);
+}
+
+// The same for a number that may be absent.
+CLI::Option* wholeNumber(CLI::App& app, const std::string& name, std::optional<std::uint64_t>& target,
+                         const std::string& help) {
+  return app
+      .add_option_function<std::string>(
+          name,
+          [&target](const std::string& v) {
+            std::uint64_t n = 0;
+            toWholeNumber(v, n);
+            target = n;
+          },
+          help)
       ->type_name("N")
       ->check(kWholeNumber);
 }
@@ -228,9 +245,10 @@ void declareWatching(CLI::App& app, Options& o, Declared& d) {
   d.odds = wholeNumber(app, "--odds", o.odds,
                        "race --scene N times on worker processes and print its odds; N from 1 to 10000000")
                ->check(kOddsRaces);
-  d.oddsOnly.push_back(wholeNumber(app, "--jobs", o.jobs, "worker processes of --odds (default: one per core)")
-                           ->type_name("J")
-                           ->check(kAtLeastOne));
+  d.jobs = wholeNumber(app, "--jobs", o.jobs, "worker processes of --odds or --track-seed (default: one per core)")
+               ->type_name("J")
+               ->check(kAtLeastOne);
+  d.oddsOnly.push_back(d.jobs);
   d.oddsOnly.push_back(app.add_option("--odds-csv", o.oddsCsv, "write the odds table of --odds as CSV to FILE")
                            ->type_name("FILE")
                            ->check(kNotEmpty));
@@ -240,6 +258,10 @@ void declareWatching(CLI::App& app, Options& o, Declared& d) {
           ->check(kNotEmpty));
   // How an odds run starts its workers; not one of the player's own options, so not in --help.
   d.oddsOnly.push_back(app.add_option("--odds-worker", d.worker, "")->group(""));
+  wholeNumber(app, "--track-seed", o.trackSeed,
+              "play (or --check, or judge with --odds) the track generated from seed N");
+  // How a track seed's odds run tells its workers the candidate to build.
+  d.oddsOnly.push_back(wholeNumber(app, "--track-candidate", o.trackCandidate, "")->group(""));
 }
 
 void declare(CLI::App& app, Options& o, Declared& d) {
@@ -377,12 +399,18 @@ Parsed parseOptions(const std::vector<std::string>& args, const std::string& def
     for (const CLI::Option* opt : d.asksFixedRun) fixed = fixed || opt->count() > 0;
     if (!fixed) o.autoplay = true;
     for (const CLI::Option* opt : d.oddsOnly)
-      if (opt->count() > 0 && o.odds == 0)
+      if (opt->count() > 0 && o.odds == 0 && !(opt == d.jobs && o.trackSeed))
         throw CLI::ValidationError("--" + opt->get_lnames().front(), "goes only with --odds N");
     if (!d.worker.empty() && !toWorker(d.worker, o.workerIndex, o.workerCount))
       throw CLI::ValidationError("--odds-worker", inQuotes(d.worker) + " is not W/J with W below J");
-    if (o.odds > 0 && app.get_option("--scene")->count() == 0)
-      throw CLI::ValidationError("--odds", "needs --scene NAME, the track to race on");
+    const bool sceneGiven = app.get_option("--scene")->count() > 0;
+    if (o.trackSeed && sceneGiven)
+      throw CLI::ValidationError("--track-seed", "names the scene itself: give no --scene with it");
+    if (o.odds > 0 && !sceneGiven && !o.trackSeed)
+      throw CLI::ValidationError("--odds", "needs --scene NAME, the track to race on (or --track-seed N)");
+    if (o.trackSeed && o.odds > 0 && o.odds < kLeastTrackRaces)
+      throw CLI::ValidationError(
+          "--odds", "a generated track is judged on at least " + std::to_string(kLeastTrackRaces) + " races");
     if (!o.autoplay)
       for (const Declared::Scheduled& s : d.scheduled)
         if (s.frame > o.frames)

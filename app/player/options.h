@@ -18,6 +18,7 @@ inline constexpr double kMaxFrameSeconds = 10;
 inline constexpr double kMaxOrderSeconds = 3600;  // the longest --order-every
 // The most races --odds takes: already most of a day at 175 races a second on twelve cores.
 inline constexpr std::uint64_t kMaxOddsRaces = 10'000'000;
+inline constexpr std::uint64_t kLeastTrackRaces = 200;  // a generated track is judged on no fewer
 
 struct Press {
   std::string control;      // object name
@@ -72,6 +73,9 @@ struct Options {
   std::string oddsCsv;     // --odds-csv FILE
   std::string oddsPng;     // --odds-png FILE
   std::uint64_t workerIndex = 0, workerCount = 0;  // an odds run's worker: races W, W+J, ... (internal)
+  // Generated tracks (docs/tracks.md).
+  std::optional<std::uint64_t> trackSeed;       // --track-seed N: play, check or judge the track of seed N
+  std::optional<std::uint64_t> trackCandidate;  // an odds worker's generated track (internal)
   bool operator==(const Options&) const = default;
 };
 

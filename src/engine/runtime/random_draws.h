@@ -16,8 +16,15 @@ using RandomBits = std::mt19937_64;
 // The run's streams: each scene load draws from a stream of its own, and each dynamic body's
 // start jitter from another, so draws in one never shift the numbers of another. Services
 // beside the game draw from streams of their own too: autoplay's pick of each race, and the
-// seeds of the races of an odds table.
-enum class RandomStream : std::uint64_t { Draws = 1, StartJitter = 2, Picks = 3, OddsRaces = 4 };
+// seeds of the races of an odds table, and a generated track's pieces and its candidates.
+enum class RandomStream : std::uint64_t {
+  Draws = 1,
+  StartJitter = 2,
+  Picks = 3,
+  OddsRaces = 4,
+  TrackPieces = 5,
+  TrackCandidates = 6
+};
 
 // One splitmix64 step: every input bit reaches every output bit.
 std::uint64_t mix64(std::uint64_t x);

@@ -101,6 +101,8 @@ bool OddsTally::add(std::uint64_t index, const RaceFinish& race) {
   if (index >= added_.size() || added_[index]) return false;
   added_[index] = true;
   ++count_;
+  allFinished_ += !race.empty() &&
+                  std::all_of(race.begin(), race.end(), [](const RacerFinish& r) { return r.finished; });
   for (std::size_t k = 0; k < race.size(); ++k) {
     const RacerFinish& r = race[k];
     auto it = racers_.find(r.code);
@@ -120,6 +122,7 @@ OddsTable OddsTally::table(std::string scene, std::uint64_t seed) const {
   t.seed = seed;
   t.races = static_cast<std::int64_t>(count_);
   t.asked = static_cast<std::int64_t>(added_.size());
+  t.allFinished = static_cast<std::int64_t>(allFinished_);
   std::vector<const std::pair<const std::string, Racer>*> listed;
   for (const auto& entry : racers_) listed.push_back(&entry);
   std::sort(listed.begin(), listed.end(), [](const auto* a, const auto* b) {

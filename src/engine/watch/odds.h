@@ -39,11 +39,12 @@ struct OddsRow {
 struct OddsTable {
   std::string scene;
   std::uint64_t seed = 0;
-  std::int64_t races = 0;       // in the table
-  std::int64_t asked = 0;       // races the run was asked for; more than races: a partial table
-  std::vector<OddsRow> racers;  // in the order the races list them
-  std::vector<OddsRow> slots;   // start slot 1 first
-  ChiSquare slotWins;           // every start slot equally likely to win
+  std::int64_t races = 0;        // in the table
+  std::int64_t asked = 0;        // races the run was asked for; more than races: a partial table
+  std::int64_t allFinished = 0;  // races in which every racer finished
+  std::vector<OddsRow> racers;   // in the order the races list them
+  std::vector<OddsRow> slots;    // start slot 1 first
+  ChiSquare slotWins;            // every start slot equally likely to win
 };
 
 // Races added as they come, in any order, each index once; the table is the same for every
@@ -58,6 +59,7 @@ class OddsTally {
   bool has(std::uint64_t index) const { return index < added_.size() && added_[index]; }
   std::uint64_t count() const { return count_; }
   std::uint64_t asked() const { return added_.size(); }
+  std::uint64_t allFinished() const { return allFinished_; }  // races in which every racer finished
   OddsTable table(std::string scene, std::uint64_t seed) const;
 
   struct Row {
@@ -72,6 +74,7 @@ class OddsTally {
   };
   std::vector<bool> added_;
   std::uint64_t count_ = 0;
+  std::uint64_t allFinished_ = 0;
   std::map<std::string, Racer, std::less<>> racers_;
   std::map<int, Row> slots_;
 };

@@ -1,0 +1,59 @@
+#include "track_seed.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/content/track_acceptance.h"
+#include "engine/content/track_scene.h"
+#include "engine/host/data_file.h"
+#include "engine/host/log_sink.h"
+
+namespace player {
+
+namespace {
+// About one candidate in four is accepted (bench_track_bench), so all of these are rejected
+// for about one seed in ten thousand.
+constexpr std::uint64_t kMostCandidates = 32;
+constexpr std::size_t kMostModelBytes = std::size_t{16} << 20;
+}  // namespace
+
+std::string candidateScene(const std::string& scenesDir, std::uint64_t candidate, const std::string& name) {
+  const std::filesystem::path file = std::filesystem::path(scenesDir) / (std::string(kTrackModel) + ".json");
+  std::string why;
+  const std::optional<std::string> text = engine::readDataFile(file, why, kMostModelBytes);
+  if (!text) throw std::runtime_error("scene file " + file.string() + ": cannot be read (" + why + ")");
+  return engine::content::generateTrack(*text, file.string(), candidate, name);
+}
+
+SeedTrack acceptTrack(const Options& o, unsigned jobs, const OddsWatch& watch) {
+  const engine::content::AcceptanceRule rule;
+  SeedTrack out;
+  out.name = engine::content::seedTrackName(*o.trackSeed);
+  const std::uint64_t races = std::max<std::uint64_t>(o.odds, kLeastTrackRaces);
+  for (std::uint64_t attempt = 0; attempt < kMostCandidates; ++attempt) {
+    const std::uint64_t candidate = engine::content::candidateSeed(*o.trackSeed, attempt);
+    OddsRun run{o.scenesDir,       out.name, o.seed, races, candidate, candidateScene(o.scenesDir, candidate, out.name),
+                rule.finishSeconds};
+    const OddsGathered got = runOddsWorkers(run, selfExe(), jobs, watch);
+    if (!got.error.empty() || got.stopped) {
+      out.error = got.stopped ? "track seed: stopped while candidates were raced" : got.error;
+      return out;
+    }
+    out.table = got.tally.table(out.name, o.seed);
+    const engine::content::Verdict v = engine::content::judge(out.table, rule);
+    out.reports.push_back("track seed " + std::to_string(*o.trackSeed) + ", candidate " + std::to_string(attempt) +
+                          ": " + v.report);
+    if (!o.quiet) engine::writeStderrLine(platform::LogLevel::Info, out.reports.back());
+    if (v.accepted) {
+      out.candidate = candidate;
+      out.json = std::move(run.sceneJson);
+      return out;
+    }
+  }
+  out.error = "track seed " + std::to_string(*o.trackSeed) + ": none of its first " + std::to_string(kMostCandidates) +
+              " candidates was accepted";
+  return out;
+}
+
+}  // namespace player

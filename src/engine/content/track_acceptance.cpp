@@ -1,0 +1,41 @@
+#include "engine/content/track_acceptance.h"
+
+#include <cstdio>
+
+#include "engine/runtime/random_draws.h"
+
+namespace engine::content {
+
+Verdict judge(const watch::OddsTable& table, const AcceptanceRule& rule) {
+  Verdict v;
+  v.finishedShare = table.races > 0 ? double(table.allFinished) / double(table.races) : 0;
+  v.p = table.slotWins.p;
+  std::string why;
+  auto no = [&why](const std::string& reason) { why += (why.empty() ? "" : "; ") + reason; };
+  char buf[96];
+  if (table.races < rule.leastRaces)
+    no("only " + std::to_string(table.races) + " races, fewer than " + std::to_string(rule.leastRaces));
+  if (v.finishedShare < rule.finishedShare) {
+    std::snprintf(buf, sizeof buf, "all finished in %.1f%% of the races, below %.0f%%", 100 * v.finishedShare,
+                  100 * rule.finishedShare);
+    no(buf);
+  }
+  if (!(v.p >= rule.leastP)) {
+    std::snprintf(buf, sizeof buf, "a start slot is favoured (p = %.4f, below %.2f)", v.p, rule.leastP);
+    no(buf);
+  }
+  v.accepted = why.empty();
+  std::snprintf(buf, sizeof buf, "%lld races: all %lu finished within %.0f s in %.1f%%, start slots p = %.4f: ",
+                static_cast<long long>(table.races), static_cast<unsigned long>(table.racers.size()),
+                rule.finishSeconds, 100 * v.finishedShare, v.p);
+  v.report = std::string(buf) + (v.accepted ? "accepted" : "rejected (" + why + ")");
+  return v;
+}
+
+std::uint64_t candidateSeed(std::uint64_t trackSeed, std::uint64_t attempt) {
+  return streamSeed(trackSeed, RandomStream::TrackCandidates, attempt);
+}
+
+std::string seedTrackName(std::uint64_t trackSeed) { return "Seed" + std::to_string(trackSeed); }
+
+}  // namespace engine::content
