@@ -12,5 +12,8 @@ if [ "$preset" = aarch64 ]; then
        "differently on x86-64 too: RenderTest.ABoxCastsAShadowOnTheFloor," \
        "RenderTest.ATextureIsAnImageOfTheImagesFolder"
 fi
-tools/build.sh "$preset"
+targets=()
+# Its test preset runs the threaded tests only, so only they are built.
+[ "$preset" = tsan ] && targets=(marbles_label_threads)
+tools/build.sh "$preset" "${targets[@]}"
 ctest --preset "$preset" -j"$(nproc)"
