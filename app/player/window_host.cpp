@@ -22,7 +22,10 @@ namespace {
 std::string namedDisplays() {
   std::string named;
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-    if (const char* v = std::getenv(name); v && *v) named += (named.empty() ? "" : " ") + std::string(name) + "=" + v;
+    if (const char* v = std::getenv(name); v && *v) {
+      if (!named.empty()) named += ' ';
+      named.append(name).append("=").append(v);
+    }
   return named;
 }
 
