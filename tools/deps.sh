@@ -16,9 +16,9 @@ player=(build-essential cmake ninja-build pkg-config libsqlite3-dev nlohmann-jso
         libegl1 libegl-mesa0 libgles2 libgl1-mesa-dri  # Mesa's EGL/GLES: pictures with no display
         ccache)  # so that tools/test.sh, after tools/play.sh, reuses the player's objects
 # The package's checks: its man page (help2man), lintian, the metainfo and desktop entry, and a
-# clean root to install it into (mmdebstrap).
+# clean root to install it into (mmdebstrap); xdotool presses keys in a live window.
 tests=(libgtest-dev libgmock-dev libbenchmark-dev python3 clang libc++-dev libc++abi-dev googletest
-       xvfb xauth desktop-file-utils clang-format help2man lintian appstream mmdebstrap)
+       xvfb xauth xdotool desktop-file-utils clang-format help2man lintian appstream mmdebstrap)
 # Header-only and architecture-independent packages (JSON, CLI11, glm) come from the lists above.
 # libjack-dev:arm64 keeps apt on the JACK that the host's SDL2_mixer already uses.
 aarch64=(g++-aarch64-linux-gnu qemu-user libsqlite3-dev:arm64 libspdlog-dev:arm64
