@@ -700,13 +700,15 @@ def pick_row_screen():
 
 # ----- the standings scene -----
 
-def standings_field():
+def standings_field(zero=True):
     """What the markers stand on: a lane per racer along the depth axis and the zero-point line."""
     lanes = {"direction": "vertical", "colours": ["#86efac", "#bbf7d0"] * (len(CODES) // 2)}
+    line = [obj("zero", position=[0, -0.42, -12.46],
+                visual={"shape": "box", "size": [2 * len(CODES), 0.05, 0.12], "colour": "#ffffff"})] if zero else []
     return obj("field", children=[
         obj("ground", position=[0, -0.6, 0], visual=ground_look()),
         obj("lanes", position=[0, -0.45, -5], visual={"shape": "plane", "size": [2 * len(CODES), 0, 22], "stripes": lanes}),
-        obj("zero", position=[0, -0.42, -12.46], visual={"shape": "box", "size": [2 * len(CODES), 0.05, 0.12], "colour": "#ffffff"}),
+        *line,
     ])
 
 
@@ -774,7 +776,7 @@ def hall_of_fame_scene():
     objects = [
         obj("camera", position=[0, 9, 4], rotation=[30, 180, 0],
             components=[comp("Camera", fieldOfView=VIEW_FOV, near=0.2, far=600.0, background=SKY)]),
-        standings_field(),
+        standings_field(zero=False),  # the lanes without markers: no line for them to start from
         # Where the table's and the legend's flags take their looks from.
         obj("flags", active=False, children=[obj(code, visual=flag_visual(code)) for code in CODES]),
         obj("Canvas", components=[comp("SceneAndURLLoader"), fame], children=[
@@ -1134,14 +1136,12 @@ ADS_DEMO_SCREEN = {
 }
 
 
-def hall_row(path, top, name_text=None):
+def hall_row(path, top, text):
     """One line of the hall's table: the flag, the racer, and its four figures in columns."""
     out = {path: {"layout": pin((0, 0), (840, 36), (10, top))},
-           f"{path}/name": {"layout": pin((0, 0.5), (200, 36), (74, 0)),
-                            "text": name_text or {"size": 28, "align": "left", "wrap": False}}}
+           f"{path}/name": {"layout": pin((0, 0.5), (200, 36), (74, 0)), "text": {**text, "align": "left"}}}
     for i, (key, _) in enumerate(HALL_COLUMNS):
-        out[f"{path}/{key}"] = {"layout": pin((0, 0.5), (140, 36), (290 + 140 * i, 0)),
-                                "text": name_text or {"size": 28, "align": "right", "wrap": False}}
+        out[f"{path}/{key}"] = {"layout": pin((0, 0.5), (130, 36), (270 + 135 * i, 0)), "text": {**text, "align": "right"}}
     return out
 
 
@@ -1173,7 +1173,7 @@ def hall_screen():
     out["Canvas/back"]["portrait"] = pin((0.5, 1), (400, 100), (210, -60))
     for k in range(1, len(CODES) + 1):
         row = f"Canvas/table/rows/row{k}"
-        out.update(hall_row(row, 40 * (k - 1)))
+        out.update(hall_row(row, 40 * (k - 1), {"size": 28, "wrap": False}))
         out[f"{row}/flag"] = {"layout": pin((0, 0.5), (54, 36)), "image": FLAG}
     width = 800 / HALL_TOURNAMENTS
     for c in range(1, HALL_TOURNAMENTS + 1):

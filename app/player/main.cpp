@@ -24,12 +24,12 @@
 #include "engine/host/progress_line.h"
 #include "engine/runtime/runtime.h"
 #include "engine/store/store.h"
+#include "game/grand_prix.h"
 #include "game/register_game.h"
 #include "engine/watch/odds.h"
 #include "engine/watch/odds_chart.h"
 #include "engine/watch/race_watch.h"
 #include "engine/watch/racer_history.h"
-#include "grand_prix.h"
 #include "kept_errors.h"
 #include "missed_presses.h"
 #include "odds_run.h"
@@ -240,7 +240,7 @@ int odds(const player::Options& o) {
 
 // The catalogue's scenes and those made from them: the grand prix's and a seed's track.
 void addScenes(engine::Runtime& rt, const player::Options& o, const player::SeedTrack& track) {
-  for (auto& [name, make] : player::grandPrixScenes(o.scenesDir)) rt.addScene(std::move(name), std::move(make));
+  marbles::addGrandPrix(rt, o.scenesDir);
   if (o.trackSeed) rt.addScene(track.name, track.json);
 }
 
@@ -293,7 +293,7 @@ int play(const player::Options& o, player::Screen* screen, const player::SeedTra
   addScenes(rt, opts, track);
   engine::watch::RaceWatch watch(rt, marbles::watchOptions(opts.seed, opts.autoplay));
   const engine::watch::RacerHistory history(
-      rt, marbles::historyOptions(player::grandPrixScene(player::kGrandPrix.size() - 1)));
+      rt, marbles::historyOptions(marbles::grandPrixScene(marbles::kGrandPrix.size() - 1)));
   if (!rt.start(opts.scene)) return kFailed;
   if (opts.autoplay) return autoplay(rt, watch, opts, screen);
   if (waits) {

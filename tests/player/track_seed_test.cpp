@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/content/track_acceptance.h"
-#include "grand_prix.h"
+#include "game/grand_prix.h"
 #include "nlohmann/json.hpp"
 #include "odds_run.h"
 #include "player_process.h"
@@ -67,7 +67,7 @@ TEST(TrackSeed, ASeedIsCheckedAsAnySceneAfterItsCandidatesAreJudged) {
 TEST(TrackSeed, TheGrandPrixRacesTheTracksItsSeedsAccept) {
   MARBLES_SKIP_UNDER_EMULATOR("the odds run starts its workers");
   const engine::content::AcceptanceRule rule;
-  for (const player::GrandPrixRace& race : player::kGrandPrix) {
+  for (const marbles::GrandPrixRace& race : marbles::kGrandPrix) {
     if (race.scene) continue;
     for (std::uint64_t attempt = 0; attempt <= race.attempt; ++attempt) {
       const std::uint64_t candidate = engine::content::candidateSeed(race.trackSeed, attempt);

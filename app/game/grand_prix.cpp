@@ -1,4 +1,4 @@
-#include "grand_prix.h"
+#include "game/grand_prix.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -6,9 +6,8 @@
 #include "engine/content/track_acceptance.h"
 #include "engine/content/track_scene.h"
 #include "engine/host/data_file.h"
-#include "track_seed.h"
 
-namespace player {
+namespace marbles {
 
 namespace {
 
@@ -24,20 +23,22 @@ std::string raceScene(const std::string& scenesDir, std::size_t k) {
   const std::string name = grandPrixScene(k);
   const std::string next = k + 1 < kGrandPrix.size() ? grandPrixScene(k + 1) : kStandings;
   const std::filesystem::path file = modelFile(scenesDir, race);
-  if (!race.scene) {
-    const std::string track = candidateScene(scenesDir, engine::content::candidateSeed(race.trackSeed, race.attempt),
-                                             name);
-    return engine::content::chainTrack(track, file.string(), name, next);
-  }
   std::string why;
   const std::optional<std::string> text = engine::readDataFile(file, why, kMostSceneBytes);
   if (!text) throw std::runtime_error("scene file " + file.string() + ": cannot be read (" + why + ")");
-  return engine::content::chainTrack(*text, file.string(), name, next);
+  if (race.scene) return engine::content::chainTrack(*text, file.string(), name, next);
+  const std::uint64_t candidate = engine::content::candidateSeed(race.trackSeed, race.attempt);
+  return engine::content::chainTrack(engine::content::generateTrack(*text, file.string(), candidate, name),
+                                     file.string(), name, next);
 }
 
 }  // namespace
 
 std::string grandPrixScene(std::size_t k) { return "GrandPrix" + std::to_string(k + 1); }
+
+void addGrandPrix(engine::Runtime& rt, const std::string& scenesDir) {
+  for (auto& [name, make] : grandPrixScenes(scenesDir)) rt.addScene(std::move(name), std::move(make));
+}
 
 std::vector<std::pair<std::string, std::function<std::string()>>> grandPrixScenes(const std::string& scenesDir) {
   std::vector<std::pair<std::string, std::function<std::string()>>> out;
@@ -49,4 +50,4 @@ std::vector<std::pair<std::string, std::function<std::string()>>> grandPrixScene
   return out;
 }
 
-}  // namespace player
+}  // namespace marbles

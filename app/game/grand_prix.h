@@ -13,7 +13,12 @@
 #include <utility>
 #include <vector>
 
-namespace player {
+#include "engine/runtime/runtime.h"
+
+namespace marbles {
+
+// The game's track scene that generated tracks are built on.
+inline constexpr const char* kTrackModel = "Track1";
 
 struct GrandPrixRace {
   const char* scene;        // a track of the catalogue, or nullptr: a generated one
@@ -38,4 +43,7 @@ std::string grandPrixScene(std::size_t k);
 // std::runtime_error naming the file when a track cannot be read or lacks what a track holds.
 std::vector<std::pair<std::string, std::function<std::string()>>> grandPrixScenes(const std::string& scenesDir);
 
-}  // namespace player
+// Adds those scenes to the runtime's catalogue: every runtime that plays the game's menu needs them.
+void addGrandPrix(engine::Runtime& rt, const std::string& scenesDir);
+
+}  // namespace marbles
