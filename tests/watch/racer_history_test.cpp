@@ -250,14 +250,15 @@ TEST_F(HistoryTest, TheHallOfFameShowsTheTableAndTheChart) {
     bars += std::string(b > 1 ? "," : "") + R"({"name": "bar)" + std::to_string(b) +
             R"(", "components": [{"class": "Image"}]})";
   rt->addScene("Hall", R"({"objects": [{"name": "Canvas", "components": [{"class": "Canvas"},
-      {"class": "HallOfFame", "fields": {"rows": "Canvas/rows", "chart": "Canvas/cols", "summary": "Canvas/summary"}}],
+      {"class": "HallOfFame", "fields": {"rows": "Canvas/rows", "chart": "Canvas/cols", "summary": "Canvas/summary",
+        "shown": "Canvas/rows"}}],
     "children": [{"name": "summary", "components": [{"class": "Label"}]}, {"name": "rows", "children": [)" +
                            rows + R"(]}, {"name": "cols", "children": [{"name": "col1", "children": [)" + bars +
                            R"(, {"name": "label", "components": [{"class": "Label"}]}]}]}]}]})");
   const auto text = [&](const std::string& path) { return rt->findPath(path)->find<platform::Label>()->text(); };
   load("Hall");
   rt->frame();
-  EXPECT_EQ(text("Canvas/summary"), "No tournament has ended yet.");
+  EXPECT_EQ(text("Canvas/summary"), "No tournament has ended yet: each one that ends on the standings counts here.");
   EXPECT_FALSE(rt->findPath("Canvas/rows")->activeSelf());
 
   raced("Track3", kBoard);

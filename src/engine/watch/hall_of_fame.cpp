@@ -53,9 +53,7 @@ void HallOfFame::show() {
   say(summary.get(),
       count == 0 ? empty
                  : std::to_string(count) + (count == 1 ? " tournament" : " tournaments") + " ended on the standings");
-  if (platform::SceneObject* r = rows.get()) r->setActive(count > 0);
-  if (platform::SceneObject* c = chart.get()) c->setActive(count > 0);
-  if (platform::SceneObject* l = legend.get()) l->setActive(count > 0);
+  if (platform::SceneObject* s = shown.get()) s->setActive(count > 0);
   const std::vector<RacerRecord> order = hallOrder(h.racers());
   const platform::Object table = rows ? rows->handle() : platform::Object{};
   for (std::size_t k = 0; table; ++k) {
@@ -155,6 +153,7 @@ void registerHallOfFame(platform::Registry& registry) {
       .field("flags", &HallOfFame::flags)
       .field("chart", &HallOfFame::chart)
       .field("legend", &HallOfFame::legend)
+      .field("shown", &HallOfFame::shown)
       .field("summary", &HallOfFame::summary)
       .field("top", &HallOfFame::top)
       .field("empty", &HallOfFame::empty)

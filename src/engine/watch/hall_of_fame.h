@@ -23,7 +23,7 @@ std::vector<RacerRecord> hallOrder(std::vector<RacerRecord> records);
 // chart: col1, col2, ... (oldest first) each with bar1, bar2, ... (Images whose height is the
 // points of the table's first racers in that tournament) and a "label"; legend: entry1, ... each
 // with a "flag" and a Label "name", one per bar. The summary says how many tournaments count,
-// or that none has ended yet; while none has, the table and the chart hide.
+// or that none has ended yet; while none has, `shown` (the table, the chart, Clear) hides.
 class HallOfFame : public platform::Component {
  public:
   void sceneStart() override;
@@ -31,8 +31,9 @@ class HallOfFame : public platform::Component {
   void Clear();
 
   platform::ObjectRef rows, flags, chart, legend;
+  platform::ObjectRef shown;                             // what shows only while the hall holds a tournament
   platform::ComponentRef<platform::Label> summary, top;  // top: the chart's highest value
-  std::string empty = "No tournament has ended yet.";
+  std::string empty = "No tournament has ended yet: each one that ends on the standings counts here.";
 
  private:
   void show();
