@@ -93,17 +93,16 @@ void HallOfFame::showChart(const std::vector<RacerRecord>& best, const std::vect
   std::int32_t highest = 1;
   for (const Standing& s : last)
     for (std::size_t b = 0; b < bars; ++b) highest = std::max(highest, pointsIn(s, best[b].code));
-  say(top.get(), std::to_string(highest) + " points");
+  say(top.get(), std::to_string(highest) + (highest == 1 ? " point" : " points"));
   std::size_t columnCount = 0;
   while (columns->descendant(numbered("col", columnCount))) ++columnCount;
   // The newest tournaments, at the right: the first columns stay empty while there are few.
-  const std::size_t shown = std::min(columnCount, last.size());
+  const std::size_t shown = std::min(columnCount, last.size()), first = columnCount - shown;
   for (std::size_t c = 0; c < columnCount; ++c) {
     const platform::Object col = columns->descendant(numbered("col", c));
-    const bool used = c + shown >= columnCount;
-    col->setActive(used);
-    if (!used) continue;
-    const Standing& s = last[last.size() - columnCount + c];
+    col->setActive(c >= first);
+    if (c < first) continue;
+    const Standing& s = last[last.size() - shown + (c - first)];
     say(labelAt(col, "label"), "#" + std::to_string(s.number));
     for (std::size_t b = 0;; ++b) {
       const platform::Object bar = col->descendant(numbered("bar", b));
