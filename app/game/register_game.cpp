@@ -9,6 +9,7 @@
 #include "flow/neznicit.h"
 #include "flow/register.h"
 #include "flow/transfer_data.h"
+#include "game/grand_prix.h"
 #include "race/ExampleClass.h"
 #include "race/register.h"
 #include "state/keys.h"
@@ -38,13 +39,13 @@ engine::watch::WatchOptions watchOptions(std::uint64_t seed, bool autoplayPicks)
   return o;
 }
 
-engine::watch::HistoryOptions historyOptions(const std::string& lastOfGrandPrix) {
+engine::watch::HistoryOptions historyOptions() {
   engine::watch::HistoryOptions o;
   o.racers.assign(kRoster.begin(), kRoster.end());
   o.tournamentKey = kTournamentKey;
   o.raceKey = kRaceKey;
   o.podiumKeys.assign(kFinishSlotKeys.begin(), kFinishSlotKeys.begin() + kPlacePoints.size());
-  o.lastTracks = {"Track3", lastOfGrandPrix};
+  o.lastTracks = {"Track3", grandPrixScene(kGrandPrix.size() - 1)};
   o.standingsScene = "Standings";
   return o;
 }

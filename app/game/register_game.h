@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include <string>
-
 #include "engine/watch/race_watch.h"
 #include "engine/watch/racer_history.h"
 #include "platform/registry.h"
@@ -24,7 +22,7 @@ void resetProcessWideValues();
 engine::watch::WatchOptions watchOptions(std::uint64_t seed, bool autoplayPicks);
 
 // How the racer history reads the game: the racers and their points, and when a tournament has
-// ended on the standings (the race of its last track, Track3 or lastOfGrandPrix, complete).
-engine::watch::HistoryOptions historyOptions(const std::string& lastOfGrandPrix);
+// ended on the standings (the race of its last track, Track3 or the grand prix's fifth, complete).
+engine::watch::HistoryOptions historyOptions();
 
 }  // namespace marbles

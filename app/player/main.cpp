@@ -292,8 +292,7 @@ int play(const player::Options& o, player::Screen* screen, const player::SeedTra
   const player::RunSound sound(rt, !windowed, {o.sound, o.mute});
   addScenes(rt, opts, track);
   engine::watch::RaceWatch watch(rt, marbles::watchOptions(opts.seed, opts.autoplay));
-  const engine::watch::RacerHistory history(
-      rt, marbles::historyOptions(marbles::grandPrixScene(marbles::kGrandPrix.size() - 1)));
+  const engine::watch::RacerHistory history(rt, marbles::historyOptions());
   if (!rt.start(opts.scene)) return kFailed;
   if (opts.autoplay) return autoplay(rt, watch, opts, screen);
   if (waits) {

@@ -12,7 +12,6 @@
 #include "engine/watch/racer_history.h"
 #include "flow/neznicit.h"
 #include "flow/transfer_data.h"
-#include "game/grand_prix.h"
 #include "game/register_game.h"
 #include "state/keys.h"
 #include "state/roster.h"
@@ -46,8 +45,7 @@ struct Game {
     };
     rt = std::make_unique<engine::Runtime>(std::move(o));
     watch = std::make_unique<engine::watch::RaceWatch>(*rt, marbles::watchOptions(seed, false));
-    history = std::make_unique<engine::watch::RacerHistory>(
-        *rt, marbles::historyOptions(marbles::grandPrixScene(marbles::kGrandPrix.size() - 1)));
+    history = std::make_unique<engine::watch::RacerHistory>(*rt, marbles::historyOptions());
   }
 
   // Marbles of the running track that still exist.

@@ -14,6 +14,7 @@
 #include "engine/watch/hall_of_fame.h"
 #include "engine/watch/racer_history.h"
 #include "engine/watch/watch_components.h"
+#include "game/grand_prix.h"
 #include "game/register_game.h"
 #include "platform/ui.h"
 #include "support/fixture.h"
@@ -25,7 +26,7 @@ namespace {
 using engine::watch::RacerRecord;
 using engine::watch::Standing;
 
-constexpr const char* kLastOfGrandPrix = "GrandPrix5";
+const std::string kLastOfGrandPrix = marbles::grandPrixScene(marbles::kGrandPrix.size() - 1);
 
 class HistoryTest : public ::testing::Test, protected testsupport::CapturedLog {
  protected:
@@ -44,7 +45,7 @@ class HistoryTest : public ::testing::Test, protected testsupport::CapturedLog {
     history.reset();
     rt.reset();
     rt = std::make_unique<engine::Runtime>(std::move(o));
-    history = std::make_unique<engine::watch::RacerHistory>(*rt, marbles::historyOptions(kLastOfGrandPrix));
+    history = std::make_unique<engine::watch::RacerHistory>(*rt, marbles::historyOptions());
     rt->addScene("Standings", R"({"objects": []})");
     rt->addScene("Track", R"({"objects": []})");
     rt->addScene("Menu", R"({"objects": [{"name": "tournament", "components": [{"class": "Eraser"},
