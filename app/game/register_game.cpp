@@ -9,9 +9,11 @@
 #include "flow/neznicit.h"
 #include "flow/register.h"
 #include "flow/transfer_data.h"
+#include "game/grand_prix.h"
 #include "race/ExampleClass.h"
 #include "race/register.h"
 #include "state/keys.h"
+#include "state/roster.h"
 
 namespace marbles {
 
@@ -34,6 +36,17 @@ engine::watch::WatchOptions watchOptions(std::uint64_t seed, bool autoplayPicks)
     const SmoothStep s = criticallyDampedStep(c, g, v, smoothTime, dt);
     return engine::watch::Glide{s.position, s.velocity};
   };
+  return o;
+}
+
+engine::watch::HistoryOptions historyOptions() {
+  engine::watch::HistoryOptions o;
+  o.racers.assign(kRoster.begin(), kRoster.end());
+  o.tournamentKey = kTournamentKey;
+  o.raceKey = kRaceKey;
+  o.podiumKeys.assign(kFinishSlotKeys.begin(), kFinishSlotKeys.begin() + kPlacePoints.size());
+  o.lastTracks = {"Track3", grandPrixScene(kGrandPrix.size() - 1)};
+  o.standingsScene = "Standings";
   return o;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/watch/race_watch.h"
+#include "engine/watch/racer_history.h"
 #include "platform/registry.h"
 
 namespace marbles {
@@ -19,5 +20,9 @@ void resetProcessWideValues();
 // follower with its glide, for following a racer. autoplayPicks: pick for the player, from a
 // stream of the seed's own.
 engine::watch::WatchOptions watchOptions(std::uint64_t seed, bool autoplayPicks);
+
+// How the racer history reads the game: the racers and their points, and when a tournament has
+// ended on the standings (the race of its last track, Track3 or the grand prix's fifth, complete).
+engine::watch::HistoryOptions historyOptions();
 
 }  // namespace marbles

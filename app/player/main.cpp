@@ -24,10 +24,12 @@
 #include "engine/host/progress_line.h"
 #include "engine/runtime/runtime.h"
 #include "engine/store/store.h"
+#include "game/grand_prix.h"
 #include "game/register_game.h"
 #include "engine/watch/odds.h"
 #include "engine/watch/odds_chart.h"
 #include "engine/watch/race_watch.h"
+#include "engine/watch/racer_history.h"
 #include "kept_errors.h"
 #include "missed_presses.h"
 #include "odds_run.h"
@@ -236,6 +238,12 @@ int odds(const player::Options& o) {
   return done;
 }
 
+// The catalogue's scenes and those made from them: the grand prix's and a seed's track.
+void addScenes(engine::Runtime& rt, const player::Options& o, const player::SeedTrack& track) {
+  marbles::addGrandPrix(rt, o.scenesDir);
+  if (o.trackSeed) rt.addScene(track.name, track.json);
+}
+
 // The run's scenes, on the screen openScreen gave (none: headless); a seed's track, when asked.
 int play(const player::Options& o, player::Screen* screen, const player::SeedTrack& track) {
   platform::Registry registry;
@@ -255,6 +263,7 @@ int play(const player::Options& o, player::Screen* screen, const player::SeedTra
   ro.frameSeconds = opts.dt;
   ro.seed = opts.seed;
   ro.autoplay = opts.autoplay;
+  if (opts.grandPrix) ro.autoplayRoute = "grand-prix";
   ro.interactive = screen && screen->windowed();  // a player there closes the ads
   ro.registry = &registry;
   player::MissedPresses missed;
@@ -265,7 +274,7 @@ int play(const player::Options& o, player::Screen* screen, const player::SeedTra
   };
   if (o.check) {
     engine::Runtime rt(std::move(ro));
-    if (o.trackSeed) rt.addScene(track.name, track.json);
+    addScenes(rt, opts, track);
     return checkScenes(rt);
   }
   try {
@@ -281,8 +290,9 @@ int play(const player::Options& o, player::Screen* screen, const player::SeedTra
   if (windowed)
     screen->keepSettings(rt, opts.width != player::Options{}.width || opts.height != player::Options{}.height);
   const player::RunSound sound(rt, !windowed, {o.sound, o.mute});
-  if (o.trackSeed) rt.addScene(track.name, track.json);
+  addScenes(rt, opts, track);
   engine::watch::RaceWatch watch(rt, marbles::watchOptions(opts.seed, opts.autoplay));
+  const engine::watch::RacerHistory history(rt, marbles::historyOptions());
   if (!rt.start(opts.scene)) return kFailed;
   if (opts.autoplay) return autoplay(rt, watch, opts, screen);
   if (waits) {

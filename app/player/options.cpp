@@ -298,6 +298,7 @@ void declare(CLI::App& app, Options& o, Declared& d) {
   app.add_flag("--check", o.check, "check every scene of the catalogue, list errors and warnings, load nothing");
   app.add_flag("--autoplay", o.autoplay, "play a whole tournament by the scenes' AutoPress markers and print it")
       ->each([&o](const std::string&) { o.autoplayGiven = true; });
+  app.add_flag("--grand-prix", o.grandPrix, "autoplay plays the grand prix of five races, not the tournament");
   app.add_flag("--report", o.report,
                "print the scenes, races and standings a player plays on stdout, as autoplay prints them");
   app.add_option_function<std::string>(

@@ -60,6 +60,7 @@ struct Options {
   bool autoplay = false;           // --autoplay, or none of the options that ask for a fixed run given
   bool report = false;             // --report: print the scenes and races a player plays, as autoplay does
   bool autoplayGiven = false;      // --autoplay itself: a window plays by itself only when asked
+  bool grandPrix = false;          // --grand-prix: autoplay plays the grand prix, not the tournament
   bool seedGiven = false;          // --seed given; otherwise autoplay draws one from the clock
   int width = 1280, height = 720;  // --size: of the window and of the screenshots, in pixels
   bool fullscreen = false;

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "engine/watch/odds.h"
+#include "game/grand_prix.h"
 #include "odds_run.h"
 #include "options.h"
 
 namespace player {
 
-// The game's track scene that generated tracks are built on.
-inline constexpr const char* kTrackModel = "Track1";
+using marbles::kTrackModel;
 
 struct SeedTrack {
   std::string name;                  // its scene name

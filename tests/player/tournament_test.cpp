@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -220,6 +221,135 @@ TEST_F(KilledTournament, LeaveEndsTheTournamentAndKeepsThePoints) {
   int points = 0;
   for (std::string_view code : marbles::kRoster) points += saved->GetInt(std::string(code));
   EXPECT_EQ(points, pointsAtKill);
+}
+
+// The grand prix: the game's three tracks and two generated ones, each its own scene, to the
+// same standings board.
+TEST(GrandPrix, PlaysFiveRacesToTheStandings) {
+  const Result r = play({"--autoplay", "--grand-prix", "--seed", "4"});
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(linesStarting(r.out, "scene "),
+            (std::vector<std::string>{"scene Menu", "scene GrandPrix1", "scene GrandPrix2", "scene GrandPrix3",
+                                      "scene GrandPrix4", "scene GrandPrix5", "scene Standings", "scene Menu"}));
+  EXPECT_EQ(linesStarting(r.out, "race ").size(), 5u);
+  EXPECT_EQ(total(lastPoints(r.out)), 45);
+  expectBoardMatchesPoints(r.out);
+  EXPECT_THAT(r.out, HasSubstr("tournament complete: 5 race(s)"));
+}
+
+// The saved keys under a prefix, as --dump-store prints them: key -> value.
+std::map<std::string, std::string> keysUnder(const std::string& store, const std::string& prefix) {
+  std::map<std::string, std::string> keys;
+  const Result r = play({"--scene", "Menu", "--frames", "1", "--store", store, "--dump-store"});
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) {
+      const std::size_t tab = line.rfind('\t');
+      keys[line.substr(0, line.find('\t'))] = line.substr(tab + 1);
+    }
+  return keys;
+}
+
+// "history/last": "N code=points ...;N ..." -> the points of each tournament, in its order.
+std::vector<int> historyTotals(const std::string& last) {
+  std::vector<int> totals;
+  std::istringstream tournaments(last);
+  for (std::string t; std::getline(tournaments, t, ';');) {
+    int sum = 0;
+    for (std::size_t eq = t.find('='); eq != std::string::npos; eq = t.find('=', eq + 1))
+      sum += std::stoi(t.substr(eq + 1));
+    totals.push_back(sum);
+  }
+  return totals;
+}
+
+class RacerHistory : public ::testing::Test {
+ protected:
+  testsupport::TempDir dir{"marbles-history"};
+  std::string store = (dir / "save.db").string();
+};
+
+// A tournament and then a grand prix each count, and the next launch still has both.
+TEST_F(RacerHistory, EveryTournamentCountsAndTheHistoryOutlivesTheNextOneAndARelaunch) {
+  ASSERT_EQ(play({"--autoplay", "--seed", "3", "--store", store}).code, 0);
+  std::map<std::string, std::string> keys = keysUnder(store, "history/");
+  EXPECT_EQ(keys["history/tournaments"], "1");
+  ASSERT_EQ(play({"--autoplay", "--grand-prix", "--seed", "3", "--store", store}).code, 0);
+  keys = keysUnder(store, "history/");
+  EXPECT_EQ(keys["history/tournaments"], "2");
+  EXPECT_EQ(historyTotals(keys["history/last"]), (std::vector<int>{27, 45}));
+  int tournaments = 0;
+  for (std::string_view code : marbles::kRoster) {
+    std::istringstream record(keys["history/racer/" + std::string(code)]);
+    int t = 0;
+    record >> t;
+    tournaments += t;
+  }
+  EXPECT_EQ(tournaments, 2 * 16) << "every racer has both tournaments";
+}
+
+// Killed as the standings came up, the next launch continues on the last track, which ends on
+// the standings again: one tournament, with what it ended with, whether the kill came before or
+// after the frame that counted it reached the file. Killed in the middle of the grand prix, it
+// resumes on its own race and counts once at its end.
+TEST_F(RacerHistory, ATournamentKilledAndResumedCountsOnce) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string killAt;
+    int points;
+  };
+  const Case cases[] = {
+      {{}, "scene Standings", 27},
+      {{"--grand-prix"}, "scene GrandPrix4", 45},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(store);
+    std::vector<std::string> args = {"--autoplay", "--seed", "5", "--store", store};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result first = play(args, c.killAt);
+    ASSERT_NE(first.code, 0) << "the run ended before the kill reached it";
+    std::string track;
+    {
+      auto saved = engine::Store::open(store, false);
+      // A kill that lands late (a stalled test runner) finds the tournament left.
+      if (saved->GetInt("t_") != 1) GTEST_SKIP() << "the kill landed after the tournament ended";
+      track = saved->GetString("track");
+    }
+    const Result second = play({"--autoplay", "--seed", "5", "--store", store});
+    ASSERT_EQ(second.code, 0) << second.out;
+    const std::vector<std::string> scenes = linesStarting(second.out, "scene ");
+    ASSERT_GE(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1], "scene " + track);
+    const std::map<std::string, std::string> keys = keysUnder(store, "history/");
+    EXPECT_EQ(keys.at("history/tournaments"), "1") << c.killAt;
+    EXPECT_EQ(historyTotals(keys.at("history/last")), std::vector<int>{c.points}) << c.killAt;
+    EXPECT_EQ(total(lastPoints(second.out)), c.points);
+  }
+}
+
+// The hall of fame's Clear asks first; only the question's Clear empties it.
+TEST_F(RacerHistory, ClearAsksFirst) {
+  struct Case {
+    std::vector<std::string> presses;
+    bool kept;
+  };
+  const Case cases[] = {
+      {{"clear@2"}, true},
+      {{"clear@2", "keep@4"}, true},
+      {{"clear@2", "clearall@4"}, false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(store);
+    ASSERT_EQ(play({"--autoplay", "--seed", "3", "--store", store}).code, 0);
+    std::vector<std::string> args = {"--scene", "HallOfFame", "--frames", "6", "--store", store, "--ui-rects"};
+    for (const std::string& p : c.presses) args.insert(args.end(), {"--press", p});
+    const Result r = play(args);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("Canvas/confirm ") != std::string::npos, c.presses.size() == 1) << c.presses.back();
+    std::map<std::string, std::string> keys = keysUnder(store, "history/");
+    EXPECT_EQ(keys["history/tournaments"], c.kept ? "1" : "0") << c.presses.back();
+    EXPECT_EQ(keys["history/last"].empty(), !c.kept) << c.presses.back();
+  }
 }
 
 struct ModeCase {

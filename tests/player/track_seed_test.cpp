@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/content/track_acceptance.h"
+#include "game/grand_prix.h"
 #include "nlohmann/json.hpp"
 #include "odds_run.h"
 #include "player_process.h"
@@ -59,6 +60,31 @@ TEST(TrackSeed, ASeedIsCheckedAsAnySceneAfterItsCandidatesAreJudged) {
   EXPECT_NE(r.err.find("track seed 1, candidate 0: 200 races"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("accepted"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(" 0 error(s)"), std::string::npos) << r.err;
+}
+
+// The grand prix's generated tracks are those their seeds name: the fairness test rejects each
+// candidate before the one the grand prix races, and accepts that one.
+TEST(TrackSeed, TheGrandPrixRacesTheTracksItsSeedsAccept) {
+  MARBLES_SKIP_UNDER_EMULATOR("the odds run starts its workers");
+  const engine::content::AcceptanceRule rule;
+  for (const marbles::GrandPrixRace& race : marbles::kGrandPrix) {
+    if (race.scene) continue;
+    for (std::uint64_t attempt = 0; attempt <= race.attempt; ++attempt) {
+      const std::uint64_t candidate = engine::content::candidateSeed(race.trackSeed, attempt);
+      const player::OddsRun run{kScenes.string(),
+                                "Judged",
+                                0,
+                                std::uint64_t(rule.leastRaces),
+                                candidate,
+                                player::candidateScene(kScenes.string(), candidate, "Judged"),
+                                rule.finishSeconds};
+      const player::OddsGathered got = player::runOddsWorkers(run, playertest::kPlayer, 8);
+      ASSERT_EQ(got.error, "");
+      const engine::content::Verdict v = engine::content::judge(got.tally.table("Judged", 0), rule);
+      EXPECT_EQ(v.accepted, attempt == race.attempt)
+          << "seed " << race.trackSeed << ", candidate " << attempt << ": " << v.report;
+    }
+  }
 }
 
 TEST(TrackSeed, BadCombinationsAreBadOptions) {

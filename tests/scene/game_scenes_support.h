@@ -9,6 +9,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/store/store.h"
 #include "engine/watch/race_watch.h"
+#include "engine/watch/racer_history.h"
 #include "flow/neznicit.h"
 #include "flow/transfer_data.h"
 #include "game/register_game.h"
@@ -24,7 +25,8 @@ inline constexpr double kRaceBoundSeconds = 120;
 struct Game {
   platform::Registry registry;
   std::unique_ptr<engine::Runtime> rt;
-  std::unique_ptr<engine::watch::RaceWatch> watch;  // as the player has it: the pick row shows
+  std::unique_ptr<engine::watch::RaceWatch> watch;       // as the player has it: the pick row shows
+  std::unique_ptr<engine::watch::RacerHistory> history;  // and the record of every tournament
   std::vector<std::string> errors;
 
   // store: the saved state; null, one in memory.
@@ -43,6 +45,7 @@ struct Game {
     };
     rt = std::make_unique<engine::Runtime>(std::move(o));
     watch = std::make_unique<engine::watch::RaceWatch>(*rt, marbles::watchOptions(seed, false));
+    history = std::make_unique<engine::watch::RacerHistory>(*rt, marbles::historyOptions());
   }
 
   // Marbles of the running track that still exist.

@@ -1,5 +1,6 @@
 // A tournament killed at any moment (as a phone ends a game in the background) and resumed
-// through the prompt gives nine points for every race, whatever race was cut short.
+// through the prompt gives nine points for every race, whatever race was cut short, and counts
+// once in the racer history, also when it was killed on the standings after it counted.
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,7 @@ class Session {
   }
 
   const SaveStore& store() const { return game_.rt->store(); }
+  const engine::watch::RacerHistory& history() const { return *game_.history; }
   const std::vector<std::string>& scenes() const { return scenes_; }
   const std::vector<std::string>& errors() const { return game_.errors; }
 
@@ -147,6 +149,16 @@ TEST_P(KilledTournament, ResumesWithNinePointsForEveryRace) {
     if (k == c.kills.size()) {
       EXPECT_EQ(totalPoints(session.store()), 27);
       expectBoardFollowsThePoints(session.store());
+      // Ended on the standings once or more, it counts once, with the points it ended with.
+      EXPECT_EQ(session.history().tournaments(), 1);
+      const std::vector<engine::watch::Standing> last = session.history().last();
+      ASSERT_EQ(last.size(), 1u);
+      int counted = 0;
+      for (const auto& [code, p] : last[0].places) {
+        EXPECT_EQ(p, points(session.store(), code)) << code;
+        counted += p;
+      }
+      EXPECT_EQ(counted, 27);
     }
   }
 }

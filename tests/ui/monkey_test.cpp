@@ -18,6 +18,7 @@
 #include "engine/store/store.h"
 #include "flow/neznicit.h"
 #include "flow/transfer_data.h"
+#include "game/grand_prix.h"
 #include "game/register_game.h"
 #include "support/temp_dir.h"
 
@@ -123,6 +124,7 @@ TEST(Monkey, RandomInputInEveryGameSceneEndsWithAWholeStore) {
         if (level == platform::LogLevel::Error) errors.emplace_back(text);
       };
       engine::Runtime rt(std::move(o));
+      marbles::addGrandPrix(rt, MARBLES_SOURCE_DIR "/scenes");
       ASSERT_TRUE(rt.start(first));
       Draws draws(seed + i);
       for (std::uint64_t f = 0; f < frames; ++f) {

@@ -213,6 +213,26 @@ std::string holdAtPodium(std::string_view sceneJson, const std::string& file) {
   return m.text();
 }
 
+// The "Next race" control (finishT, on the Canvas) loads the next scene: its SceneLoad's argument.
+std::string chainTrack(std::string_view sceneJson, const std::string& file, const std::string& name,
+                       const std::string& next) {
+  Model m(sceneJson, file);
+  json& finishT = m.child(m.children(m.root("Canvas"), "Canvas"), "finishT", "Canvas/finishT");
+  bool chained = false;
+  if (finishT.contains("components") && finishT["components"].is_array())
+    for (json& c : finishT["components"]) {
+      if (c.value("class", "") != "Button" || !c.contains("fields") || !c["fields"].contains("calls")) continue;
+      for (json& call : c["fields"]["calls"])
+        if (call.is_object() && call.value("operation", "") == "SceneLoad") {
+          call["argument"] = next;
+          chained = true;
+        }
+    }
+  if (!chained) m.fail("Canvas/finishT", "calls", "no SceneLoad call: nothing to load the next race with");
+  rename(m.objects(), name);
+  return m.text();
+}
+
 std::string generateTrack(std::string_view modelJson, const std::string& modelFile, std::uint64_t candidate,
                           const std::string& name) {
   return trackScene(modelJson, modelFile, drawLayout(candidate, landing(modelJson, modelFile)), name);

@@ -32,6 +32,12 @@ namespace engine::content {
 // that judge a track wait for every racer. Throws std::runtime_error for text that is no scene.
 std::string holdAtPodium(std::string_view sceneJson, const std::string& file);
 
+// The track scene as a race of a series: named name (its recorders save races as that scene's)
+// and its "Next race" loading next. Throws std::runtime_error naming the file, the object and the
+// field when the scene has no such control.
+std::string chainTrack(std::string_view sceneJson, const std::string& file, const std::string& name,
+                       const std::string& next);
+
 // The track of one candidate seed on the model: its layout, then its scene.
 std::string generateTrack(std::string_view modelJson, const std::string& modelFile, std::uint64_t candidate,
                           const std::string& name);

@@ -11,7 +11,8 @@ namespace engine {
 
 void AutoPress::sceneStart() {
   const Runtime* rt = Runtime::of(*this);
-  if (!rt || !rt->autoplay()) setFrameEnabled(false);  // an ordinary run pays nothing for the marker
+  // An ordinary run pays nothing for the marker, nor a run of another route.
+  if (!rt || !rt->autoplay() || (!route.empty() && route != rt->autoplayRoute())) setFrameEnabled(false);
 }
 
 void AutoPress::activated() {
@@ -50,7 +51,9 @@ void AutoPress::frame() {
 }
 
 void registerAutoPress(platform::Registry& registry) {
-  platform::Registrar<AutoPress>(registry, "AutoPress").field("after", &AutoPress::after);
+  platform::Registrar<AutoPress>(registry, "AutoPress")
+      .field("after", &AutoPress::after)
+      .field("route", &AutoPress::route);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/component.h"
 #include "platform/registry.h"
@@ -20,6 +21,9 @@ class AutoPress : public platform::Component {
   void deactivated() override;
 
   float after = 1;  // seconds of being active before the press
+  // The way through the game it is on, where a scene offers several (the tournament, the grand
+  // prix): pressed only when autoplay takes that route. Empty: on every route.
+  std::string route;
 
  private:
   bool known_ = false;            // since when it is active

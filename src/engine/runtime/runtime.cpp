@@ -437,6 +437,7 @@ void Runtime::timedFrame(double realSeconds) {
 std::uint64_t Runtime::frameCount() const { return impl_->frameCount; }
 
 bool Runtime::autoplay() const { return impl_->options.autoplay; }
+const std::string& Runtime::autoplayRoute() const { return impl_->options.autoplayRoute; }
 
 void Runtime::press(std::string_view controlName) { impl_->presses.push_back({std::string(controlName), {}}); }
 

@@ -50,17 +50,18 @@ using LogSink = std::function<void(platform::LogLevel, std::string_view)>;
 using LinkOpener = std::function<bool(std::string_view url)>;
 
 struct RuntimeOptions {
-  std::filesystem::path scenesDir;         // catalogue of scene files NAME.json; empty: none
-  double frameSeconds = 1.0 / 60;          // fixed real duration of a headless frame
-  std::uint64_t seed = 0;                  // seeds each scene load's draws and each body's start jitter
-  std::unique_ptr<Store> store;            // null: an in-memory store
-  LogSink log;                             // null: stderr as "[info] TEXT"
-  LinkOpener linkOpener;                   // null: log the link only (headless)
-  platform::Registry* registry = nullptr;  // null: Registry::global()
-  int maxPhysicsStepsPerFrame = 8;         // a slow frame cannot spiral
-  bool autoplay = false;                   // controls marked AutoPress press themselves
-  bool interactive = false;                // a player at a window (see Runtime::interactive)
-  physics::Tuning physics;                 // Bullet settings; the defaults are the game's
+  std::filesystem::path scenesDir;           // catalogue of scene files NAME.json; empty: none
+  double frameSeconds = 1.0 / 60;            // fixed real duration of a headless frame
+  std::uint64_t seed = 0;                    // seeds each scene load's draws and each body's start jitter
+  std::unique_ptr<Store> store;              // null: an in-memory store
+  LogSink log;                               // null: stderr as "[info] TEXT"
+  LinkOpener linkOpener;                     // null: log the link only (headless)
+  platform::Registry* registry = nullptr;    // null: Registry::global()
+  int maxPhysicsStepsPerFrame = 8;           // a slow frame cannot spiral
+  bool autoplay = false;                     // controls marked AutoPress press themselves
+  std::string autoplayRoute = "tournament";  // and of those marked for a route, only this route's
+  bool interactive = false;                  // a player at a window (see Runtime::interactive)
+  physics::Tuning physics;                   // Bullet settings; the defaults are the game's
 };
 
 // An engine service that follows the frames without being a component: it sees the physics
@@ -83,6 +84,8 @@ class Runtime final : public platform::Host {
 
   // ----- scene catalogue and loading -----
   void addScene(std::string name, std::string json);  // a scene from text (tests)
+  // A scene made by make when it is first read; what make throws is logged as the scene's error.
+  void addScene(std::string name, std::function<std::string()> make);
   std::vector<std::string> sceneNames() const;
   // Checks a scene of the catalogue without loading it; errors and unset-reference warnings.
   SceneErrors check(std::string_view name) const;
@@ -102,6 +105,7 @@ class Runtime final : public platform::Host {
   void holdTime(bool held);
   bool timeHeld() const;
   bool autoplay() const;                     // RuntimeOptions::autoplay
+  const std::string& autoplayRoute() const;  // RuntimeOptions::autoplayRoute
   std::uint64_t stepClock() const override;  // physics steps since launch
   // The clock inputs keep, so that they land after the same step however long frames are: the
   // steps, a running frame counting as one step on before its physics runs.
@@ -177,6 +181,8 @@ class Runtime final : public platform::Host {
   platform::Component* findComponent(std::string_view className) const;
   // What an object looks like; null when it has no visual (or is gone).
   std::shared_ptr<const scene::Visual> visual(platform::Object o) const;
+  // Moves an element of the user interface (a chart's bar): its layout, on any canvas shape.
+  void setLayout(platform::Object o, const ui::Layout& layout);
   // The trigger entries of the latest physics step, in the order they ran (for observers'
   // afterStep; entries whose objects are gone or inactive ran no step).
   const std::vector<physics::TriggerEntry>& stepEntries() const;

@@ -235,7 +235,12 @@ struct Runtime::Impl final : platform::ComponentHooks {
   std::uint64_t loads = 0;      // scene loads so far; numbers the random streams
   bool building = false;        // a scene is being built: attach runs no steps yet
 
-  std::map<std::string, std::string, std::less<>> addedScenes;  // name -> text
+  // A scene given as text, or made when it is first read (its text kept from then on).
+  struct AddedScene {
+    mutable std::optional<std::string> text;
+    std::function<std::string()> make;
+  };
+  std::map<std::string, AddedScene, std::less<>> addedScenes;
   std::string activeScene;
   std::string pendingScene;
   bool scenePending = false;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <exception>
 #include <set>
 #include <typeindex>
 #include <typeinfo>
@@ -36,7 +37,16 @@ bool Runtime::Impl::sceneReadable(std::string_view name) const {
 
 bool Runtime::Impl::readScene(std::string_view name, std::string& text, std::string& file) const {
   if (auto it = addedScenes.find(name); it != addedScenes.end()) {
-    text = it->second;
+    const AddedScene& added = it->second;
+    if (!added.text) {
+      try {
+        added.text = added.make();
+      } catch (const std::exception& e) {
+        self.log(platform::LogLevel::Error, "scene '" + platform::loggedValue(name) + "' cannot be made: " + e.what());
+        return false;
+      }
+    }
+    text = *added.text;
     file = std::string(name) + ".json";
     return true;
   }
@@ -53,7 +63,13 @@ bool Runtime::Impl::readScene(std::string_view name, std::string& text, std::str
   return true;
 }
 
-void Runtime::addScene(std::string name, std::string json) { impl_->addedScenes[std::move(name)] = std::move(json); }
+void Runtime::addScene(std::string name, std::string json) {
+  impl_->addedScenes[std::move(name)] = {std::move(json), {}};
+}
+
+void Runtime::addScene(std::string name, std::function<std::string()> make) {
+  impl_->addedScenes[std::move(name)] = {std::nullopt, std::move(make)};
+}
 
 std::vector<std::string> Runtime::sceneNames() const {
   std::set<std::string> names;

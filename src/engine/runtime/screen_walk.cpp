@@ -76,4 +76,11 @@ ui::Screen Runtime::Impl::screen() const {
   return out;
 }
 
+void Runtime::setLayout(platform::Object o, const ui::Layout& layout) {
+  if (Node* n = impl_->node(o); n && !n->destroyed_) {
+    n->layout_ = layout;
+    n->portraitLayout_.reset();
+  }
+}
+
 }  // namespace engine

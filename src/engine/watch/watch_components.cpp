@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/watch/hall_of_fame.h"
 #include "engine/watch/race_watch.h"
 #include "engine/watch/watch_keys.h"
 
@@ -219,6 +220,7 @@ void registerWatchComponents(platform::Registry& registry) {
       .field("closeText", &OrderList::closeText)
       .op("Follow", &OrderList::Follow)
       .op("Toggle", &OrderList::Toggle);
+  registerHallOfFame(registry);
 }
 
 }  // namespace engine::watch

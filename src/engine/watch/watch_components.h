@@ -117,7 +117,7 @@ class OrderList : public platform::Component {
 // "1st", "2nd", "3rd", "4th", "11th", "22nd".
 std::string ordinal(int n);
 
-// PickRow, PredictionLabel and OrderList.
+// PickRow, PredictionLabel, OrderList and HallOfFame.
 void registerWatchComponents(platform::Registry& registry);
 
 }  // namespace engine::watch
