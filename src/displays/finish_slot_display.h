@@ -40,26 +40,4 @@ class FinishSlotDisplay : public platform::Component {
   const FlagSelector* selector_ = &bankSelector_;
 };
 
-// A podium place: selects every frame from `a`, which only getts refreshes. The place is a
-// value, not a type: the four places then share one step's code, which a frame fetches once.
-class PodiumPlace : public FinishSlotDisplay {
- public:
-  void frame() override { select(); }
-
- protected:
-  explicit PodiumPlace(int place) : FinishSlotDisplay(place) {}
-};
-
-// A panel place: re-reads its slot every frame, then selects; one step's code for all three.
-class PanelPlace : public FinishSlotDisplay {
- public:
-  void frame() override {
-    readSlot();
-    select();
-  }
-
- protected:
-  explicit PanelPlace(int place) : FinishSlotDisplay(place) {}
-};
-
 }  // namespace marbles

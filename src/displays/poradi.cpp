@@ -1,4 +1,4 @@
-#include "displays/poradi.h"
+#include "displays/places.h"
 
 namespace marbles {
 

@@ -1,4 +1,4 @@
-#include "displays/poradi3.h"
+#include "displays/places.h"
 
 #include "platform/host.h"
 #include "state/keys.h"

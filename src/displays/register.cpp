@@ -2,13 +2,7 @@
 
 #include <string>
 
-#include "displays/poradi.h"
-#include "displays/poradi2.h"
-#include "displays/poradi3.h"
-#include "displays/poradi4.h"
-#include "displays/poradi_UI_T1.h"
-#include "displays/poradi_UI_T2.h"
-#include "displays/poradi_UI_T3.h"
+#include "displays/places.h"
 #include "displays/poradi_finalni.h"
 
 namespace marbles {

@@ -8,10 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "displays/poradi.h"
-#include "displays/poradi2.h"
-#include "displays/poradi3.h"
-#include "displays/poradi4.h"
+#include "displays/places.h"
 #include "platform/component.h"
 #include "state/keys.h"
 

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "displays/poradi.h"
-#include "displays/poradi2.h"
+#include "displays/places.h"
 #include "displays_fixture.h"
 
 namespace gametest {

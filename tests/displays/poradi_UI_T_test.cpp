@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "displays/poradi_UI_T1.h"
-#include "displays/poradi_UI_T2.h"
-#include "displays/poradi_UI_T3.h"
+#include "displays/places.h"
 #include "displays_fixture.h"
 
 namespace gametest {

@@ -2,10 +2,7 @@
 
 #include <string>
 
-#include "displays/poradi.h"
-#include "displays/poradi2.h"
-#include "displays/poradi3.h"
-#include "displays/poradi4.h"
+#include "displays/places.h"
 #include "displays_fixture.h"
 
 namespace gametest {

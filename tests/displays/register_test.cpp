@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "displays/poradi.h"
-#include "displays/poradi3.h"
+#include "displays/places.h"
 #include "displays_fixture.h"
 #include "support/declared.h"
 

@@ -297,6 +297,38 @@ TEST_F(PhysicsWorldSteps, EachColliderEntersOnItsOwn) {
   EXPECT_GT(w.pose(id(2)).position.y, 0.2f);
 }
 
+// Two triggers of one object, each with its own set: three bodies driven between them, some
+// resting while others move, enter each trigger only as they come into it.
+TEST_F(PhysicsWorldSteps, EachTriggerKeepsItsOwnSetWhileOthersComeAndGo) {
+  w.add(id(1), body(BodyKind::Static, {box({1, 1, 1}, true, {-2, 0, 0}), box({1, 1, 1}, true, {2, 0, 0})}),
+        at({0, 0, 0}));
+  for (std::uint32_t n : {2u, 3u, 4u}) w.add(id(n), body(BodyKind::Kinematic, {sphere(0.2f)}), at({0, 5, 0}));
+  constexpr float kOut = 9, kA = -2, kB = 2;
+  struct Step {
+    std::vector<float> x;  // of bodies 2, 3, 4 (y 0 but kOut: y 5), written before the step
+    std::vector<std::pair<int, std::uint32_t>> entries;  // (trigger collider, entrant)
+  };
+  const Step steps[] = {
+      {{kA, kA, kB}, {{0, 2}, {0, 3}, {1, 4}}},
+      {{kB, kA + 0.2f, kB}, {{1, 2}}},  // 2 leaves A for B; 3 moves within A; 4 rests in B
+      {{kA, kA + 0.2f, kB}, {{0, 2}}},  // 2 back in A: it left it
+      {{kA, kOut, kB}, {}},             // 3 leaves; the others rest
+      {{kA, kA, kB - 0.2f}, {{0, 3}}},  // 3 back; 4 moves within B
+  };
+  for (std::size_t s = 0; s < std::size(steps); ++s) {
+    SCOPED_TRACE(s);
+    for (std::uint32_t n = 2; n <= 4; ++n) {
+      const float x = steps[s].x[n - 2];
+      w.setPosition(id(n), x == kOut ? Vec3{0, 5, 0} : Vec3{x, 0, 0});
+    }
+    entries.clear();
+    run(1);
+    std::vector<std::pair<int, std::uint32_t>> got;
+    for (const TriggerEntry& e : entries) got.emplace_back(e.triggerCollider, e.entrant.index);
+    EXPECT_EQ(got, steps[s].entries);
+  }
+}
+
 TEST_F(PhysicsWorldSteps, StaticOverlapsAtLoadAreNotEntriesButSpawningInsideIs) {
   w.add(id(1), body(BodyKind::Static, {box({4, 4, 4}, true)}), at({0, 0, 0}));
   w.add(id(2), body(BodyKind::Static, {box({10, 0.5f, 10})}), at({0, 0, 0}));  // floor through it

@@ -89,43 +89,41 @@ TEST(ExecutablePath, IsThisProgramsOwnFile) {
 
 // ----- the player itself -----
 
-// Runs `program` (default: the built player) with MARBLES_DATA set to `data` (nullptr: unset).
-playertest::Result runWithData(const fs::path& dir, const char* data, std::vector<std::string> args,
-                               const fs::path& program = {}) {
-  const char* before = std::getenv(player::kDataEnv);
-  const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
-  data ? setenv(player::kDataEnv, data, 1) : unsetenv(player::kDataEnv);
-  playertest::Result r = playertest::runPlayer(dir, std::move(args),
-                                               program.empty() ? playertest::kPlayer : program.string());
-  saved ? setenv(player::kDataEnv, saved->c_str(), 1) : unsetenv(player::kDataEnv);
-  return r;
-}
-
-class PlayerData : public ::testing::Test {
+class PlayerData : public playertest::PlayerRun {
  protected:
+  PlayerData() : PlayerRunOn("marbles-player-data") {}
+
   // A data directory of one empty scene, so that --check tells which catalogue was read.
   fs::path oneSceneData(const std::string& name) {
     fs::create_directories(dir / name / "scenes");
     std::ofstream(dir / name / "scenes/Only.json") << R"({"objects": []})";
     return dir / name;
   }
-  testsupport::TempDir dir{"marbles-player-data"};
+  // Runs `program` (default: the built player) with MARBLES_DATA set to `data` (nullptr: unset).
+  playertest::Result runWithData(const char* data, std::vector<std::string> args, const fs::path& program = {}) {
+    const char* before = std::getenv(player::kDataEnv);
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    data ? setenv(player::kDataEnv, data, 1) : unsetenv(player::kDataEnv);
+    playertest::Result r = run(std::move(args), {}, 0, program.empty() ? playertest::kPlayer : program.string());
+    saved ? setenv(player::kDataEnv, saved->c_str(), 1) : unsetenv(player::kDataEnv);
+    return r;
+  }
 };
 
 TEST_F(PlayerData, MarblesDataNamesTheCatalogueAndScenesOverridesIt) {
   const fs::path data = oneSceneData("data");
-  playertest::Result r = runWithData(dir.path(), data.c_str(), {"--check"});
+  playertest::Result r = runWithData(data.c_str(), {"--check"});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_THAT(r.err, HasSubstr("checked 1 scene(s)"));
 
   // --scenes needs no data directory, so a wrong MARBLES_DATA does not matter then.
-  r = runWithData(dir.path(), (dir / "nowhere").c_str(), {"--check", "--scenes", (data / "scenes").string()});
+  r = runWithData((dir / "nowhere").c_str(), {"--check", "--scenes", (data / "scenes").string()});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_THAT(r.err, HasSubstr("checked 1 scene(s)"));
 }
 
 TEST_F(PlayerData, AMarblesDataThatIsNoDirectoryEndsTheRunWithExitOne) {
-  const playertest::Result r = runWithData(dir.path(), (dir / "nowhere").c_str(), {"--check"});
+  const playertest::Result r = runWithData((dir / "nowhere").c_str(), {"--check"});
   EXPECT_EQ(r.code, 1);
   EXPECT_THAT(r.err,
               HasSubstr("[error] MARBLES_DATA names '" + (dir / "nowhere").string() + "', which is not a directory"));
@@ -137,14 +135,14 @@ TEST_F(PlayerData, ACopyFindsItsDataBesideItOrSaysWhereItLooked) {
   fs::create_directories(dir / "prefix/bin");
   const fs::path copy = dir / "prefix/bin/marbles";
   fs::copy_file(playertest::kPlayer, copy);
-  playertest::Result r = runWithData(dir.path(), nullptr, {"--check"}, copy);
+  playertest::Result r = runWithData(nullptr, {"--check"}, copy);
   EXPECT_EQ(r.code, 1);
   EXPECT_THAT(r.err, HasSubstr("[error] no game data: '" + (dir / "prefix/share/marbles").string() +
                                "' is not a directory; set MARBLES_DATA or give --scenes"));
 
   fs::create_directories(dir / "prefix/share");
   fs::rename(oneSceneData("data"), dir / "prefix/share/marbles");
-  r = runWithData(dir.path(), nullptr, {"--check"}, copy);
+  r = runWithData(nullptr, {"--check"}, copy);
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_THAT(r.err, HasSubstr("checked 1 scene(s)"));
 }

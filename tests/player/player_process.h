@@ -2,7 +2,7 @@
 
 // Runs the built `marbles` player as a child process: start it with the caller's file
 // actions (where its output goes), wait for it, and read how it ended; or all of that at once,
-// its output caught in files.
+// its output caught in files; or as a test fixture, PlayerRun, in a directory of its own.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -18,6 +18,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 extern char** environ;
 
@@ -124,5 +126,34 @@ inline Result runPlayer(const std::filesystem::path& dir, std::vector<std::strin
   r.err = readFile(errPath);
   return r;
 }
+
+// A test that starts the player: a directory of its own, removed after the test, where every
+// run's output is caught and the scenes the test writes wait in scenes/. Base is the test's own
+// fixture (the render tests', say).
+template <class Base = ::testing::Test>
+class PlayerRunOn : public Base {
+ protected:
+  explicit PlayerRunOn(const std::string& prefix = "marbles-player") : dir(prefix) {}
+
+  // Writes scenes/NAME.json, for runs given withScenes.
+  void scene(const std::string& name, const std::string& json) const {
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / (name + ".json")) << json;
+  }
+  // args after "--scenes" and the folder scene() writes into.
+  std::vector<std::string> withScenes(std::vector<std::string> args) const {
+    std::filesystem::create_directories(dir / "scenes");
+    args.insert(args.begin(), {"--scenes", (dir / "scenes").string()});
+    return args;
+  }
+  // Runs the player (or program) with args, as runPlayer does in this test's directory.
+  Result run(std::vector<std::string> args, std::vector<std::string> extraEnv = {}, double seconds = 0,
+             const std::string& program = kPlayer) const {
+    return runPlayer(dir.path(), std::move(args), program, std::move(extraEnv), seconds);
+  }
+
+  testsupport::TempDir dir;
+};
+using PlayerRun = PlayerRunOn<>;
 
 }  // namespace playertest

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "player_process.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -20,23 +19,7 @@ using playertest::Result;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class PlayerTest : public ::testing::Test {
- protected:
-  PlayerTest() { fs::create_directories(dir / "scenes"); }
-
-  void scene(const std::string& name, const std::string& json) {
-    std::ofstream(dir / "scenes" / (name + ".json")) << json;
-  }
-
-  Result run(const std::vector<std::string>& args) { return playertest::runPlayer(dir.path(), args); }
-
-  std::vector<std::string> withScenes(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--scenes", (dir / "scenes").string()});
-    return args;
-  }
-
-  testsupport::TempDir dir{"marbles-player"};
-};
+using PlayerTest = playertest::PlayerRun;
 
 // Two controls: "flag" sets the int key "news"; a recorder stores the string key "track".
 const char* kRun = R"({"objects": [
@@ -304,7 +287,7 @@ TEST_F(PlayerTest, AStaleDisplayPlaysHeadlessAndSaysWhy) {
       {display, suppressions}, {display, "WAYLAND_DISPLAY=marbles-no-such-display", runtimeDir, suppressions}};
   for (const std::vector<std::string>& env : envs) {
     SCOPED_TRACE(env.size() == 2 ? "X11 only" : "X11 and Wayland");
-    const Result r = playertest::runPlayer(dir.path(), {"--seed", "9"}, playertest::kPlayer, env, 60);
+    const Result r = run({"--seed", "9"}, env, 60);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr("tournament complete"));
     EXPECT_THAT(r.err,

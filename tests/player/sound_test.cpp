@@ -15,16 +15,15 @@
 #include <vector>
 
 #include "player_process.h"
-#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // Runs the player with SDL's disk audio driver writing into this test's directory.
-class PlayerSound : public ::testing::Test {
+class PlayerSound : public playertest::PlayerRun {
  protected:
-  PlayerSound() {
+  PlayerSound() : PlayerRunOn("marbles-player-sound") {
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", audio().c_str(), 1);
   }
@@ -34,8 +33,6 @@ class PlayerSound : public ::testing::Test {
   }
 
   std::string audio() const { return (dir / "audio.raw").string(); }
-
-  playertest::Result run(const std::vector<std::string>& args) { return playertest::runPlayer(dir.path(), args); }
 
   // The samples written, 16-bit, both channels interleaved.
   std::vector<std::int16_t> samples() const {
@@ -50,8 +47,6 @@ class PlayerSound : public ::testing::Test {
     for (std::int16_t v : samples()) p = std::max(p, std::abs(int(v)));
     return p;
   }
-
-  testsupport::TempDir dir{"marbles-player-sound"};
 };
 
 // A track's start gate beeps at once and its marbles click within the first second.
@@ -82,10 +77,9 @@ TEST_F(PlayerSound, AHeadlessTrackIsHeardOnlyWithSound) {
 }
 
 TEST_F(PlayerSound, ASceneWithoutSoundsIsSilence) {
-  fs::create_directories(dir / "scenes");
-  std::ofstream(dir / "scenes" / "Quiet.json") << R"({"objects": [{"name": "floor"}]})";
+  scene("Quiet", R"({"objects": [{"name": "floor"}]})");
   const playertest::Result r = run(
-      {"--scenes", (dir / "scenes").string(), "--scene", "Quiet", "--frames", "60", "--store", ":memory:", "--sound"});
+      withScenes({"--scene", "Quiet", "--frames", "60", "--store", ":memory:", "--sound"}));
   ASSERT_EQ(r.code, 0) << r.err;
   ASSERT_FALSE(samples().empty());  // the device ran
   EXPECT_EQ(peak(), 0);

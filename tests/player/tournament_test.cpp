@@ -22,7 +22,6 @@
 #include "engine/store/store.h"
 #include "player_process.h"
 #include "state/roster.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -152,7 +151,11 @@ TEST_P(Tournament, PlaysThreeRacesWorthTwentySevenPointsAndShowsTheBestFive) {
 INSTANTIATE_TEST_SUITE_P(Seeds, Tournament, ::testing::Values(Seeded{1}, Seeded{42}, Seeded{20261223}),
                          [](const auto& i) { return "seed" + std::to_string(i.param.seed); });
 
-TEST(TournamentReplay, EqualSeedsReplayAndOtherSeedsDiffer) {
+// Whole runs of the game's own scenes, in a directory of the test's own.
+using TournamentReplay = playertest::PlayerRun;
+using GameScenes = playertest::PlayerRun;
+
+TEST_F(TournamentReplay, EqualSeedsReplayAndOtherSeedsDiffer) {
   const Result a = play({"--seed", "7"});
   const Result b = play({"--seed", "7"});
   const Result c = play({"--seed", "8"});
@@ -161,7 +164,7 @@ TEST(TournamentReplay, EqualSeedsReplayAndOtherSeedsDiffer) {
   EXPECT_NE(afterSeed(a.out), afterSeed(c.out));
 }
 
-TEST(TournamentReplay, WithoutASeedOneIsDrawnAndPrinted) {
+TEST_F(TournamentReplay, WithoutASeedOneIsDrawnAndPrinted) {
   const Result r = play({});
   ASSERT_EQ(r.code, 0);
   const std::vector<std::string> seed = linesStarting(r.out, "seed ");
@@ -169,8 +172,10 @@ TEST(TournamentReplay, WithoutASeedOneIsDrawnAndPrinted) {
   EXPECT_EQ(play({"--seed", seed[0].substr(5)}).out, r.out) << "the printed seed replays the run";
 }
 
-class KilledTournament : public ::testing::Test {
+class KilledTournament : public playertest::PlayerRun {
  protected:
+  KilledTournament() : PlayerRunOn("marbles-tournament") {}
+
   // Plays until the second track has started, then SIGKILLs the run.
   void killInTheMiddle() {
     const Result first = play({"--autoplay", "--seed", "3", "--store", store}, "scene Track2");
@@ -184,7 +189,6 @@ class KilledTournament : public ::testing::Test {
     for (std::string_view code : marbles::kRoster) pointsAtKill += saved->GetInt(std::string(code));
   }
 
-  testsupport::TempDir dir{"marbles-tournament"};
   std::string store = (dir / "save.db").string();
   int t_ = 0;
   std::string track;
@@ -359,7 +363,7 @@ struct ModeCase {
 
 // Autoplay is the default; asking for frames, presses, a first scene or a store dump asks for
 // a run of fixed frames instead, and --autoplay asks for it whatever else is given.
-TEST(TournamentReplay, AutoplayUnlessAFixedRunIsAskedFor) {
+TEST_F(TournamentReplay, AutoplayUnlessAFixedRunIsAskedFor) {
   const ModeCase cases[] = {
       {{"--seed", "2"}, true},
       {{"--seed", "2", "--frames", "5"}, false},
@@ -380,13 +384,12 @@ TEST(TournamentReplay, AutoplayUnlessAFixedRunIsAskedFor) {
 
 // A menu with nothing marked for autoplay never gets anywhere: autoplay gives up at its bound,
 // counted in frames of the run's --dt, so the shortest frames bound the work too.
-TEST(TournamentReplay, AutoplayGivesUpWithExitOneWhenTheTournamentDoesNotEnd) {
-  const testsupport::TempDir dir("marbles-stuck");
-  std::ofstream(dir / "Menu.json") << R"({"objects": [{"name": "title", "components": [{"class": "Label"}]}]})";
+TEST_F(TournamentReplay, AutoplayGivesUpWithExitOneWhenTheTournamentDoesNotEnd) {
+  scene("Menu", R"({"objects": [{"name": "title", "components": [{"class": "Label"}]}]})");
   const std::pair<std::string, std::string> cases[] = {
       {"", "36000 frames"}, {"0.001", "600000 frames"}, {"0.007", "85715 frames"}, {"10", "60 frames"}};
   for (const auto& [dt, frames] : cases) {
-    std::vector<std::string> args = {"--scenes", dir.path().string(), "--seed", "1"};
+    std::vector<std::string> args = withScenes({"--seed", "1"});
     if (!dt.empty()) args.insert(args.end(), {"--dt", dt});
     const Result r = play(args, "", true);
     EXPECT_EQ(r.code, 1) << dt;
@@ -415,7 +418,7 @@ std::vector<std::string> docBlock(const std::string& marker) {
 
 // The autoplay example of docs/player.md is a real run of its seed: its lines, with "..." for
 // lines left out, are the run's stdout from the first line to the last.
-TEST(TournamentReplay, TheDocsExampleIsWhatItsSeedPrints) {
+TEST_F(TournamentReplay, TheDocsExampleIsWhatItsSeedPrints) {
   const std::vector<std::string> block = docBlock("Autoplay prints on stdout, for example");
   ASSERT_FALSE(block.empty()) << "no autoplay example in docs/player.md";
   ASSERT_EQ(block[0].rfind("seed ", 0), 0u) << block[0];
@@ -450,10 +453,9 @@ TEST(TournamentReplay, TheDocsExampleIsWhatItsSeedPrints) {
 
 // The doc's examples run in order with exit code 0, their files in a directory of the test's
 // own; the last one prints the doc's --dump-store example.
-TEST(GameScenes, TheDocsExamplesRun) {
+TEST_F(GameScenes, TheDocsExamplesRun) {
   const std::vector<std::string> examples = docBlock("## Examples");
   ASSERT_FALSE(examples.empty()) << "no examples in docs/player.md";
-  const testsupport::TempDir dir("marbles-examples");
   Result last;
   for (const std::string& example : examples) {
     std::istringstream words(example.substr(0, example.find('#')));
@@ -470,7 +472,7 @@ TEST(GameScenes, TheDocsExamplesRun) {
   EXPECT_EQ(last.out, dump) << examples.back();
 }
 
-TEST(GameScenes, CheckCleanAndEqualToTheGenerator) {
+TEST_F(GameScenes, CheckCleanAndEqualToTheGenerator) {
   const Result check = play({"--check"}, "", true);
   EXPECT_EQ(check.code, 0);
   EXPECT_THAT(check.out, HasSubstr(": 0 error(s), 0 warning(s)")) << check.out;

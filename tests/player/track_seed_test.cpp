@@ -12,7 +12,6 @@
 #include "nlohmann/json.hpp"
 #include "odds_run.h"
 #include "player_process.h"
-#include "support/temp_dir.h"
 #include "track_seed.h"
 
 namespace {
@@ -35,27 +34,30 @@ std::string onAShortcut(const std::string& scene, const std::string& racer) {
   return s.dump(1);
 }
 
-TEST(TrackSeed, AGeneratedTrackWithOneRacerOnAShortcutIsRejected) {
+class TrackSeed : public playertest::PlayerRun {
+ protected:
+  TrackSeed() : PlayerRunOn("marbles-seed") {}
+};
+
+TEST_F(TrackSeed, AGeneratedTrackWithOneRacerOnAShortcutIsRejected) {
   MARBLES_SKIP_UNDER_EMULATOR("the odds run starts its workers");
-  const testsupport::TempDir dir("marbles-unfair");
   for (const auto& e : std::filesystem::directory_iterator(kScenes))
     std::filesystem::copy_file(e.path(), dir / e.path().filename().string());
   const std::uint64_t candidate = engine::content::candidateSeed(1, 0);  // seed 1's accepted track
   std::ofstream(dir / "Unfair.json") << onAShortcut(player::candidateScene(kScenes.string(), candidate, "Unfair"),
                                                     "cze");
   const engine::content::AcceptanceRule rule;
-  const player::OddsRun run{dir.path().string(), "Unfair", 0, std::uint64_t(rule.leastRaces), {}, {}, 0};
-  const player::OddsGathered got = player::runOddsWorkers(run, playertest::kPlayer, 8);
+  const player::OddsRun odds{dir.path().string(), "Unfair", 0, std::uint64_t(rule.leastRaces), {}, {}, 0};
+  const player::OddsGathered got = player::runOddsWorkers(odds, playertest::kPlayer, 8);
   ASSERT_EQ(got.error, "");
   const engine::content::Verdict v = engine::content::judge(got.tally.table("Unfair", 0), rule);
   EXPECT_FALSE(v.accepted) << v.report;
   EXPECT_NE(v.report.find("a start slot is favoured"), std::string::npos) << v.report;
 }
 
-TEST(TrackSeed, ASeedIsCheckedAsAnySceneAfterItsCandidatesAreJudged) {
+TEST_F(TrackSeed, ASeedIsCheckedAsAnySceneAfterItsCandidatesAreJudged) {
   MARBLES_SKIP_UNDER_EMULATOR("the odds run starts its workers");
-  const testsupport::TempDir dir("marbles-seed");
-  const playertest::Result r = playertest::runPlayer(dir.path(), {"--track-seed", "1", "--check", "--jobs", "8"});
+  const playertest::Result r = run({"--track-seed", "1", "--check", "--jobs", "8"});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.err.find("track seed 1, candidate 0: 200 races"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("accepted"), std::string::npos) << r.err;
@@ -64,7 +66,7 @@ TEST(TrackSeed, ASeedIsCheckedAsAnySceneAfterItsCandidatesAreJudged) {
 
 // The grand prix's generated tracks are those their seeds name: the fairness test rejects each
 // candidate before the one the grand prix races, and accepts that one.
-TEST(TrackSeed, TheGrandPrixRacesTheTracksItsSeedsAccept) {
+TEST_F(TrackSeed, TheGrandPrixRacesTheTracksItsSeedsAccept) {
   MARBLES_SKIP_UNDER_EMULATOR("the odds run starts its workers");
   const engine::content::AcceptanceRule rule;
   for (const marbles::GrandPrixRace& race : marbles::kGrandPrix) {
@@ -87,8 +89,7 @@ TEST(TrackSeed, TheGrandPrixRacesTheTracksItsSeedsAccept) {
   }
 }
 
-TEST(TrackSeed, BadCombinationsAreBadOptions) {
-  const testsupport::TempDir dir("marbles-seed");
+TEST_F(TrackSeed, BadCombinationsAreBadOptions) {
   struct Case {
     std::vector<std::string> args;
     const char* says;
@@ -98,7 +99,7 @@ TEST(TrackSeed, BadCombinationsAreBadOptions) {
       {{"--track-seed", "x"}, "--track-seed"},
   };
   for (const Case& c : cases) {
-    const playertest::Result r = playertest::runPlayer(dir.path(), c.args);
+    const playertest::Result r = run(c.args);
     EXPECT_EQ(r.code, 2) << c.says;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }

@@ -21,26 +21,25 @@
 #include <vector>
 
 #include "player_process.h"
-#include "support/temp_dir.h"
 
 namespace {
 
 using playertest::readFile;
 
-// Runs the player with stdout and stderr in files of dir.
-playertest::Result run(const testsupport::TempDir& dir, const std::vector<std::string>& args) {
-  return playertest::runPlayer(dir.path(), args);
-}
+class Odds : public playertest::PlayerRun {
+ protected:
+  Odds() : PlayerRunOn("marbles-odds") {}
+};
+using OrderEvery = playertest::PlayerRun;
 
-TEST(Odds, TheSameSeedPrintsTheSameTableOnOneWorkerAndOnEight) {
+TEST_F(Odds, TheSameSeedPrintsTheSameTableOnOneWorkerAndOnEight) {
   MARBLES_SKIP_UNDER_EMULATOR("--odds starts its workers");
-  const testsupport::TempDir dir("marbles-odds");
   const std::vector<std::string> args = {"--odds", "16", "--scene", "Track2", "--seed", "3"};
   std::vector<std::string> one = args, eight = args;
   one.insert(one.end(), {"--jobs", "1", "--odds-csv", (dir / "one.csv").string()});
   eight.insert(eight.end(),
                {"--jobs", "8", "--odds-csv", (dir / "eight.csv").string(), "--odds-png", (dir / "eight.png").string()});
-  const playertest::Result a = run(dir, one), b = run(dir, eight);
+  const playertest::Result a = run(one), b = run(eight);
   ASSERT_EQ(a.code, 0) << a.err;
   ASSERT_EQ(b.code, 0) << b.err;
   EXPECT_NE(a.out.find("odds on Track2: 16 races from seed 3"), std::string::npos) << a.out;
@@ -51,7 +50,7 @@ TEST(Odds, TheSameSeedPrintsTheSameTableOnOneWorkerAndOnEight) {
 
   std::vector<std::string> other = args;
   other[5] = "4";
-  const playertest::Result c = run(dir, other);
+  const playertest::Result c = run(other);
   ASSERT_EQ(c.code, 0) << c.err;
   EXPECT_NE(c.out.substr(c.out.find('\n')), a.out.substr(a.out.find('\n'))) << "another seed, other races";
 }
@@ -142,9 +141,8 @@ std::vector<pid_t> childrenOf(pid_t pid) {
 // On a terminal the run draws its line and ends with a summary; on a file and quiet there is no
 // progress line at all (a run this short shows none of the lines of ten seconds); the table on
 // stdout is the same byte for byte.
-TEST(Odds, ATerminalSeesTheProgressLineAndTheSummaryAndStdoutStaysTheSame) {
+TEST_F(Odds, ATerminalSeesTheProgressLineAndTheSummaryAndStdoutStaysTheSame) {
   MARBLES_SKIP_UNDER_EMULATOR("--odds starts its workers");
-  const testsupport::TempDir dir("marbles-odds");
   const std::vector<std::string> args = {"--odds", "24", "--scene", "Track2", "--seed", "3", "--jobs", "4"};
   OnTerminal terminal(dir, args);
   ASSERT_EQ(terminal.end(), 0) << terminal.seen();
@@ -167,7 +165,7 @@ TEST(Odds, ATerminalSeesTheProgressLineAndTheSummaryAndStdoutStaysTheSame) {
     std::vector<std::string> onFile = args;
     if (quiet) onFile.push_back("--quiet");
     const auto start = std::chrono::steady_clock::now();
-    const playertest::Result r = run(dir, onFile);
+    const playertest::Result r = run(onFile);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, table) << "quiet " << quiet;
@@ -189,12 +187,12 @@ TEST(Odds, ATerminalSeesTheProgressLineAndTheSummaryAndStdoutStaysTheSame) {
 // Ctrl-C half way, sent as a terminal sends it (to the player and its workers, one process
 // group) and as kill sends it (to the player alone): the races finished make a table marked
 // partial, the CSV and the chart are written, the exit code is 130 and no worker is left.
-TEST(Odds, CtrlCHalfWayPrintsAPartialTableAndLeavesNoWorker) {
+TEST_F(Odds, CtrlCHalfWayPrintsAPartialTableAndLeavesNoWorker) {
   MARBLES_SKIP_UNDER_EMULATOR("--odds starts its workers");
   for (const bool wholeGroup : {true, false}) {
     SCOPED_TRACE(wholeGroup ? "Ctrl-C to the process group" : "SIGINT to the player alone");
-    const testsupport::TempDir dir("marbles-odds");
-    const std::string csv = (dir / "p.csv").string(), png = (dir / "p.png").string();
+    const std::string to = wholeGroup ? "group" : "alone";
+    const std::string csv = (dir / (to + ".csv")).string(), png = (dir / (to + ".png")).string();
     OnTerminal terminal(dir,
                         {"--odds", "160", "--scene", "Track1", "--jobs", "4", "--odds-csv", csv, "--odds-png", png});
     const std::regex line("odds: (\\d+)/160 races");
@@ -228,20 +226,18 @@ TEST(Odds, CtrlCHalfWayPrintsAPartialTableAndLeavesNoWorker) {
   }
 }
 
-TEST(Odds, AWorkerThatCannotRaceFailsTheRun) {
+TEST_F(Odds, AWorkerThatCannotRaceFailsTheRun) {
   MARBLES_SKIP_UNDER_EMULATOR("--odds starts its workers");
-  const testsupport::TempDir dir("marbles-odds");
-  const playertest::Result r = run(dir, {"--odds", "3", "--scene", "Menu", "--jobs", "2"});
+  const playertest::Result r = run({"--odds", "3", "--scene", "Menu", "--jobs", "2"});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("odds: scene 'Menu' has no race"), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "");
 }
 
 // The chart goes to a file that takes no bytes: the run fails naming it, the table printed.
-TEST(Odds, AChartThatCannotBeWrittenFailsTheRun) {
+TEST_F(Odds, AChartThatCannotBeWrittenFailsTheRun) {
   MARBLES_SKIP_UNDER_EMULATOR("--odds starts its workers");
-  const testsupport::TempDir dir("marbles-odds");
-  const playertest::Result r = run(dir, {"--odds", "1", "--scene", "Track2", "--jobs", "1", "--odds-png", "/dev/full"});
+  const playertest::Result r = run({"--odds", "1", "--scene", "Track2", "--jobs", "1", "--odds-png", "/dev/full"});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("odds: cannot write /dev/full (No space left on device)"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("odds on Track2: 1 races"), std::string::npos) << r.out;
@@ -249,10 +245,9 @@ TEST(Odds, AChartThatCannotBeWrittenFailsTheRun) {
 
 // Every five seconds of race time the order of all sixteen, those who finished first with
 // their times; from the start control's press on.
-TEST(OrderEvery, PrintsTheLiveOrderAsTheRaceGoes) {
-  const testsupport::TempDir dir("marbles-order");
-  const playertest::Result r = run(dir, {"--scene", "Track1", "--frames", "3000", "--store", ":memory:", "--press",
-                                         "start@30", "--order-every", "5", "--seed", "2"});
+TEST_F(OrderEvery, PrintsTheLiveOrderAsTheRaceGoes) {
+  const playertest::Result r = run({"--scene", "Track1", "--frames", "3000", "--store", ":memory:", "--press",
+                                    "start@30", "--order-every", "5", "--seed", "2"});
   ASSERT_EQ(r.code, 0) << r.err;
   const std::regex line(R"(^order (\d+\.\d\d): ((\d+)\.[a-z]+(\(\d+\.\d\ds\))?( |$))+$)");
   const std::regex racer(R"((\d+)\.([a-z]+)(\((\d+\.\d\d)s\))?)");

@@ -8,10 +8,7 @@
 #include <string>
 
 #include "displays/displays_fixture.h"
-#include "displays/poradi.h"
-#include "displays/poradi2.h"
-#include "displays/poradi3.h"
-#include "displays/poradi4.h"
+#include "displays/places.h"
 #include "race/ScoreManagerfinale.h"
 
 namespace gametest {

@@ -9,13 +9,14 @@
 
 #include "player/player_process.h"
 #include "render_fixture.h"
-#include "support/temp_dir.h"
 
 namespace rendertest {
 namespace {
 
-class PlayerPictures : public RenderTest {
+class PlayerPictures : public playertest::PlayerRunOn<RenderTest> {
  protected:
+  PlayerPictures() : PlayerRunOn("marbles-pictures") {}
+
   // The player headless with args; extraEnv (NAME=VALUE) added to its environment.
   playertest::Result play(const std::vector<std::string>& args, std::vector<std::string> extraEnv = {}) {
     std::vector<std::string> all = {"--headless"};
@@ -23,12 +24,10 @@ class PlayerPictures : public RenderTest {
     // The GL driver does not free all it holds when the player's context goes; the player's own
     // memory is checked by the runs of the other tests, which make no pictures.
     extraEnv.emplace_back("LSAN_OPTIONS=detect_leaks=0");
-    return playertest::runPlayer(dir.path(), std::move(all), playertest::kPlayer, std::move(extraEnv));
+    return run(std::move(all), std::move(extraEnv));
   }
 
   std::string shot(const std::string& name, int frame) { return (dir / name).string() + "@" + std::to_string(frame); }
-
-  testsupport::TempDir dir{"marbles-pictures"};
 };
 
 TEST_F(PlayerPictures, ScreenshotsAreWrittenAndAutoplayPrintsTheSameWithThem) {

@@ -30,6 +30,17 @@ struct Aabb {
   btVector3 min{0, 0, 0}, max{0, 0, 0};
 };
 
+struct BodyRec;
+
+// A solid collider in a trigger's set, ordered by body, then collider. The body outlives it:
+// removing or disabling a body forgets its pairs.
+struct Overlap {
+  BodyKey key;
+  int collider;
+  BodyRec* body;
+  bool operator<(const Overlap& o) const { return std::tie(key, collider) < std::tie(o.key, o.collider); }
+};
+
 // One collider as Bullet sees it. `probe` is never added to the Bullet world: it carries the
 // collider's own shape at its world pose for the trigger queries.
 struct alignas(64) ColliderRec {
@@ -38,16 +49,17 @@ struct alignas(64) ColliderRec {
   bool trigger = false;
   bool plainOffset = false;   // offset is the identity
   btScalar sphereRadius = 0;  // its radius when the shape is a sphere, else 0
-  Aabb box;                   // bounds of its motion over the step, with the leave distance around them
+  Aabb box;                   // bounds of its last step's motion, with the leave distance around them
 
   std::unique_ptr<btTriangleIndexVertexArray> meshData;
   std::vector<btVector3> meshVertices;
   std::vector<int> meshIndices;
   std::unique_ptr<btCollisionShape> shape;
   btTransform offset;
-  btCollisionObject probe;  // placed at `end` when a query needs it
-  btTransform start;        // world pose at the start of the current step, set for a query
-  btTransform end;          // world pose after it, set for a query
+  btCollisionObject probe;        // placed at `end` when a query needs it
+  btTransform start;              // world pose at the start of the current step, set for a query
+  btTransform end;                // world pose after it, set for a query
+  std::vector<Overlap> overlaps;  // a trigger's solids overlapping it after the last step, sorted
 
   bool convex() const { return shape->isConvex(); }
 };
@@ -59,11 +71,10 @@ struct alignas(64) BodyRec {
   BodyKind kind = BodyKind::Static;
   bool enabled = true;
   bool hasTrigger = false;
-  bool movedByCode = false;    // a position write since the last step
-  bool fresh = true;           // added or enabled since its last step: its pairs are unknown
-  bool moved = false;          // in this step: fresh, moved by code or carried by the step
-  bool collidersStale = true;  // its colliders' poses and boxes are not yet those of its pose
-  bool touched = false;        // on the world's list of bodies to look at in the next step
+  // Since the last step; either puts it on the world's list of changed bodies.
+  bool movedByCode = false;  // a position write
+  bool fresh = false;        // added or enabled: its pairs are unknown
+  bool moved = false;        // in this step: fresh, moved by code or carried by the step
   bool kinematicTargetSet = false;
   // Solid and trigger, in Body order, next to each other; made once, so they never move.
   std::vector<ColliderRec> colliders;
@@ -72,44 +83,34 @@ struct alignas(64) BodyRec {
 
   std::unique_ptr<btCompoundShape> compound;  // several solid colliders or an offset one
   std::unique_ptr<btCollisionShape> empty;    // no solid collider at all: never in the Bullet world
-  std::vector<std::uint32_t> triggerRefs;     // its trigger colliders' places in the world's trigger list
   btTransform kinematicTarget;
 
   ~BodyRec() { rigid.reset(); }
 };
 
-// (trigger body, trigger collider, entrant body, entrant collider)
-using PairKey = std::tuple<BodyKey, int, BodyKey, int>;
-
-// A collider in the flat lists trigger detection walks, with a copy of its box and what the
-// walk asks of its body, so that a resting trigger's pass reads no body.
+// A collider in the flat lists trigger detection walks, with a copy of its box, so that a
+// resting trigger's pass reads no collider.
 struct ColliderRef {
   Aabb box;
   BodyRec* body;
   ColliderRec* collider;
-  bool staticBody = false;   // triggers: its body is static
-  bool moved = false;        // triggers: its body moved in this step (set and cleared by the walk)
-  bool meetsStatic = false;  // moved solids: a static trigger must test it (its body is not static, or code moved it)
 };
 
-// A pair that overlapped at the end of the last step; the bodies outlive it (removing or
-// disabling a body forgets its pairs).
-struct Overlap {
-  PairKey key;
-  BodyRec* trigger;
-  BodyRec* entrant;
-  bool operator<(const Overlap& o) const { return key < o.key; }
+// A pair tested in this step, and what the end-of-step test found.
+struct Tested {
+  Overlap pair;
+  const ColliderRef* solid;
+  bool touching, near;
 };
 
 // An entry found in this step, with what orders it among the step's entries.
 struct FoundEntry {
   btScalar fraction;                                         // time of first contact within the step, quantised
   std::tuple<std::uint64_t, int, std::uint64_t, int> order;  // serials and collider indices
-  PairKey pair;
-  // Set while the time is not yet known: a pair touching at the end of the step is swept only
-  // when another entry of the step needs ordering against it.
-  const ColliderRef* trigger = nullptr;
-  const ColliderRef* entrant = nullptr;
+  TriggerEntry entry;
+  // A pair touching at the end of the step, whose time is not yet known.
+  const ColliderRef* trigger;
+  const ColliderRef* solid;
   bool operator<(const FoundEntry& o) const { return std::tie(fraction, order) < std::tie(o.fraction, o.order); }
 };
 
@@ -133,12 +134,13 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderRef> triggers;  // trigger colliders
   std::vector<ColliderRef> solids;    // solid colliders
   bool listsDirty = true;
-  std::vector<BodyRec*> touched;  // moved by code or fresh since the last step, any kind
+  std::vector<BodyRec*> changed;  // moved by code or fresh since the last step, any kind
 
-  std::vector<Overlap> overlapping;  // pairs that overlapped after the last step, sorted
   // Scratch space of detectEntries, kept for its memory.
-  std::vector<ColliderRef> movedSolids;
-  std::vector<Overlap> overlappingNow;
+  std::vector<ColliderRef> movedSolids;  // this step's
+  Aabb movedBounds;                      // around all of them: a resting trigger clear of it meets none
+  std::vector<Tested> tested;            // one trigger's
+  std::vector<Overlap> overlapsNow;
   std::vector<FoundEntry> found;
 
   Tuning tuning;
@@ -150,10 +152,13 @@ struct PhysicsWorld::Impl {
   void removeFromWorld(BodyRec& b);
   void forgetPairsOf(BodyKey key);
   void wakeDynamics();
-  void touch(BodyRec& b);  // puts b on the list for the next step
+  void markChanged(BodyRec& b, bool BodyRec::*flag);  // sets b's flag, b on the list for the next step
   void rebuildLists();
   // Also lists the dynamic bodies the step carried, with their new poses.
   void detectEntries(std::vector<TriggerEntry>& entries, std::vector<std::pair<platform::ObjectId, Pose>>& carried);
+  void findMoved(std::vector<std::pair<platform::ObjectId, Pose>>& carried);
+  void testPairs(ColliderRef& trigger);
+  void mergeOverlaps(ColliderRef& trigger);
   void collectHits(std::vector<ContactHit>& hits);
   std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, ContactHit>> hitScratch;  // collectHits' memory
 };

@@ -80,14 +80,15 @@ void PhysicsWorld::Impl::removeFromWorld(BodyRec& b) {
 }
 
 void PhysicsWorld::Impl::forgetPairsOf(BodyKey key) {
-  std::erase_if(overlapping,
-                [key](const Overlap& o) { return std::get<0>(o.key) == key || std::get<2>(o.key) == key; });
+  for (auto& [k, b] : bodies)
+    if (b->hasTrigger)
+      for (ColliderRec& c : b->colliders)
+        std::erase_if(c.overlaps, [&](const Overlap& o) { return k == key || o.key == key; });
 }
 
-void PhysicsWorld::Impl::touch(BodyRec& b) {
-  if (b.touched) return;
-  b.touched = true;
-  touched.push_back(&b);
+void PhysicsWorld::Impl::markChanged(BodyRec& b, bool BodyRec::*flag) {
+  if (!b.fresh && !b.movedByCode) changed.push_back(&b);
+  b.*flag = true;
 }
 
 void PhysicsWorld::Impl::rebuildLists() {
@@ -95,13 +96,9 @@ void PhysicsWorld::Impl::rebuildLists() {
   triggers.clear();
   solids.clear();
   for (auto& [key, b] : bodies) {
-    b->triggerRefs.clear();
     if (!b->enabled) continue;
     if (b->kind != BodyKind::Static) moving.push_back(b.get());
-    for (ColliderRec& c : b->colliders) {
-      if (c.trigger) b->triggerRefs.push_back(std::uint32_t(triggers.size()));
-      (c.trigger ? triggers : solids).push_back({c.box, b.get(), &c, b->kind == BodyKind::Static});
-    }
+    for (ColliderRec& c : b->colliders) (c.trigger ? triggers : solids).push_back({c.box, b.get(), &c});
   }
   listsDirty = false;
 }
@@ -161,7 +158,7 @@ void PhysicsWorld::add(platform::ObjectId id, const Body& body, const Pose& pose
   if (!impl_->tuning.speculativeContacts) b->rigid->setContactProcessingThreshold(0);
   b->stepStart = b->rigid->getWorldTransform();
   impl_->addToWorld(*b);
-  impl_->touch(*b);
+  impl_->markChanged(*b, &BodyRec::fresh);
   impl_->listsDirty = true;
   impl_->bodies.emplace(b->key, std::move(b));
 }
@@ -171,7 +168,7 @@ void PhysicsWorld::remove(platform::ObjectId id) {
   if (it == impl_->bodies.end()) return;
   impl_->removeFromWorld(*it->second);
   impl_->forgetPairsOf(it->first);
-  std::erase(impl_->touched, it->second.get());
+  std::erase(impl_->changed, it->second.get());
   impl_->listsDirty = true;
   impl_->bodies.erase(it);
   impl_->wakeDynamics();  // whatever rested on it must fall
@@ -187,8 +184,7 @@ void PhysicsWorld::setEnabled(platform::ObjectId id, bool enabled) {
   if (enabled) {
     impl_->addToWorld(*b);
     b->rigid->activate(true);
-    b->fresh = true;
-    impl_->touch(*b);
+    impl_->markChanged(*b, &BodyRec::fresh);
   } else {
     impl_->removeFromWorld(*b);
     // Overlaps end with the body: back inside a trigger later, it enters again.
@@ -206,8 +202,7 @@ void PhysicsWorld::setPose(platform::ObjectId id, const Pose& pose) {
     if (sameTransform(t, b->kinematicTargetSet ? b->kinematicTarget : b->rigid->getWorldTransform())) return;
     b->kinematicTarget = t;
     b->kinematicTargetSet = true;
-    b->movedByCode = true;
-    impl_->touch(*b);
+    impl_->markChanged(*b, &BodyRec::movedByCode);
     return;
   }
   if (sameTransform(t, b->rigid->getWorldTransform())) return;
@@ -216,8 +211,7 @@ void PhysicsWorld::setPose(platform::ObjectId id, const Pose& pose) {
   b->rigid->setWorldTransform(t);
   b->rigid->setInterpolationWorldTransform(t);
   b->stepStart = t;  // a static body's steps start where it stands
-  b->movedByCode = true;
-  impl_->touch(*b);
+  impl_->markChanged(*b, &BodyRec::movedByCode);
   if (b->rigid->isInWorld()) impl_->world.updateSingleAabb(b->rigid.get());
   if (b->kind == BodyKind::Dynamic)
     b->rigid->activate(true);

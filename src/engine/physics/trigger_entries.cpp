@@ -13,16 +13,18 @@
 //    trigger sweeping resting objects is caught the same way as an object crossing a resting
 //    trigger. When the solid collider is a triangle mesh the trigger is cast instead; two
 //    meshes never meet.
-// A pair leaves only once it is kLeaveDistance apart. Overlap state is kept per collider
-// pair, so an object with several colliders can enter several times and leaving then
-// re-entering counts again. Disabled bodies take no part; their pair state is forgotten, so
+// Each trigger collider keeps the sorted set of solid colliders overlapping it after the last
+// step; after this one, the pairs tested are merged against it, and the pairs new to it that
+// touch or passed through are the entries. A pair leaves the set only once it is
+// kLeaveDistance apart, so an object with several colliders can enter several times and leaving
+// then re-entering counts again. Disabled bodies take no part; their pairs are forgotten, so
 // they enter again when re-enabled inside a trigger.
 // Only pairs with a body that moved are tested; every other pair keeps its state, which is what
 // testing it again would give. A body moved when the step carried it, code moved it, or it was
 // added or enabled since its last step. Two static bodies are tested only when code moved one
 // of them (the track floor does not enter the finish line, nor a static body added inside a
-// static trigger). The colliders of a body that moved get their poses and one swept box each
-// per step; the boxes of resting bodies stay as they are.
+// static trigger). The colliders of a body that moved get one swept box each per step; the
+// boxes of resting bodies stay as they were, around where they rest.
 // Entries of one step are sorted by the time of first contact within the step (from the
 // sweep; 1 when only the end test saw it), then by the order in which the trigger's and the
 // entrant's bodies were added (scene order; ids reuse slots) and collider index: deterministic,
@@ -214,7 +216,6 @@ void placeBoxes(BodyRec& b) {
   const btTransform& end = b.rigid->getWorldTransform();
   for (ColliderRec& c : b.colliders)
     c.box = c.plainOffset ? sweptAabb(c, b.stepStart, end) : sweptAabb(c, b.stepStart * c.offset, end * c.offset);
-  b.collidersStale = b.moved;  // after moving, the next step shrinks the boxes to the pose
 }
 
 // A collider's poses over the step and its probe at the end one, for the queries.
@@ -232,116 +233,121 @@ bool needsTest(const BodyRec& t, const BodyRec& e) {
 
 }  // namespace
 
-void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries,
-                                       std::vector<std::pair<platform::ObjectId, Pose>>& carried) {
-  if (listsDirty) rebuildLists();
+// Which bodies moved in this step, their colliders' boxes, and their solid colliders.
+void PhysicsWorld::Impl::findMoved(std::vector<std::pair<platform::ObjectId, Pose>>& carried) {
   movedSolids.clear();
-  // One box around every moved solid: a resting trigger clear of it meets none of them.
-  Aabb movedBounds{btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT),
-                   btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT)};
-  auto look = [this, &movedBounds](BodyRec& b) {
-    if (b.moved || b.collidersStale) placeBoxes(b);
+  movedBounds = {btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT),
+                 btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT)};
+  auto look = [this](BodyRec& b) {
     if (!b.moved) return;
-    for (std::uint32_t i : b.triggerRefs) triggers[i].moved = true;
-    const bool meetsStatic = b.kind != BodyKind::Static || b.movedByCode;
+    placeBoxes(b);
     for (ColliderRec& c : b.colliders)
       if (!c.trigger) {
-        movedSolids.push_back({c.box, &b, &c, false, false, meetsStatic});
+        movedSolids.push_back({c.box, &b, &c});
         movedBounds.min.setMin(c.box.min);
         movedBounds.max.setMax(c.box.max);
       }
   };
-  // The step has just walked much of memory: ask for what the walk below reads of each moving
-  // body all at once, rather than meet each miss in turn.
-  for (const BodyRec* b : moving) {
-    __builtin_prefetch(&b->rigid->getWorldTransform());
-    __builtin_prefetch(b->colliders.data());
-  }
   for (BodyRec* b : moving) {
-    // One read of the pose the step left, while it is in the cache, for both lists.
     const btTransform& end = b->rigid->getWorldTransform();
     const bool wasCarried = !sameTransform(b->stepStart, end);
     if (wasCarried && b->kind == BodyKind::Dynamic) carried.emplace_back(idOf(b->key), fromBt(end));
     b->moved = b->fresh || b->movedByCode || wasCarried;
     look(*b);
   }
-  for (BodyRec* b : touched)
+  for (BodyRec* b : changed)
     if (b->enabled && b->kind == BodyKind::Static) {
       b->moved = true;
       look(*b);
     }
+}
 
-  overlappingNow.clear();
-  for (const Overlap& o : overlapping)
-    if (!needsTest(*o.trigger, *o.entrant)) overlappingNow.push_back(o);
-  found.clear();
-  for (ColliderRef& tr : triggers) {
-    const bool trMoved = tr.moved;
-    tr.moved = false;
-    if (trMoved) {
-      tr.box = tr.collider->box;
-      for (ColliderRef& so : solids) so.box = so.collider->box;
-    } else if (movedSolids.empty() || !overlap(tr.box, movedBounds)) {
+// The solid colliders a trigger has to be tested against in this step, tested, in the order of
+// its set: every solid whose box meets the trigger's, but those of its own body and those whose
+// pair keeps its state.
+void PhysicsWorld::Impl::testPairs(ColliderRef& tr) {
+  tested.clear();
+  BodyRec& t = *tr.body;
+  if (t.moved) {
+    tr.box = tr.collider->box;
+  } else if (movedSolids.empty() || !overlap(tr.box, movedBounds)) {
+    return;  // clear of every solid that moved
+  }
+  ColliderRec& tc = *tr.collider;
+  for (ColliderRef& so : t.moved ? solids : movedSolids) {
+    if (t.moved) so.box = so.collider->box;
+    if (so.body == &t || !overlap(tr.box, so.box) || !needsTest(t, *so.body)) continue;
+    ColliderRec& ec = *so.collider;
+    place(tc, t);
+    place(ec, *so.body);
+    if (clearOfBox(tc, ec)) continue;  // neither entered nor near
+    Touch touch;
+    if (!sureBoxGap(tc, ec, touch.distance)) queries.contactPairTest(&tc.probe, &ec.probe, touch);
+    tested.push_back({{so.body->key, ec.index, so.body}, &so, touch.touching(), touch.near()});
+  }
+  std::sort(tested.begin(), tested.end(), [](const Tested& a, const Tested& b) { return a.pair < b.pair; });
+}
+
+// The trigger's set after this step: this step's tests merged against the set after the last.
+// A pair in both stays while near; a tested pair new to the set enters when it touches now or
+// passed through during the step, and stays in while near; a pair left untested keeps its
+// state.
+void PhysicsWorld::Impl::mergeOverlaps(ColliderRef& tr) {
+  BodyRec& t = *tr.body;
+  std::vector<Overlap>& last = tr.collider->overlaps;
+  if (tested.empty() && last.empty()) return;
+  overlapsNow.clear();
+  auto was = last.begin();
+  auto keepUntested = [&](const Overlap& o) {
+    if (!needsTest(t, *o.body)) overlapsNow.push_back(o);
+  };
+  for (const Tested& p : tested) {
+    for (; was != last.end() && *was < p.pair; ++was) keepUntested(*was);
+    if (was != last.end() && !(p.pair < *was)) {
+      if (p.near) overlapsNow.push_back(p.pair);
+      ++was;
       continue;
     }
-    BodyRec& t = *tr.body;
-    ColliderRec& tc = *tr.collider;
-    for (const ColliderRef& so : trMoved ? solids : movedSolids) {
-      if (so.body == &t || !overlap(tr.box, so.box)) continue;
-      // Against a resting trigger every solid here moved: only two static bodies may skip the test.
-      if (trMoved ? !needsTest(t, *so.body) : (tr.staticBody && !so.meetsStatic)) continue;
-      BodyRec& e = *so.body;
-      ColliderRec& ec = *so.collider;
-      const Overlap pair{{t.key, tc.index, e.key, ec.index}, &t, &e};
-      place(tc, t);
-      place(ec, e);
-      if (clearOfBox(tc, ec)) continue;  // neither entered nor near
-      Touch touch;
-      if (!sureBoxGap(tc, ec, touch.distance)) queries.contactPairTest(&tc.probe, &ec.probe, touch);
-      if (std::binary_search(overlapping.begin(), overlapping.end(), pair)) {
-        if (touch.near()) overlappingNow.push_back(pair);
-        continue;
-      }
-      FoundEntry entry{kTimeBuckets, {t.serial, tc.index, e.serial, ec.index}, pair.key};
-      if (touch.touching()) {
-        entry.trigger = &tr;  // entered; when, only if another entry of the step asks
-        entry.entrant = &so;
-      } else {
-        btScalar fraction = 1;
-        if (!swept(tc, ec, fraction)) continue;
-        entry.fraction = std::floor(fraction * kTimeBuckets);
-      }
-      found.push_back(entry);
-      if (touch.near()) overlappingNow.push_back(pair);  // entered, and not yet clear of it
-    }
+    ColliderRec& ec = *p.solid->collider;
+    btScalar fraction = 1;  // when within the step it first touched: for one touching, asked only if needed
+    if (!p.touching && !swept(*tr.collider, ec, fraction)) continue;
+    const BodyRec& e = *p.solid->body;
+    found.push_back({std::floor(fraction * kTimeBuckets),
+                     {t.serial, tr.collider->index, e.serial, ec.index},
+                     {idOf(t.key), idOf(e.key), tr.collider->index, ec.index},
+                     p.touching ? &tr : nullptr,
+                     p.solid});
+    if (p.near) overlapsNow.push_back(p.pair);  // entered, and not yet clear of it
   }
+  for (; was != last.end(); ++was) keepUntested(*was);
+  last.swap(overlapsNow);
+}
+
+void PhysicsWorld::Impl::detectEntries(std::vector<TriggerEntry>& entries,
+                                       std::vector<std::pair<platform::ObjectId, Pose>>& carried) {
+  if (listsDirty) rebuildLists();
+  findMoved(carried);
+  found.clear();
+  for (ColliderRef& tr : triggers) {
+    testPairs(tr);
+    mergeOverlaps(tr);
+  }
+  // A touching entry's time orders it only against others of the step.
   if (found.size() > 1)
-    for (FoundEntry& f : found) {
-      if (!f.trigger) continue;
-      ColliderRec& tc = *f.trigger->collider;
-      ColliderRec& ec = *f.entrant->collider;
-      place(tc, *f.trigger->body);
-      place(ec, *f.entrant->body);
-      btScalar fraction = 1;
-      swept(tc, ec, fraction);
-      f.fraction = std::floor(fraction * kTimeBuckets);
-    }
-  std::sort(overlappingNow.begin(), overlappingNow.end());
-  overlapping.swap(overlappingNow);
-
-  for (BodyRec* b : touched) {
-    b->touched = false;
-    b->movedByCode = false;
-    b->moved = false;  // a static body moves again only when code moves it
-    if (b->enabled) b->fresh = false;
-  }
-  touched.clear();
-
+    for (FoundEntry& f : found)
+      if (f.trigger) {
+        ColliderRec& tc = *f.trigger->collider;
+        ColliderRec& ec = *f.solid->collider;
+        place(tc, *f.trigger->body);
+        place(ec, *f.solid->body);
+        btScalar fraction = 1;
+        swept(tc, ec, fraction);
+        f.fraction = std::floor(fraction * kTimeBuckets);
+      }
+  for (BodyRec* b : changed) b->fresh = b->movedByCode = b->moved = false;
+  changed.clear();
   std::sort(found.begin(), found.end());
-  for (const FoundEntry& f : found) {
-    const auto& [tkey, tci, ekey, eci] = f.pair;
-    entries.push_back({idOf(tkey), idOf(ekey), tci, eci});
-  }
+  for (const FoundEntry& f : found) entries.push_back(f.entry);
 }
 
 }  // namespace engine::physics

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -14,6 +15,7 @@ namespace {
 constexpr GLuint kFirstInstanceAttribute = 3;
 constexpr GLuint kInstanceAttributes = 6;
 enum Unit { kPaletteUnit = 0, kImageUnit = 1, kShadowUnit = 2, kNoiseUnit = 3 };
+constexpr GLuint kFrameBinding = 0;  // the surface programs' uniform block
 
 // A tiling value noise for the grain: a hash per lattice point of a 16 x 16 grid, smoothly
 // interpolated over 64 x 64 texels, mipmapped so it fades to its mean far away.
@@ -81,96 +83,74 @@ glm::vec3 lit(const platform::Colour& c, float intensity) {
 }  // namespace
 
 Passes::Passes(int shadowMapSize)
-    : flat_("flat", kFlatVertex, kFlatFragment), shadowMap_(shadowMapSize), noise_(makeNoise()) {
+    : flat_("flat", kFlatVertex, kFlatFragment),
+      flatViewProjection_(flat_.uniform("u_viewProjection")),
+      shadowMap_(shadowMapSize),
+      noise_(makeNoise()) {
+  glGenBuffers(1, &frameBlock_);
   surfaceProgram(0);  // the common one, so that a driver that cannot build it fails here
 }
 
-Passes::~Passes() { glDeleteTextures(1, &noise_); }
+Passes::~Passes() {
+  glDeleteBuffers(1, &frameBlock_);
+  glDeleteTextures(1, &noise_);
+}
 
 const Program& Passes::surfaceProgram(unsigned features) {
   std::unique_ptr<Program>& p = surface_[features % kSurfaceVariants];
   if (!p) {
     const std::string fragment = surfaceFragment(features);
     p = std::make_unique<Program>("surface", kSurfaceVertex, fragment.c_str());
+    p->bindBlock("Frame", kFrameBinding);
+    p->use();
+    constexpr std::pair<const char*, Unit> kSamplers[] = {
+        {"u_palette", kPaletteUnit}, {"u_image", kImageUnit}, {"u_shadow", kShadowUnit}, {"u_noise", kNoiseUnit}};
+    for (const auto& [name, unit] : kSamplers) glUniform1i(p->uniform(name), unit);
   }
   return *p;
 }
 
-void Passes::shadow(const FramePlan& plan, const glm::mat4& sunProjection, GLuint buffer, FrameStats& stats) const {
+void Passes::shadow(const FramePlan& plan, const glm::mat4& sunProjection, GLuint buffer, FrameStats& stats) {
   shadowMap_.bindForDrawing();
-  glDepthMask(GL_TRUE);
+  applier_.forget();
+  applier_.apply({.program = &flat_});  // the whole map cleared, its border too
   glClear(GL_DEPTH_BUFFER_BIT);
-  // A border of one texel keeps the far depth, so lookups beyond the map find it lit.
+  glUniformMatrix4fv(flatViewProjection_, 1, GL_FALSE, glm::value_ptr(sunProjection));
+  // A border of one texel keeps the far depth, so lookups beyond the map find it lit. Closed
+  // shapes cast from their sides that face the sun only, half the work; open pieces from both
+  // sides. Not from their far sides: a marble's far side lies so near the ground it rests on
+  // that its shadow broke up into scraps.
   const int size = shadowMap_.size();
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(1, 1, size - 2, size - 2);
-  glEnable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  // Closed shapes cast from their sides that face the sun only, half the work; open pieces
-  // from both sides. Not from their far sides: a marble's far side lies so near the ground it
-  // rests on that its shadow broke up into scraps.
-  glFrontFace(GL_CW);
-  glCullFace(GL_BACK);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 3.0f);
-  flat_.use();
-  glUniformMatrix4fv(flat_.uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(sunProjection));
+  Pipeline pass{.program = &flat_, .depthOffset = true, .scissor = {1, 1, size - 2, size - 2}};
   for (const Batch& b : plan.opaque) {
     if (!b.castsShadow) continue;
-    if (b.mesh->closed)
-      glEnable(GL_CULL_FACE);
-    else
-      glDisable(GL_CULL_FACE);
+    pass.cull = b.mesh->closed;
+    applier_.apply(pass);
     drawTriangles(b, buffer, stats);
   }
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glDisable(GL_SCISSOR_TEST);
+  applier_.apply({.program = &flat_});  // no scissor, no offset for what comes next
 }
 
 void Passes::surfaces(const FramePlan& plan, const View& view, const glm::mat4& sunProjection, const Lighting& light,
                       StripePalette& palette, GLuint buffer, FrameStats& stats,
                       const std::function<void()>& overOpaque) {
   const platform::Colour& bg = view.background;
-  glClearColor(bg.r, bg.g, bg.b, 1);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glFrontFace(GL_CW);  // outward faces wind counter-clockwise in a left-handed world's view
-  glCullFace(GL_BACK);
+  FrameBlock frame;
+  frame.viewProjection = view.viewProjection;
+  frame.sunLookup = sunLookup(sunProjection);
+  frame.toSun = glm::normalize(toGlm(light.toSun));
+  frame.fogDensity = light.fogDensity;
+  frame.sunColour = lit(light.sun, light.sunIntensity);
+  frame.exposure = light.exposure;
+  frame.skyColour = lit(light.sky, light.ambientIntensity);
+  frame.normalOffset = 0.02f;
+  frame.groundColour = lit(light.ground, light.ambientIntensity);
+  frame.eye = view.eye;
+  frame.fogColour = lit(bg, 1);
+  glBindBuffer(GL_UNIFORM_BUFFER, frameBlock_);
+  glBufferData(GL_UNIFORM_BUFFER, sizeof frame, &frame, GL_STREAM_DRAW);
+  glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, frameBlock_);
 
-  const glm::vec3 toSun = glm::normalize(toGlm(light.toSun));
-  const glm::vec3 sunColour = lit(light.sun, light.sunIntensity);
-  const glm::vec3 sky = lit(light.sky, light.ambientIntensity), ground = lit(light.ground, light.ambientIntensity);
-  const glm::vec3 fog = lit(bg, 1);
-  const glm::mat4 lookup = sunLookup(sunProjection);
-  // Every variant gets the frame's uniforms when it first draws in the frame.
-  unsigned prepared = 0;
-  const Program* current = nullptr;
-  auto use = [&](unsigned features) {
-    const Program& p = surfaceProgram(features);
-    if (&p == current) return;
-    current = &p;
-    p.use();
-    if (prepared & (1u << features)) return;
-    prepared |= 1u << features;
-    glUniformMatrix4fv(p.uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    glUniformMatrix4fv(p.uniform("u_sunLookup"), 1, GL_FALSE, glm::value_ptr(lookup));
-    glUniform3fv(p.uniform("u_toSun"), 1, glm::value_ptr(toSun));
-    glUniform3fv(p.uniform("u_sunColour"), 1, glm::value_ptr(sunColour));
-    glUniform3fv(p.uniform("u_skyColour"), 1, glm::value_ptr(sky));
-    glUniform3fv(p.uniform("u_groundColour"), 1, glm::value_ptr(ground));
-    glUniform3fv(p.uniform("u_eye"), 1, glm::value_ptr(view.eye));
-    glUniform3fv(p.uniform("u_fogColour"), 1, glm::value_ptr(fog));
-    glUniform1f(p.uniform("u_fogDensity"), light.fogDensity);
-    glUniform1f(p.uniform("u_exposure"), light.exposure);
-    glUniform1f(p.uniform("u_normalOffset"), 0.02f);
-    glUniform1i(p.uniform("u_palette"), kPaletteUnit);
-    glUniform1i(p.uniform("u_image"), kImageUnit);
-    glUniform1i(p.uniform("u_shadow"), kShadowUnit);
-    glUniform1i(p.uniform("u_noise"), kNoiseUnit);
-  };
   auto bindTextures = [&] {
     glActiveTexture(GL_TEXTURE0 + kPaletteUnit);
     palette.bind();
@@ -181,44 +161,37 @@ void Passes::surfaces(const FramePlan& plan, const View& view, const glm::mat4& 
     glActiveTexture(GL_TEXTURE0 + kImageUnit);
   };
   bindTextures();
-
+  applier_.forget();
+  Pipeline pass{.program = &surfaceProgram(0)};
+  applier_.apply(pass);
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   auto draw = [&](const Batch& b) {
-    if (b.mesh->closed)
-      glEnable(GL_CULL_FACE);
-    else
-      glDisable(GL_CULL_FACE);
-    use(b.features);
+    pass.program = &surfaceProgram(b.features);
+    pass.cull = b.mesh->closed;
+    applier_.apply(pass);
     if (b.image) glBindTexture(GL_TEXTURE_2D, b.image);
     drawTriangles(b, buffer, stats);
   };
-  glDisable(GL_BLEND);
   for (const Batch& b : plan.opaque) draw(b);
   if (overOpaque) {
     overOpaque();
-    current = nullptr;  // each program keeps the frame's uniforms; only the binding is lost
+    applier_.forget();
     bindTextures();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
   }
   // Translucent surfaces test depth against the opaque ones but do not hide each other.
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
+  pass.blend = true;
+  pass.depthWrite = false;
   for (const Batch& b : plan.translucent) draw(b);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
+  applier_.apply({.program = pass.program});  // no blending, depth written, for what comes next
   glActiveTexture(GL_TEXTURE0);
 }
 
-void Passes::wires(const FramePlan& plan, const View& view, GLuint buffer, FrameStats& stats) const {
+void Passes::wires(const FramePlan& plan, const View& view, GLuint buffer, FrameStats& stats) {
   if (plan.wires.empty()) return;
-  flat_.use();
-  glUniformMatrix4fv(flat_.uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-  glDisable(GL_CULL_FACE);
-  glDepthFunc(GL_LEQUAL);
+  applier_.forget();
+  applier_.apply({.program = &flat_});
+  glUniformMatrix4fv(flatViewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
   for (const Batch& b : plan.wires) {
     glBindVertexArray(b.mesh->lineVao);
     pointInstances(buffer, b.first);

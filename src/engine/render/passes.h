@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/render/batches.h"
+#include "engine/render/pipeline.h"
 #include "engine/render/shaders.h"
 #include "engine/render/target.h"
 
@@ -38,13 +39,13 @@ class Passes {
   Passes(const Passes&) = delete;
   Passes& operator=(const Passes&) = delete;
 
-  void shadow(const FramePlan& plan, const glm::mat4& sunProjection, GLuint instanceBuffer, FrameStats& stats) const;
+  void shadow(const FramePlan& plan, const glm::mat4& sunProjection, GLuint instanceBuffer, FrameStats& stats);
   // overOpaque draws between the opaque and the translucent surfaces (text on signs, which
   // glass in front must still veil); it may change any GL state but the target.
   void surfaces(const FramePlan& plan, const View& view, const glm::mat4& sunProjection, const Lighting& light,
                 StripePalette& palette, GLuint instanceBuffer, FrameStats& stats,
                 const std::function<void()>& overOpaque = {});
-  void wires(const FramePlan& plan, const View& view, GLuint instanceBuffer, FrameStats& stats) const;
+  void wires(const FramePlan& plan, const View& view, GLuint instanceBuffer, FrameStats& stats);
 
   int shadowMapSize() const { return shadowMap_.size(); }
 
@@ -54,8 +55,11 @@ class Passes {
 
   std::array<std::unique_ptr<Program>, kSurfaceVariants> surface_;
   Program flat_;
+  GLint flatViewProjection_;
   ShadowMap shadowMap_;
-  GLuint noise_ = 0;  // the grain's
+  GLuint noise_ = 0;       // the grain's
+  GLuint frameBlock_ = 0;  // the buffer of the surface programs' uniform block
+  PipelineApplier applier_;
 };
 
 }  // namespace engine::render

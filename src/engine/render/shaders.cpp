@@ -36,6 +36,23 @@ GLuint compile(const char* name, GLenum kind, const char* source) {
 
 #define MARBLES_VERSION "#version 300 es\n"
 
+// The frame's uniforms, one block for every surface program (FrameBlock is its layout); both
+// stages declare it alike, precisions included.
+#define MARBLES_FRAME_BLOCK          \
+  "layout(std140) uniform Frame {\n" \
+  "  highp mat4 u_viewProjection;\n" \
+  "  highp mat4 u_sunLookup;\n"      \
+  "  highp vec3 u_toSun;\n"          \
+  "  highp float u_fogDensity;\n"    \
+  "  highp vec3 u_sunColour;\n"      \
+  "  highp float u_exposure;\n"      \
+  "  highp vec3 u_skyColour;\n"      \
+  "  highp float u_normalOffset;\n"  \
+  "  highp vec3 u_groundColour;\n"   \
+  "  highp vec3 u_eye;\n"            \
+  "  highp vec3 u_fogColour;\n"      \
+  "};\n"
+
 // The instance transform shared by every vertex program: rotate the scaled vertex by the
 // instance's quaternion, then move it. Normals scale by the inverse, so flat quads and planes
 // stay lit.
@@ -71,14 +88,7 @@ const char* const kSurfaceFragmentBody =
     "flat in vec4 v_stripe;\n"
     "flat in vec4 v_emblem;\n"
     "flat in float v_gloss;\n"
-    "uniform sampler2DShadow u_shadow;\n"
-    "uniform vec3 u_toSun;\n"
-    "uniform vec3 u_sunColour;\n"
-    "uniform vec3 u_skyColour;\n"
-    "uniform vec3 u_groundColour;\n"
-    "uniform vec3 u_eye;\n"
-    "uniform vec3 u_fogColour;\n"
-    "uniform float u_exposure;\n"
+    "uniform sampler2DShadow u_shadow;\n" MARBLES_FRAME_BLOCK
     "out vec4 o_colour;\n"
     "#ifdef STRIPED\n"
     "uniform sampler2D u_palette;\n"
@@ -183,12 +193,12 @@ Program::Program(const char* name, const char* vertexSource, const char* fragmen
 
 Program::~Program() { glDeleteProgram(id_); }
 
-const char* const kSurfaceVertex = MARBLES_INSTANCE_INPUTS
-    "uniform mat4 u_viewProjection;\n"
-    "uniform mat4 u_sunLookup;\n"
-    "uniform float u_normalOffset;\n"
-    "uniform vec3 u_eye;\n"
-    "uniform float u_fogDensity;\n"
+void Program::bindBlock(const char* name, GLuint binding) const {
+  const GLuint index = glGetUniformBlockIndex(id_, name);
+  if (index != GL_INVALID_INDEX) glUniformBlockBinding(id_, index, binding);
+}
+
+const char* const kSurfaceVertex = MARBLES_INSTANCE_INPUTS MARBLES_FRAME_BLOCK
     "out vec3 v_world;\n"
     "out float v_clear;\n"
     "out vec3 v_normal;\n"

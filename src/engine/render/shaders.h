@@ -6,6 +6,8 @@
 // normal and uv (attributes 0-2); per instance position, rotation, scale (w: gloss), colour,
 // stripes and emblem (attributes 3-8).
 
+#include <cstddef>
+#include <glm/glm.hpp>
 #include <string>
 
 #include "engine/render/gl.h"
@@ -21,6 +23,7 @@ class Program {
 
   void use() const { glUseProgram(id_); }
   GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+  void bindBlock(const char* name, GLuint binding) const;  // once, after linking
 
  private:
   GLuint id_ = 0;
@@ -36,6 +39,25 @@ enum SurfaceFeature : unsigned {
   kGrained = 16,  // a mottle in world space (grass, gravel), from a small noise texture
 };
 inline constexpr unsigned kSurfaceVariants = 32;
+
+// The surface programs' uniform block "Frame", in std140 layout: a vec3 and a float share 16
+// bytes, a vec3 alone is padded to them.
+struct FrameBlock {
+  glm::mat4 viewProjection, sunLookup;
+  glm::vec3 toSun;
+  float fogDensity;
+  glm::vec3 sunColour;
+  float exposure;
+  glm::vec3 skyColour;
+  float normalOffset;
+  glm::vec3 groundColour;
+  float pad0 = 0;
+  glm::vec3 eye;
+  float pad1 = 0;
+  glm::vec3 fogColour;
+  float pad2 = 0;
+};
+static_assert(sizeof(FrameBlock) == 224 && offsetof(FrameBlock, toSun) == 128 && offsetof(FrameBlock, eye) == 192);
 
 extern const char* const kSurfaceVertex;
 std::string surfaceFragment(unsigned features);

@@ -20,7 +20,6 @@ void Node::setTag(std::string_view tag) {
 
 void Node::changeActive(bool on) {
   activeSelf_ = on;
-  ++rt_.sceneChanges;
   Node* p = rt_.node(parent_);
   const bool parentLive = !p || p->live_;
   if (!parentLive || destroyed_) return;  // the hierarchy state does not change
@@ -44,7 +43,6 @@ physics::Pose Node::localPose() const {
 void Node::setWorldPose(const physics::Pose& world) {
   if (dynamic_) {
     world_ = world;
-    ++rt_.poseEpoch;
     return;
   }
   const Node* p = rt_.node(parent_);
@@ -58,7 +56,6 @@ void Node::setLocal(const physics::Pose& local) {
   } else {
     local_ = local;
   }
-  ++rt_.poseEpoch;
 }
 
 void Node::setDynamic(bool on) {
@@ -107,7 +104,6 @@ void Node::destroy() {
     if (n->hasBody_) rt_.physics.remove(n->id_);
     n->hasBody_ = false;
   }
-  ++rt_.sceneChanges;  // gone from now on, though freed only at the sweep
   rt_.destroyQueue.push_back(id_);
   rt_.frameMarks.shrunk = true;
 }
@@ -119,7 +115,6 @@ Component& Node::attach(std::unique_ptr<Component> component) {
   rt_.registry->nameFields(c);
   slots_.push_back({std::move(component), false, false});
   view_.push_back(&c);
-  ++rt_.sceneChanges;
   rt_.frameMarks.dirty = true;
   if (live_ && !destroyed_ && !rt_.building) {
     rt_.loadComponent(*this, c, true);

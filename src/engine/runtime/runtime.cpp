@@ -53,7 +53,6 @@ Node& Runtime::Impl::newNode(std::string_view name, ObjectId parentId) {
   Node& n = *slots[index];
   slotObjects[index] = &n;
   named[n.name_].push_back(id);
-  ++sceneChanges;
   publishObjects();
   n.order_ = nextOrder++;
   Node* p = node(parentId);
@@ -82,7 +81,6 @@ void Runtime::Impl::freeNode(Node& n) {
   else
     unlink(roots);
   if (++generations[index] == 0) generations[index] = 1;
-  ++sceneChanges;
   slotObjects[index] = nullptr;
   slots[index].reset();
   freeSlots.push_back(index);
@@ -101,7 +99,6 @@ Object Runtime::Impl::findFirst(const std::function<bool(const Node&)>& match) c
 
 void Runtime::Impl::indexTag(Node& n, bool in) {
   if (n.tag_.empty()) return;
-  ++sceneChanges;
   auto it = tagged.find(n.tag_);
   if (in) {
     if (it == tagged.end()) it = tagged.emplace(n.tag_, std::vector<ObjectId>{}).first;
@@ -151,15 +148,10 @@ Object firstActive(const Runtime::Impl& rt, const std::vector<ObjectId>& ids) {
 }
 }  // namespace
 
-Object Runtime::Impl::lookUpTagged(std::string_view tag) const {
+Object Runtime::Impl::findFirstTagged(std::string_view tag) const {
   if (tag.empty()) return findFirst([](const Node& n) { return n.tag_.empty(); });
-  TagAnswer& last = lastTagAnswer;
   auto it = tagged.find(tag);
-  last.found = it == tagged.end() ? Object{} : firstActive(*this, it->second);
-  last.tag = tag;
-  last.sceneChanges = sceneChanges;
-  last.valid = true;
-  return last.found;
+  return it == tagged.end() ? Object{} : firstActive(*this, it->second);
 }
 
 Object Runtime::Impl::findFirstNamed(std::string_view name) const {
@@ -534,7 +526,6 @@ platform::Object Runtime::createObject(std::string_view name) { return create(na
 
 platform::SceneObject* Runtime::resolve(platform::ObjectId id) const { return impl_->node(id); }
 
-std::uint64_t Runtime::poseWrites() const { return impl_->poseEpoch; }
 std::string Runtime::pendingScene() const { return impl_->scenePending ? impl_->pendingScene : std::string(); }
 
 void Runtime::loadPending() {
@@ -550,8 +541,6 @@ bool Runtime::onFrameList(const platform::Component& c) const {
   const auto& list = impl_->frameList;
   return std::any_of(list.begin(), list.end(), [&c](const auto& e) { return e.second == &c; });
 }
-
-std::uint64_t Runtime::sceneChanges() const { return impl_->sceneChanges; }
 
 // Only a runtime's nodes give components their hooks (Node::attach).
 Runtime* Runtime::of(const platform::Component& c) {

@@ -190,13 +190,6 @@ class Runtime final : public platform::Host {
   void addObserver(FrameObserver& observer);
   void removeObserver(FrameObserver& observer);
 
-  // Counts writes of objects' poses: while it reads the same, no object has moved.
-  std::uint64_t poseWrites() const;
-  // Grows whenever an object is made, destroyed, switched by its own active flag, tagged or
-  // given a component. While it reads the same, every find by name or tag gives the answer it
-  // gave and what each object carries, and whether it is active, still holds.
-  std::uint64_t sceneChanges() const;
-
   // The runtime that runs c's steps (null: c is on no runtime's object). Engine components ask
   // it for what the platform's host does not offer.
   static Runtime* of(const platform::Component& c);

@@ -136,13 +136,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   template <class F>
   void walk(F&& f, bool liveOnly) const;  // scene order; f(Node&)
   Object findFirst(const std::function<bool(const Node&)>& match) const;
-  // The follower asks every frame: answered in place while nothing was tagged or switched since.
-  Object findFirstTagged(std::string_view tag) const {
-    const TagAnswer& last = lastTagAnswer;
-    if (last.valid && last.sceneChanges == sceneChanges && last.tag == tag) return last.found;
-    return lookUpTagged(tag);
-  }
-  Object lookUpTagged(std::string_view tag) const;
+  Object findFirstTagged(std::string_view tag) const;
   Object findFirstNamed(std::string_view name) const;
   // The first object at this path from the roots, destroyed ones skipped.
   Node* findLivePath(std::string_view path) const;
@@ -220,20 +214,9 @@ struct Runtime::Impl final : platform::ComponentHooks {
   // listed by tag. Finds read these, then keep the first active one in scene order.
   std::unordered_map<std::string, std::vector<ObjectId>, TagHash, std::equal_to<>> tagged;
   std::unordered_map<std::string, std::vector<ObjectId>, TagHash, std::equal_to<>> named;
-  // The last find by tag and its answer, good while the scene has not changed since: the
-  // leader camera asks for its tag on every frame.
-  struct TagAnswer {
-    std::string tag;
-    Object found;
-    std::uint64_t sceneChanges = 0;
-    bool valid = false;
-  };
-  mutable TagAnswer lastTagAnswer;
-  std::uint64_t sceneChanges = 1;  // see Runtime::sceneChanges
   std::uint32_t nextOrder = 0;
-  std::uint64_t poseEpoch = 1;  // counts writes of poses
-  std::uint64_t loads = 0;      // scene loads so far; numbers the random streams
-  bool building = false;        // a scene is being built: attach runs no steps yet
+  std::uint64_t loads = 0;  // scene loads so far; numbers the random streams
+  bool building = false;    // a scene is being built: attach runs no steps yet
 
   // A scene given as text, or made when it is first read (its text kept from then on).
   struct AddedScene {

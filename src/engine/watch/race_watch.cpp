@@ -34,7 +34,6 @@ void RaceWatch::sceneLoaded() {
   follow_.sceneLoaded();
   racers_.clear();
   measured_.clear();
-  measuredPoses_ = 0;  // pose writes start at 1: the first frame measures
   slots_.clear();
   finishTrigger_ = {};
   sceneTime_ = startTime_ = stillAt_ = 0;
@@ -50,7 +49,6 @@ void RaceWatch::sceneLoaded() {
   ++races_;
   // Start slots: across the start line, from its -x side.
   const platform::Vec3 across = path_.startAcross(), origin = path_.start();
-  resolvedChanges_ = runtime_.sceneChanges();
   std::vector<RacerState> states;
   std::vector<float> side;
   for (platform::Object o : bodies) {
@@ -123,9 +121,6 @@ void RaceWatch::readFinishEntries() {
 }
 
 void RaceWatch::resolveRacers() {
-  const std::uint64_t changes = runtime_.sceneChanges();
-  if (changes == resolvedChanges_) return;
-  resolvedChanges_ = changes;
   for (std::size_t i = 0; i < racers_.size(); ++i) {
     const platform::SceneObject* o = runtime_.resolve(racers_[i].id());
     measured_[i].body = o && !o->destroyed() ? o : nullptr;
@@ -133,10 +128,6 @@ void RaceWatch::resolveRacers() {
 }
 
 void RaceWatch::updateProgress() {
-  const std::uint64_t poses = runtime_.poseWrites(), changes = runtime_.sceneChanges();
-  if (poses == measuredPoses_ && changes == measuredChanges_) return;
-  measuredPoses_ = poses;
-  measuredChanges_ = changes;
   resolveRacers();
   for (std::size_t i = 0; i < measured_.size(); ++i) {
     Measured& m = measured_[i];

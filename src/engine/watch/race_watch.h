@@ -95,13 +95,7 @@ class RaceWatch final : public FrameObserver {
     bool settled = false;
   };
   std::vector<Measured> measured_;
-  // The racers' objects are looked up again only after an active change: without one, no
-  // object has left and every handle still reaches the object it reached.
-  void resolveRacers();
-  std::uint64_t resolvedChanges_ = 0;
-  // The runtime's pose writes and the platform's active changes at the last measuring: while
-  // both read the same, no racer has moved or left.
-  std::uint64_t measuredPoses_ = 0, measuredChanges_ = 0;
+  void resolveRacers();               // each racer's object now, or null for one gone
   std::vector<std::string> slots_;    // the finish slots as last read
   std::uint64_t slotsReadAt_ = 0;     // the store's version then
   platform::ObjectId finishTrigger_;  // learnt from the first finisher's entry
