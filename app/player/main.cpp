@@ -27,6 +27,7 @@
 #include "game/register_game.h"
 #include "engine/watch/odds.h"
 #include "engine/watch/odds_chart.h"
+#include "engine/watch/finish_replay.h"
 #include "engine/watch/race_watch.h"
 #include "kept_errors.h"
 #include "missed_presses.h"
@@ -283,6 +284,9 @@ int play(const player::Options& o, player::Screen* screen, const player::SeedTra
   const player::RunSound sound(rt, !windowed, {o.sound, o.mute});
   if (o.trackSeed) rt.addScene(track.name, track.json);
   engine::watch::RaceWatch watch(rt, marbles::watchOptions(opts.seed, opts.autoplay));
+  // Only where pictures are drawn: a run without them records nothing to replay.
+  std::optional<engine::watch::FinishReplay> replay;
+  if (screen) replay.emplace(rt, watch);
   if (!rt.start(opts.scene)) return kFailed;
   if (opts.autoplay) return autoplay(rt, watch, opts, screen);
   if (waits) {

@@ -168,18 +168,6 @@ bool samePose(const physics::Pose& a, const physics::Pose& b) {
          a.rotation.z == b.rotation.z && a.rotation.w == b.rotation.w;
 }
 
-// A share t of the way from a to b: positions on the line, turns the short way round.
-physics::Pose between(const physics::Pose& a, const physics::Pose& b, float t) {
-  physics::Quat q = b.rotation;
-  const physics::Quat& p = a.rotation;
-  const float d = p.x * q.x + p.y * q.y + p.z * q.z + p.w * q.w;
-  if (d < 0) q = {-q.x, -q.y, -q.z, -q.w};
-  physics::Quat r{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.z + (q.z - p.z) * t, p.w + (q.w - p.w) * t};
-  const float n = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
-  if (n > 0) r = {r.x / n, r.y / n, r.z / n, r.w / n};
-  return {a.position + (b.position - a.position) * t, r};
-}
-
 CameraView viewOf(const Camera& c, const physics::Pose& world) {
   CameraView v;
   v.given = true;
@@ -282,7 +270,8 @@ void Runtime::fillDrawList(DrawList& out, bool debugDraw) const {
     physics::Pose world = n->dynamic_ ? n->world_ : posemath::compose(at.parent, n->local_);
     if (n->dynamic_)  // between the last two steps, unless code moved it since
       for (const Impl::Stepped& s : m.steppedBodies)
-        if (s.id == at.id && samePose(s.after, world)) world = between(s.before, s.after, share);
+        if (s.id == at.id && samePose(s.after, world)) world = posemath::between(s.before, s.after, share);
+    if (n->dynamic_ && m.pictureHook) m.pictureHook->bodyPose(at.id, world);
     const bool underCanvas = at.underCanvas || n->find<ui::Canvas>();
     if (!out.camera.given)
       if (const Camera* c = n->find<Camera>(); c) {
@@ -300,6 +289,9 @@ void Runtime::fillDrawList(DrawList& out, bool debugDraw) const {
       stack.push_back({*c, world, underCanvas, amongRacers});
   }
   m.fillScreenItems(out);
+  if (m.pictureHook) m.pictureHook->filled(out);
 }
+
+void Runtime::setPictureHook(PictureHook* hook) { impl_->pictureHook = hook; }
 
 }  // namespace engine

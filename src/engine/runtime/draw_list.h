@@ -78,6 +78,7 @@ struct ScreenItem {
   bool button = false, hovered = false, pressed = false, focused = false;
   bool hasText = false;
   TextLook text;
+  bool snapshot = false;  // shows the list's snapshot over its rectangle
 };
 
 // A Label on a quad of the 3D scene: its text on the quad's front, laid out as a screen
@@ -95,6 +96,14 @@ struct NameTag {
   std::string text;
 };
 
+struct DrawList;
+// A picture of the scene drawn apart from the view, shown in screen items (a photo of a finish).
+// The renderer draws it once, at its size, and keeps it while the lists bring the same one.
+struct Snapshot {
+  int width = 0, height = 0;
+  std::shared_ptr<const DrawList> scene;  // its camera, items and labels; its screen is not drawn
+};
+
 struct DrawList {
   CameraView camera;
   std::vector<DrawItem> items;            // scene order
@@ -103,6 +112,7 @@ struct DrawList {
   int screenWidth = 0, screenHeight = 0;  // the window size the screen was laid out for
   std::vector<NameTag> tags;              // scene order
   std::vector<WorldLabel> labels;         // scene order
+  std::shared_ptr<const Snapshot> snapshot;  // null: none
   void clear() {
     camera = {};
     items.clear();
@@ -110,6 +120,7 @@ struct DrawList {
     screen.clear();
     tags.clear();
     labels.clear();
+    snapshot.reset();
   }
 };
 
