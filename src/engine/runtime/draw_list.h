@@ -36,6 +36,11 @@ struct ColliderLook {
 
 std::vector<ColliderLook> describeColliders(const physics::Body& body);
 
+struct DrawList;
+// The item of a visual with a shape of its own at a world pose, as an object of that look is
+// drawn (none for no shape or no colour at all).
+void addVisual(const std::shared_ptr<const scene::Visual>& visual, const physics::Pose& world, DrawList& out);
+
 // Unit primitives: box, sphere, capsule (diameter 1) and cylinder are 1 across and centred on
 // the origin; the plane is 1 x 1 in x-z facing +y; the quad 1 x 1 in x-y facing -z.
 struct DrawItem {
@@ -96,7 +101,6 @@ struct NameTag {
   std::string text;
 };
 
-struct DrawList;
 // A picture of the scene drawn apart from the view, shown in screen items (a photo of a finish).
 // The renderer draws it once, at its size, and keeps it while the lists bring the same one.
 struct Snapshot {
@@ -106,12 +110,12 @@ struct Snapshot {
 
 struct DrawList {
   CameraView camera;
-  std::vector<DrawItem> items;            // scene order
-  std::vector<DrawItem> wires;            // --debug-draw: every collider and trigger as lines
-  std::vector<ScreenItem> screen;         // draw order
-  int screenWidth = 0, screenHeight = 0;  // the window size the screen was laid out for
-  std::vector<NameTag> tags;              // scene order
-  std::vector<WorldLabel> labels;         // scene order
+  std::vector<DrawItem> items;               // scene order
+  std::vector<DrawItem> wires;               // --debug-draw: every collider and trigger as lines
+  std::vector<ScreenItem> screen;            // draw order
+  int screenWidth = 0, screenHeight = 0;     // the window size the screen was laid out for
+  std::vector<NameTag> tags;                 // scene order
+  std::vector<WorldLabel> labels;            // scene order
   std::shared_ptr<const Snapshot> snapshot;  // null: none
   void clear() {
     camera = {};

@@ -298,7 +298,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
   std::vector<Stepped> steppedBodies;
   mutable bool drawing = false;
   PictureHook* pictureHook = nullptr;  // Runtime::setPictureHook
-  RandomBits random;  // the draws of the current load
+  RandomBits random;                   // the draws of the current load
   std::mutex logMutex;
 };
 

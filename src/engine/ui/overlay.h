@@ -25,8 +25,8 @@ struct OverlayElement {
   float textSize = 0;       // window pixels
   platform::Colour textColour;
   platform::TextAlign align = platform::TextAlign::Centre;
-  bool back = false;  // a phone's Back key (Esc) presses it
-  int action = 0;     // a Button's: what press() is told
+  bool back = false;      // a phone's Back key (Esc) presses it
+  int action = 0;         // a Button's: what press() is told
   bool snapshot = false;  // shows the draw list's snapshot over its rectangle, under its text
 };
 

@@ -1,5 +1,6 @@
 #include "engine/watch/finish_replay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -7,7 +8,10 @@ namespace engine::watch {
 
 namespace {
 
-constexpr double kStep = 1.0 / 60;  // the runtime's fixed physics step
+constexpr double kStep = 1.0 / 60;     // the runtime's fixed physics step
+constexpr double kTurnSeconds = 0.25;  // the replay's camera turns from the winner to the second
+// The finish line the photo shows: across the track, from the bottom of the racers up.
+constexpr float kMarbleRadius = 0.25f, kLineLength = 5, kLineHeight = 0.7f, kLineWidth = 0.03f;
 
 std::uint64_t stepsOf(double seconds) { return seconds > 0 ? std::uint64_t(std::llround(seconds / kStep)) : 0; }
 
@@ -49,8 +53,15 @@ void FinishReplay::sceneLoaded() {
   recordUntil_ = kNone;
   step_ = 0;
   racers_.clear();
+  looks_.clear();
+  names_.clear();
   if (watch_.racing())
-    for (const platform::Object o : runtime_.dynamicObjects()) racers_.push_back(o.id());
+    for (const platform::Object o : runtime_.dynamicObjects()) {
+      racers_.push_back(o.id());
+      looks_.push_back(runtime_.visual(o));
+      names_.push_back(o->name());
+    }
+  drawn_.assign(racers_.size(), false);
   recording_.reset(racers_.size());
   if (!racers_.empty()) record();
 }
@@ -172,17 +183,24 @@ void FinishReplay::bodyPose(platform::ObjectId id, physics::Pose& pose) {
   if (drawing_ == Drawing::Live && !playing_) return;
   const int i = racerOf(id);
   if (i < 0 || recording_.steps() == 0) return;
+  drawn_[std::size_t(i)] = true;
   pose = drawing_ == Drawing::Photo ? recording_.pose(firstStep_, std::size_t(i)) : recording_.at(at_, std::size_t(i));
 }
 
 void FinishReplay::filled(DrawList& list) {
   if (drawing_ == Drawing::Photo) {
     list.camera = photoCamera_;
+    addGone(list, false);
     return;
   }
   if (playing_ && recording_.steps() > 0) {
+    addGone(list, true);
+    // The winner, and once it is over the line the second when that one is close behind.
     platform::Vec3 subject = recording_.at(at_, first_).position;
-    if (close_) subject = (subject + recording_.at(at_, second_).position) * 0.5f;
+    if (close_) {
+      const double turn = std::clamp((at_ - double(firstStep_)) / double(steps(kTurnSeconds)), 0.0, 1.0);
+      subject = subject + (recording_.at(at_, second_).position - subject) * float(turn);
+    }
     CameraView view = replayCamera(stand_, subject);
     if (list.camera.given) view.background = list.camera.background;
     list.camera = view;
@@ -190,6 +208,18 @@ void FinishReplay::filled(DrawList& list) {
   if (photoShown()) {
     if (!photo_) takePhoto(list.camera.background);
     list.snapshot = photo_;
+  }
+}
+
+void FinishReplay::addGone(DrawList& list, bool tags) {
+  for (std::size_t i = 0; i < racers_.size(); ++i) {
+    const bool drawn = drawn_[i];
+    drawn_[i] = false;
+    if (drawn || !looks_[i]) continue;
+    const physics::Pose pose = drawing_ == Drawing::Photo ? recording_.pose(firstStep_, i) : recording_.at(at_, i);
+    addVisual(looks_[i], pose, list);
+    if (tags && !looks_[i]->stripes.colours.empty())
+      list.tags.push_back({pose.position + platform::Vec3{0, looks_[i]->size.y / 2, 0}, names_[i]});
   }
 }
 
@@ -210,6 +240,15 @@ void FinishReplay::takePhoto(platform::Colour background) {
   }
   scene->screen.clear();
   scene->tags.clear();
+  // The line itself, across the track from the floor up through the racers: what the photo
+  // judges by, drawn in the photo alone.
+  DrawItem mark;
+  mark.shape = MeshShape::Box;
+  mark.scale = {kLineLength, kLineHeight, kLineWidth};
+  mark.pose = {line_.at + platform::Vec3{0, kLineHeight / 2 - kMarbleRadius, 0}, lookAlong(line_.along)};
+  mark.colour = {0.9f, 0.1f, 0.1f, 0.8f};
+  mark.transparent = true;
+  scene->items.push_back(mark);
   auto shot = std::make_shared<Snapshot>();
   shot->width = timing_.photoWidth;
   shot->height = timing_.photoHeight;

@@ -29,12 +29,12 @@ namespace engine::watch {
 
 // Seconds of game time.
 struct ReplayTiming {
-  double lead = 3.0;           // shown before the first finish
-  double tail = 0.75;          // and after the last finish shown
-  double closeGap = 1.0;       // a second finisher this close behind is shown too
-  double photoGap = 0.1;       // this close, the finish gets a photo
-  double speed = 0.25;         // of the game's time
-  double photoSeconds = 8.0;   // the photo shows this long unless tapped away
+  double lead = 3.0;                        // shown before the first finish
+  double tail = 0.75;                       // and after the last finish shown
+  double closeGap = 0.5;                    // a second finisher this close behind is shown too
+  double photoGap = 0.1;                    // this close, the finish gets a photo
+  double speed = 0.25;                      // of the game's time
+  double photoSeconds = 8.0;                // the photo shows this long unless tapped away
   int photoWidth = 640, photoHeight = 360;  // pixels
 };
 
@@ -88,10 +88,16 @@ class FinishReplay final : public FrameObserver, public PictureHook {
   int overlayNumber_ = 0;
   PoseRecording recording_;
   std::vector<platform::ObjectId> racers_;  // as the race order's racers
-  std::vector<physics::Pose> now_;          // the step's poses, kept to reuse its memory
-  std::uint64_t step_ = 0;                  // physics steps since the load
-  std::uint64_t recordUntil_ = kNone;       // no step after this is needed
-  int finishes_ = 0;                        // of the order's, seen so far
+  // Each racer's look and name as loaded: a racer gone from the scene since (off the end of the
+  // track, say) is still drawn where it was.
+  std::vector<std::shared_ptr<const scene::Visual>> looks_;
+  std::vector<std::string> names_;
+  std::vector<bool> drawn_;  // by the scene's walk, in the list being filled
+  void addGone(DrawList& list, bool tags);
+  std::vector<physics::Pose> now_;     // the step's poses, kept to reuse its memory
+  std::uint64_t step_ = 0;             // physics steps since the load
+  std::uint64_t recordUntil_ = kNone;  // no step after this is needed
+  int finishes_ = 0;                   // of the order's, seen so far
   std::uint64_t firstStep_ = kNone, secondStep_ = kNone;
   std::size_t first_ = 0, second_ = 0;  // their racers
   bool close_ = false, photoFinish_ = false;

@@ -1,5 +1,7 @@
 #include "engine/watch/replay_overlay.h"
 
+#include <algorithm>
+
 #include "engine/ui/layout.h"
 #include "engine/watch/finish_replay.h"
 
@@ -59,7 +61,7 @@ std::vector<OverlayElement> ReplayOverlay::elements(float width, float height) c
   // Beside the finish button on a wide screen; above it on a tall one, where it would not fit.
   const float lift = tall ? kControlsRow + kMargin : kMargin;
   if (replay_.photoShown()) {
-    const float w = tall ? f.areaWidth() - 2 * kMargin : 640, picture = w * 9 / 16;
+    const float w = tall ? std::min(f.areaWidth() - 2 * kMargin, 760.0f) : 640, picture = w * 9 / 16;
     const Rect panel = tall ? f.at(0.5f, 1, w, picture + kCaption, 0, -(lift + kButtonH + kMargin))
                             : f.at(0, 1, w, picture + kCaption, kMargin, -kMargin);
     OverlayElement photo = element("replay/photo", Kind::Button, panel, kPanel);
