@@ -32,11 +32,7 @@ struct Renderer::Impl {
         labels(ui.glyphs()) {
     glGenBuffers(1, &instanceBuffer);
   }
-  ~Impl() {
-    glDeleteBuffers(1, &instanceBuffer);
-    glDeleteFramebuffers(1, &snapshotFbo);
-    glDeleteTextures(1, &snapshotTexture);
-  }
+  ~Impl() { glDeleteBuffers(1, &instanceBuffer); }
 
   // The 3D view of list into target, smoothed where the target smooths; returns the view.
   View drawScene(const DrawList& list, RenderTarget& target, FrameStats& stats);
@@ -55,8 +51,7 @@ struct Renderer::Impl {
   SmoothingPass smoothing;
   GLuint instanceBuffer = 0;
   std::unique_ptr<RenderTarget> snapshotTarget;  // made for the first snapshot
-  GLuint snapshotFbo = 0, snapshotTexture = 0;
-  int snapshotWidth = 0, snapshotHeight = 0;
+  PictureTexture snapshotPicture;
   std::weak_ptr<const Snapshot> drawnSnapshot;  // what the texture shows
 };
 
@@ -94,23 +89,8 @@ void Renderer::Impl::drawSnapshot(const DrawList& list, FrameStats& stats) {
   snapshotTarget->resize(2 * shot->width, 2 * shot->height);
   drawScene(*shot->scene, *snapshotTarget, stats);
   snapshotTarget->resolve();
-  if (snapshotWidth != shot->width || snapshotHeight != shot->height) {
-    glDeleteFramebuffers(1, &snapshotFbo);
-    glDeleteTextures(1, &snapshotTexture);
-    glGenTextures(1, &snapshotTexture);
-    glBindTexture(GL_TEXTURE_2D, snapshotTexture);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, shot->width, shot->height);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenFramebuffers(1, &snapshotFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, snapshotFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, snapshotTexture, 0);
-    snapshotWidth = shot->width;
-    snapshotHeight = shot->height;
-  }
-  snapshotTarget->blitTo(snapshotFbo, shot->width, shot->height);
+  snapshotPicture.resize(shot->width, shot->height);
+  snapshotTarget->blitTo(snapshotPicture.fbo(), shot->width, shot->height);
   drawnSnapshot = shot;
 }
 
@@ -125,7 +105,7 @@ FrameStats Renderer::render(const DrawList& list, int width, int height) {
   m.target.resize(width, height);
   const View view = m.drawScene(list, m.target, stats);
   stats.drawCalls += m.ui.drawTags(list.tags, view.viewProjection, m.target.width(), m.target.height());
-  const GLuint snapshot = list.snapshot && m.drawnSnapshot.lock() == list.snapshot ? m.snapshotTexture : 0;
+  const GLuint snapshot = list.snapshot && m.drawnSnapshot.lock() == list.snapshot ? m.snapshotPicture.texture() : 0;
   stats.drawCalls += m.ui.draw(list, m.target.width(), m.target.height(), snapshot);
   m.target.resolve();
   return stats;

@@ -23,31 +23,10 @@ constexpr platform::Colour kWhite{1, 1, 1, 1};
 constexpr float kMargin = 24, kControlsRow = 80 + 130;
 constexpr float kButtonW = 260, kButtonH = 100, kCaption = 56;
 
-// Boxes in the reference pixels of a default canvas (1920x1080, matching width and height half
-// and half), placed by a point of the window.
-struct Frame {
-  float width, height, scale;
-  float areaWidth() const { return width / scale; }
-  // A box of w x h whose point (px, py), as fractions of itself, sits at the same fractions of
-  // the window, moved by (dx, dy).
-  Rect at(float px, float py, float w, float h, float dx = 0, float dy = 0) const {
-    const float ax = px * width + dx * scale, ay = py * height + dy * scale;
-    return {ax - px * w * scale, ay - py * h * scale, w * scale, h * scale};
-  }
-};
-
 OverlayElement element(const char* path, Kind kind, Rect rect, platform::Colour fill, std::string text = {},
                        float textSize = 0, platform::Colour ink = kInk) {
-  OverlayElement e;
-  e.path = path;
-  e.kind = kind;
-  e.rect = rect;
-  e.filled = fill.a > 0;
-  e.colour = fill;
-  e.text = std::move(text);
-  e.textSize = textSize;
-  e.textColour = ink;
-  return e;
+  OverlayElement e = ui::withText(ui::overlayElement(path, kind, rect), std::move(text), textSize, ink);
+  return fill.a > 0 ? ui::filled(std::move(e), fill) : e;
 }
 
 }  // namespace
@@ -56,7 +35,7 @@ std::vector<OverlayElement> ReplayOverlay::elements(float width, float height) c
   std::vector<OverlayElement> out;
   const float scale = ui::canvasScale(ui::Scaler{}, width, height);
   if (!(scale > 0) || !replay_.available()) return out;
-  const Frame f{width, height, scale};
+  const ui::OverlayFrame f{width, height, scale};
   const bool tall = height > width;
   // Beside the finish button on a wide screen; above it on a tall one, where it would not fit.
   const float lift = tall ? kControlsRow + kMargin : kMargin;
