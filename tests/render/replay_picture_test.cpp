@@ -64,6 +64,10 @@ TEST_F(ReplayPictureTest, TheReplayedFinishShowsTheWinnerFromBesideTheLine) {
   EXPECT_TRUE(rendertest::reddish(shot.atFraction(0.5f, 0.5f))) << shot.atFraction(0.5f, 0.5f);
   const auto [bx, by] = shot.centroid(bluish);
   EXPECT_GT(bx, 0) << "the second is in the picture too";
+  rt->findByName("b")->destroy();  // off the end of the track since
+  rt->frame();
+  const Picture gone = picture(320, 180);
+  EXPECT_GT(gone.centroid(bluish).first, 0) << "a racer gone since is drawn where it was";
   replay->stop();
   const Picture live = picture(320, 180);
   EXPECT_FALSE(rendertest::reddish(live.atFraction(0.5f, 0.5f))) << "the live view looks elsewhere";

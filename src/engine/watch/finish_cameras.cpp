@@ -19,7 +19,7 @@ Vec3 unit(Vec3 v, Vec3 otherwise) {
 }
 
 // From a to b, nothing opaque in the way, either way (a ray leaves a piece it starts in unseen).
-bool seen(Vec3 a, Vec3 b, const Sight& s) {
+bool clearBetween(Vec3 a, Vec3 b, const Sight& s) {
   return s.world.castRay(a, b, s.blocks) >= 1 && s.world.castRay(b, a, s.blocks) >= 1;
 }
 
@@ -47,15 +47,22 @@ physics::Quat lookAlong(Vec3 forward) {
   return {cy * sp, sy * cp, -sy * sp, cy * cp};
 }
 
-Vec3 replayStand(const FinishLine& line, const Sight& sight) {
-  const Vec3 approach = line.at - line.along * 5;
-  Vec3 last = line.at;
+Vec3 replayStand(const FinishLine& line, std::span<const Vec3> seen, const Sight& sight) {
+  const Vec3 lift{0, 0.1f, 0};
+  Vec3 best = line.at + kUp * 8;
+  int most = -1;
   for (const float side : {1.0f, -1.0f})
-    for (const float up : {2.5f, 4.0f, 6.0f}) {
-      last = line.at + line.across * (6.5f * side) + kUp * up + line.along * 1.5f;
-      if (seen(last, line.at + kUp * 0.3f, sight) && seen(last, approach + kUp * 0.3f, sight)) return last;
+    for (const float up : {2.5f, 4.0f, 6.0f, 8.0f}) {
+      const Vec3 at = line.at + line.across * (6.5f * side) + kUp * up - line.along * 2.0f;
+      if (!clearBetween(at, line.at + lift, sight)) continue;
+      int n = 0;
+      for (const Vec3& p : seen) n += clearBetween(at, p + lift, sight) ? 1 : 0;
+      if (n > most) {
+        most = n;
+        best = at;
+      }
     }
-  return last + kUp * 4;
+  return best;
 }
 
 CameraView replayCamera(Vec3 stand, Vec3 subject) { return looking(stand, subject, kReplayFieldOfView); }
@@ -73,7 +80,8 @@ CameraView photoCamera(const FinishLine& line, Vec3 first, Vec3 second, const Si
     for (const float degrees : {30.0f, 45.0f, 60.0f, 75.0f}) {
       const float e = degrees * kPi / 180;
       const Vec3 at = aim + line.across * (side * kDistance * std::cos(e)) + kUp * (kDistance * std::sin(e));
-      if (seen(at, first + lift, sight) && seen(at, second + lift, sight)) return looking(at, aim, kPhotoFieldOfView);
+      if (clearBetween(at, first + lift, sight) && clearBetween(at, second + lift, sight))
+        return looking(at, aim, kPhotoFieldOfView);
     }
   return looking(from, aim, kPhotoFieldOfView);
 }

@@ -5,6 +5,8 @@
 // track's walls, looking across at the first two. Each is the first of a few places from which
 // the pieces drawn opaque leave the view clear.
 
+#include <span>
+
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/draw_list.h"
 #include "platform/math.h"
@@ -33,8 +35,10 @@ struct Sight {
 inline constexpr float kReplayFieldOfView = 45;  // degrees, vertical
 inline constexpr float kPhotoFieldOfView = 24;
 
-// Where the replay's camera stands: beside the line, a little past it, above the walls.
-platform::Vec3 replayStand(const FinishLine& line, const Sight& sight);
+// Where the replay's camera stands: beside the line, a little before it (clear of what stands at
+// the line), above the walls, at the place of a few that sees the most of `seen` (where the
+// racers it follows were), the lowest of those that see as much.
+platform::Vec3 replayStand(const FinishLine& line, std::span<const platform::Vec3> seen, const Sight& sight);
 // The replay's camera at `stand` looking at `subject`.
 CameraView replayCamera(platform::Vec3 stand, platform::Vec3 subject);
 // The photo of the first two racers at `first` and `second`: from the side, in the plane of

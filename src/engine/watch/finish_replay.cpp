@@ -10,6 +10,7 @@ namespace {
 
 constexpr double kStep = 1.0 / 60;     // the runtime's fixed physics step
 constexpr double kTurnSeconds = 0.25;  // the replay's camera turns from the winner to the second
+constexpr double kStandSteps = 6;      // where its camera would see the racers from is judged this often
 // The finish line the photo shows: across the track, from the bottom of the racers up.
 constexpr float kMarbleRadius = 0.25f, kLineLength = 5, kLineHeight = 0.7f, kLineWidth = 0.03f;
 
@@ -118,7 +119,6 @@ void FinishReplay::noticeWinner(std::size_t i) {
         line_.at = at + line_.along * dot(t->position() - at, line_.along);
         break;
       }
-  stand_ = replayStand(line_, sight());
 }
 
 void FinishReplay::noticeRunnerUp(std::size_t i) {
@@ -162,6 +162,14 @@ void FinishReplay::play() {
   if (!available()) return;
   playing_ = true;
   at_ = from();
+  // Placed to see the most of the way the racers it follows came, as recorded by now.
+  std::vector<platform::Vec3> seen;
+  const double end = std::min(to(), double(recording_.steps() - 1));
+  for (double k = at_; k <= end; k += kStandSteps) {
+    seen.push_back(recording_.at(k, first_).position);
+    if (close_) seen.push_back(recording_.at(k, second_).position);
+  }
+  stand_ = replayStand(line_, seen, sight());
 }
 
 void FinishReplay::stop() { playing_ = false; }
