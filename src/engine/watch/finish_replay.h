@@ -55,7 +55,8 @@ class FinishReplay final : public FrameObserver, public PictureHook {
   // The steps a replay shows, since the scene's load; to() may still grow while the race runs.
   double from() const;
   double to() const;
-  double shown() const { return at_; }  // where the replay playing is, in steps since the load
+  double shown() const { return at_; }            // where the replay playing is, in steps since the load
+  double speed() const { return timing_.speed; }  // of the game's time
 
   bool photoShown() const { return photoFinish_ && photoLeft_ > 0; }
   void dismissPhoto() { photoLeft_ = 0; }

@@ -1,6 +1,7 @@
 #include "engine/watch/replay_overlay.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/ui/layout.h"
 #include "engine/watch/finish_replay.h"
@@ -53,9 +54,12 @@ std::vector<OverlayElement> ReplayOverlay::elements(float width, float height) c
     out.push_back(element("replay/photo/caption", Kind::Label, {panel.x, panel.y, panel.w, kCaption * scale},
                           {0, 0, 0, 0}, replay_.photoCaption(), 30 * scale, kWhite));
   }
-  if (replay_.playing())
-    out.push_back(element("replay/banner", Kind::Label, f.at(0.5f, 0, 420, 60, 0, tall ? 220 : 140), kBanner,
-                          "Replay  0.25x", 34 * scale, kWhite));
+  if (replay_.playing()) {
+    char banner[48];
+    std::snprintf(banner, sizeof banner, "Replay  %gx", replay_.speed());
+    out.push_back(element("replay/banner", Kind::Label, f.at(0.5f, 0, 420, 60, 0, tall ? 220 : 140), kBanner, banner,
+                          34 * scale, kWhite));
+  }
   OverlayElement control = element("replay/control", Kind::Button, f.at(1, 1, kButtonW, kButtonH, -kMargin, -lift),
                                    kButton, replay_.playing() ? "Live" : "Replay", 40 * scale);
   control.action = kToggle;
