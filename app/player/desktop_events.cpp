@@ -40,6 +40,7 @@ void readKey(const SDL_KeyboardEvent& e, const CommandSink& sink) {
   if (code >= SDLK_1 && code <= SDLK_9) sink({Kind::FollowPlace, {}, int(code - SDLK_0)});
   if (code == SDLK_TAB) sink({Kind::FollowNext, {}, 0});  // and the focus moves, below
   if (code == SDLK_f) sink({Kind::FollowLeader, {}, 0});
+  if (code == SDLK_r) sink({Kind::Replay, {}, 0});
   if (Key key; uiKeyOf(code, key)) sink(uiKey(key, (e.keysym.mod & KMOD_SHIFT) != 0));
 }
 

@@ -6,7 +6,8 @@
 //
 // Keys: the user interface's Tab, arrows, Enter, Space and Esc (and a phone's Back); F11 and
 // Alt+Enter switch fullscreen; N shows or hides the racers' names; during a race 1 to 9 follow
-// the racer in that place, Tab the next one and F the leader camera.
+// the racer in that place, Tab the next one and F the leader camera; after the winner's finish
+// R plays the finish's replay (and, while it plays, goes back to the live race).
 // A gamepad (SDL's GameController) drives the same focus: the D-pad and left stick move it, A
 // presses, B is back (Esc), Start too; the right shoulder button follows the next racer and the
 // left one the leader camera again.
@@ -22,7 +23,7 @@
 namespace player {
 
 struct Command {
-  enum class Kind { UiKey, ToggleFullscreen, ToggleNameTags, FollowPlace, FollowNext, FollowLeader };
+  enum class Kind { UiKey, ToggleFullscreen, ToggleNameTags, FollowPlace, FollowNext, FollowLeader, Replay };
   Kind kind = Kind::UiKey;
   engine::ui::KeyEvent key;  // UiKey
   int place = 0;             // FollowPlace: 1 to 9

@@ -28,6 +28,7 @@
 #include "game/register_game.h"
 #include "engine/watch/odds.h"
 #include "engine/watch/odds_chart.h"
+#include "engine/watch/finish_replay.h"
 #include "engine/watch/race_watch.h"
 #include "engine/watch/racer_history.h"
 #include "kept_errors.h"
@@ -293,6 +294,9 @@ int play(const player::Options& o, player::Screen* screen, const player::SeedTra
   addScenes(rt, opts, track);
   engine::watch::RaceWatch watch(rt, marbles::watchOptions(opts.seed, opts.autoplay));
   const engine::watch::RacerHistory history(rt, marbles::historyOptions());
+  // Only where pictures are drawn: a run without them records nothing to replay.
+  std::optional<engine::watch::FinishReplay> replay;
+  if (screen) replay.emplace(rt, watch);
   if (!rt.start(opts.scene)) return kFailed;
   if (opts.autoplay) return autoplay(rt, watch, opts, screen);
   if (waits) {

@@ -10,6 +10,7 @@
 #include "engine/host/log_sink.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/input.h"
+#include "engine/watch/finish_replay.h"
 #include "engine/watch/race_watch.h"
 #include "window_icon.h"
 
@@ -181,6 +182,9 @@ void Screen::apply(const Command& c, engine::Runtime& rt) {
       break;
     case Command::Kind::FollowLeader:
       if (watch) watch->followLeader();
+      break;
+    case Command::Kind::Replay:
+      if (engine::watch::FinishReplay* replay = engine::watch::FinishReplay::current()) replay->toggle();
       break;
   }
 }

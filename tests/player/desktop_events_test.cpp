@@ -48,6 +48,7 @@ TEST(DesktopKeys, EachKeyReadsIntoItsCommands) {
       {"3", SDLK_3, KMOD_NONE, {of(Kind::FollowPlace, 3)}},
       {"F", SDLK_f, KMOD_NONE, {of(Kind::FollowLeader)}},
       {"N", SDLK_n, KMOD_NONE, {of(Kind::ToggleNameTags)}},
+      {"R", SDLK_r, KMOD_NONE, {of(Kind::Replay)}},
       {"Back", SDLK_AC_BACK, KMOD_NONE, {ui(Key::Escape)}},
       {"a key of no use", SDLK_q, KMOD_NONE, {}},
   };

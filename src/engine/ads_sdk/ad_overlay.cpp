@@ -38,38 +38,15 @@ const char* shownName(AdKind kind) {
   return "Ad";
 }
 
-// Places boxes given in the reference pixels of a default canvas (1920x1080, matching width
-// and height half and half), so the cover reads alike on a monitor and on a phone.
-struct Frame {
-  float width, height, scale;
-  float areaWidth() const { return width / scale; }
-  // A box of w x h reference pixels whose point (px, py), as fractions of itself, sits at the
-  // same fractions of the window moved by (dx, dy).
-  Rect at(float px, float py, float w, float h, float dx = 0, float dy = 0) const {
-    const float ax = px * width + dx * scale, ay = py * height + dy * scale;
-    return {ax - px * w * scale, ay - py * h * scale, w * scale, h * scale};
-  }
-};
+using Frame = ui::OverlayFrame;
+using ui::filled;
 
 OverlayElement element(std::string path, Kind kind, Rect rect) {
-  OverlayElement e;
-  e.path = std::move(path);
-  e.kind = kind;
-  e.rect = rect;
-  return e;
-}
-
-OverlayElement filled(OverlayElement e, platform::Colour colour) {
-  e.filled = true;
-  e.colour = colour;
-  return e;
+  return ui::overlayElement(std::move(path), kind, rect);
 }
 
 OverlayElement text(OverlayElement e, std::string words, float size, platform::Colour colour) {
-  e.text = std::move(words);
-  e.textSize = size;
-  e.textColour = colour;
-  return e;
+  return ui::withText(std::move(e), std::move(words), size, colour);
 }
 
 void addCover(std::vector<OverlayElement>& out, const ShownAd& ad, const Frame& f) {

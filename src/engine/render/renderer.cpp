@@ -10,6 +10,8 @@
 namespace engine::render {
 
 namespace {
+constexpr int kMostSnapshotSide = 2048;  // a panel's picture, never a screen's
+
 std::unique_ptr<FontFace> loadFont(const RenderSettings& s) {
   std::string error;
   const std::filesystem::path file = s.fontFile.empty() ? systemFontFile(kLabelFontFamily, error) : s.fontFile;
@@ -32,6 +34,11 @@ struct Renderer::Impl {
   }
   ~Impl() { glDeleteBuffers(1, &instanceBuffer); }
 
+  // The 3D view of list into target, smoothed where the target smooths; returns the view.
+  View drawScene(const DrawList& list, RenderTarget& target, FrameStats& stats);
+  // The list's snapshot into a texture of its own, unless it is the one drawn last.
+  void drawSnapshot(const DrawList& list, FrameStats& stats);
+
   RenderSettings settings;
   MeshCache meshes;
   StripePalette palette;
@@ -43,7 +50,49 @@ struct Renderer::Impl {
   WorldTextPass labels;
   SmoothingPass smoothing;
   GLuint instanceBuffer = 0;
+  std::unique_ptr<RenderTarget> snapshotTarget;  // made for the first snapshot
+  PictureTexture snapshotPicture;
+  std::weak_ptr<const Snapshot> drawnSnapshot;  // what the texture shows
 };
+
+View Renderer::Impl::drawScene(const DrawList& list, RenderTarget& target, FrameStats& stats) {
+  planner.collect(list);
+  const View view = cameraView(list.camera, float(target.width()) / float(target.height()), planner.plan().scene);
+  planner.order(view);
+  const FramePlan& plan = planner.plan();
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(plan.instances.size() * sizeof(Instance)), plan.instances.data(),
+               GL_STREAM_DRAW);
+  const glm::mat4 sun = sunProjection(glm::normalize(toGlm(settings.lighting.toSun)),
+                                      shadowed(plan.casters, view, list.camera.given), passes.shadowMapSize());
+  passes.shadow(plan, sun, instanceBuffer, stats);
+  target.bindForDrawing();
+  passes.surfaces(plan, view, sun, settings.lighting, palette, instanceBuffer, stats,
+                  [&] { stats.drawCalls += labels.draw(list.labels, view, target.height()); });
+  passes.wires(plan, view, instanceBuffer, stats);
+  glBindVertexArray(0);
+  if (target.smoothed()) {
+    target.bindResolved();
+    smoothing.draw(target.viewTexture(), target.width(), target.height());
+    ++stats.drawCalls;
+  }
+  return view;
+}
+
+void Renderer::Impl::drawSnapshot(const DrawList& list, FrameStats& stats) {
+  const std::shared_ptr<const Snapshot>& shot = list.snapshot;
+  if (!shot || !shot->scene || drawnSnapshot.lock() == shot) return;
+  if (shot->width <= 0 || shot->height <= 0 || shot->width > kMostSnapshotSide || shot->height > kMostSnapshotSide)
+    return;
+  if (!snapshotTarget) snapshotTarget = std::make_unique<RenderTarget>(settings.samples, settings.smoothing);
+  // Drawn at twice its size and filtered down: smooth edges on any rasteriser, once.
+  snapshotTarget->resize(2 * shot->width, 2 * shot->height);
+  drawScene(*shot->scene, *snapshotTarget, stats);
+  snapshotTarget->resolve();
+  snapshotPicture.resize(shot->width, shot->height);
+  snapshotTarget->blitTo(snapshotPicture.fbo(), shot->width, shot->height);
+  drawnSnapshot = shot;
+}
 
 Renderer::Renderer(RenderSettings settings) : impl_(std::make_unique<Impl>(std::move(settings))) {}
 
@@ -52,29 +101,12 @@ Renderer::~Renderer() = default;
 FrameStats Renderer::render(const DrawList& list, int width, int height) {
   Impl& m = *impl_;
   FrameStats stats;
+  m.drawSnapshot(list, stats);
   m.target.resize(width, height);
-  m.planner.collect(list);
-  const View view = cameraView(list.camera, float(m.target.width()) / float(m.target.height()), m.planner.plan().scene);
-  m.planner.order(view);
-  const FramePlan& plan = m.planner.plan();
-  glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(plan.instances.size() * sizeof(Instance)), plan.instances.data(),
-               GL_STREAM_DRAW);
-  const glm::mat4 sun = sunProjection(glm::normalize(toGlm(m.settings.lighting.toSun)),
-                                      shadowed(plan.casters, view, list.camera.given), m.passes.shadowMapSize());
-  m.passes.shadow(plan, sun, m.instanceBuffer, stats);
-  m.target.bindForDrawing();
-  m.passes.surfaces(plan, view, sun, m.settings.lighting, m.palette, m.instanceBuffer, stats,
-                    [&] { stats.drawCalls += m.labels.draw(list.labels, view, m.target.height()); });
-  m.passes.wires(plan, view, m.instanceBuffer, stats);
-  glBindVertexArray(0);
-  if (m.target.smoothed()) {
-    m.target.bindResolved();
-    m.smoothing.draw(m.target.viewTexture(), m.target.width(), m.target.height());
-    ++stats.drawCalls;
-  }
+  const View view = m.drawScene(list, m.target, stats);
   stats.drawCalls += m.ui.drawTags(list.tags, view.viewProjection, m.target.width(), m.target.height());
-  stats.drawCalls += m.ui.draw(list, m.target.width(), m.target.height());
+  const GLuint snapshot = list.snapshot && m.drawnSnapshot.lock() == list.snapshot ? m.snapshotPicture.texture() : 0;
+  stats.drawCalls += m.ui.draw(list, m.target.width(), m.target.height(), snapshot);
   m.target.resolve();
   return stats;
 }

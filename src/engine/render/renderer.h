@@ -31,7 +31,8 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Draws one frame of width x height pixels into the renderer's own target.
+  // Draws one frame of width x height pixels into the renderer's own target; a snapshot the
+  // list brings is drawn first, unless it was the last one drawn.
   FrameStats render(const DrawList& list, int width, int height);
   // The last frame as RGBA8, top row first (width() * height() * 4 bytes).
   std::vector<std::uint8_t> readPixels() const;

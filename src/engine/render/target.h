@@ -51,6 +51,23 @@ class RenderTarget {
   GLuint viewTexture_ = 0;  // the colour of drawFbo_ when smoothed
 };
 
+// A colour texture (RGBA8) with a framebuffer to copy a picture into, kept to show on the screen.
+class PictureTexture {
+ public:
+  PictureTexture() = default;
+  ~PictureTexture();
+  PictureTexture(const PictureTexture&) = delete;
+  PictureTexture& operator=(const PictureTexture&) = delete;
+
+  void resize(int width, int height);  // keeps it when the size is the same
+  GLuint fbo() const { return fbo_; }
+  GLuint texture() const { return texture_; }
+
+ private:
+  int width_ = 0, height_ = 0;
+  GLuint fbo_ = 0, texture_ = 0;
+};
+
 // A depth texture the sun's pass draws into and the surface pass compares against.
 class ShadowMap {
  public:

@@ -54,6 +54,11 @@ const char* const kPictureFragment = MARBLES_UI_FRAGMENT
     "  o_colour = v_colour * vec4(displayed(t.rgb), t.a);\n"
     "}\n";
 
+// A snapshot's texels hold the colours as they were displayed.
+const char* const kDisplayedFragment = MARBLES_UI_FRAGMENT
+    "uniform sampler2D u_image;\n"
+    "void main() { o_colour = v_colour * texture(u_image, v_uv); }\n";
+
 platform::Colour times(platform::Colour a, const platform::Colour& b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -84,6 +89,7 @@ UiPass::UiPass(std::unique_ptr<FontFace> font, ImageLibrary* images)
     : coverage_("interface text", kUiVertex, kCoverageFragment),
       solid_("interface", kUiVertex, kSolidFragment),
       picture_("interface image", kUiVertex, kPictureFragment),
+      displayed_("interface snapshot", kUiVertex, kDisplayedFragment),
       glyphs_(std::move(font)),
       images_(images) {
   glGenVertexArrays(1, &vao_);
@@ -115,12 +121,12 @@ void UiPass::use(const Program& p) {
   glUniform2f(p.uniform("u_screen"), screen_[0], screen_[1]);
 }
 
-void UiPass::flush(GLuint texture, bool picture) {
+void UiPass::flush(GLuint texture, Holds holds) {
   if (vertices_.empty()) return;
   if (texture == kSolid) {
     use(solid_);
   } else {
-    use(picture ? picture_ : coverage_);
+    use(holds == Holds::Image ? picture_ : holds == Holds::Displayed ? displayed_ : coverage_);
     glBindTexture(GL_TEXTURE_2D, texture);
   }
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
@@ -133,7 +139,7 @@ void UiPass::flush(GLuint texture, bool picture) {
 void UiPass::picture(float x0, float y0, float x1, float y1, GLuint texture, const platform::Colour& tint) {
   flush(kSolid);
   quad(x0, y0, x1, y1, tint, 0, 0, 1, 1);
-  flush(texture, true);
+  flush(texture, Holds::Image);
 }
 
 void UiPass::text(const ScreenItem& item, float sx, float sy, int height) {
@@ -175,6 +181,8 @@ void UiPass::begin(int width, int height) {
   glUniform1i(coverage_.uniform("u_coverage"), 0);
   picture_.use();
   glUniform1i(picture_.uniform("u_image"), 0);
+  displayed_.use();
+  glUniform1i(displayed_.uniform("u_image"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
 }
@@ -246,7 +254,7 @@ int UiPass::drawTags(const std::vector<NameTag>& tags, const glm::mat4& viewProj
   return drawCalls_;
 }
 
-int UiPass::draw(const DrawList& list, int width, int height) {
+int UiPass::draw(const DrawList& list, int width, int height, GLuint snapshot) {
   if (list.screen.empty()) return 0;
   begin(width, height);
   const float sx = list.screenWidth > 0 ? float(width) / float(list.screenWidth) : 1;
@@ -281,6 +289,11 @@ int UiPass::draw(const DrawList& list, int width, int height) {
           quad(x0, y0, std::round(x0 + (x1 - x0) * 0.42f), std::round(y0 + (y1 - y0) * 0.54f),
                times({look->colour.r, look->colour.g, look->colour.b, 1}, base));
       }
+    }
+    if (item.snapshot && snapshot) {  // its rows come bottom first
+      flush(kSolid);
+      quad(x0, y0, x1, y1, {1, 1, 1, 1}, 0, 1, 1, 0);
+      flush(snapshot, Holds::Displayed);
     }
     if (item.button && item.focused) {
       const float ring = std::max(2.0f, std::round(4 * std::min(sx, sy)));

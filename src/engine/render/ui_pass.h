@@ -24,8 +24,9 @@ class UiPass {
   UiPass(const UiPass&) = delete;
   UiPass& operator=(const UiPass&) = delete;
 
-  // Into the bound target of width x height pixels; returns the draw calls made.
-  int draw(const DrawList& list, int width, int height);
+  // Into the bound target of width x height pixels; returns the draw calls made. snapshot: the
+  // texture of the list's snapshot, bottom row first, as displayed (0: none drawn).
+  int draw(const DrawList& list, int width, int height, GLuint snapshot = 0);
   // The racers' names over their marbles, at one size on the screen whatever the distance, on
   // top of the 3D view and below the user interface.
   int drawTags(const std::vector<NameTag>& tags, const glm::mat4& viewProjection, int width, int height);
@@ -37,8 +38,10 @@ class UiPass {
   };
   void quad(float x0, float y0, float x1, float y1, const platform::Colour& c, float u0 = 0, float v0 = 0, float u1 = 0,
             float v1 = 0);
-  static constexpr GLuint kSolid = 0;                // as flush's texture: rectangles of one colour
-  void flush(GLuint texture, bool picture = false);  // picture: an image's colours, not glyph coverage
+  static constexpr GLuint kSolid = 0;  // as flush's texture: rectangles of one colour
+  // What a texture holds: glyph coverage, an image's colours in linear light, or colours as displayed.
+  enum class Holds { Coverage, Image, Displayed };
+  void flush(GLuint texture, Holds holds = Holds::Coverage);
   void text(const ScreenItem& item, float sx, float sy, int height);
   void begin(int width, int height);
   void end();
@@ -46,7 +49,7 @@ class UiPass {
 
   void use(const Program& p);
 
-  Program coverage_, solid_, picture_;  // glyphs; rectangles of one colour; images
+  Program coverage_, solid_, picture_, displayed_;  // glyphs; rectangles of one colour; images; snapshots
   const Program* current_ = nullptr;
   float screen_[2] = {0, 0};
   GlyphCache glyphs_;

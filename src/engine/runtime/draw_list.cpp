@@ -90,32 +90,30 @@ bool anyTranslucent(const scene::Visual& v, const platform::Colour& c) {
   return false;
 }
 
+// What a visual is drawn in, where base is the colour of its kind.
+platform::Colour colourOf(const scene::Visual& v, platform::Colour base) {
+  if (!v.hasColour) return base;
+  if (!v.stripes.colours.empty()) {
+    base.a = v.colour.a;  // its colour is the flag's emblem; its alpha the flag's
+    return base;
+  }
+  return v.colour;
+}
+
 // The items of one object: its visual, or its solid colliders where it has no shape of its own.
 void addItems(const Node& n, const physics::Pose& world, DrawList& out) {
   const scene::Visual* v = n.visual_.get();
   const bool ownShape = v && v->shape != scene::VisualShape::None;
-  if (!ownShape && n.colliderLooks_.empty()) return;
-  const bool striped = v && !v->stripes.colours.empty();
-  DrawItem base;
-  base.colour = ownShape ? platform::Colour{} : kColliderColour;
-  if (v && v->hasColour) {
-    if (striped)
-      base.colour.a = v->colour.a;  // its colour is the flag's emblem; its alpha the flag's
-    else
-      base.colour = v->colour;
-  }
-  if (base.colour.a <= 0) return;  // fully transparent: nothing to see
-  if (v && (striped || !v->texture.empty() || v->grain > 0)) base.look = n.visual_;
-  base.transparent = v ? anyTranslucent(*v, base.colour) : base.colour.a < 1;
   if (ownShape) {
-    DrawItem d = visualItem(*v);
-    d.pose = world;
-    d.colour = base.colour;
-    d.look = base.look;
-    d.transparent = base.transparent;
-    out.items.push_back(std::move(d));
+    addVisual(n.visual_, world, out);
     return;
   }
+  if (n.colliderLooks_.empty()) return;
+  DrawItem base;
+  base.colour = v ? colourOf(*v, kColliderColour) : kColliderColour;
+  if (base.colour.a <= 0) return;  // fully transparent: nothing to see
+  if (v && (!v->stripes.colours.empty() || !v->texture.empty() || v->grain > 0)) base.look = n.visual_;
+  base.transparent = v ? anyTranslucent(*v, base.colour) : base.colour.a < 1;
   for (const ColliderLook& c : n.colliderLooks_) {
     if (c.trigger) continue;
     DrawItem d = base;
@@ -168,18 +166,6 @@ bool samePose(const physics::Pose& a, const physics::Pose& b) {
          a.rotation.z == b.rotation.z && a.rotation.w == b.rotation.w;
 }
 
-// A share t of the way from a to b: positions on the line, turns the short way round.
-physics::Pose between(const physics::Pose& a, const physics::Pose& b, float t) {
-  physics::Quat q = b.rotation;
-  const physics::Quat& p = a.rotation;
-  const float d = p.x * q.x + p.y * q.y + p.z * q.z + p.w * q.w;
-  if (d < 0) q = {-q.x, -q.y, -q.z, -q.w};
-  physics::Quat r{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.z + (q.z - p.z) * t, p.w + (q.w - p.w) * t};
-  const float n = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
-  if (n > 0) r = {r.x / n, r.y / n, r.z / n, r.w / n};
-  return {a.position + (b.position - a.position) * t, r};
-}
-
 CameraView viewOf(const Camera& c, const physics::Pose& world) {
   CameraView v;
   v.given = true;
@@ -192,6 +178,19 @@ CameraView viewOf(const Camera& c, const physics::Pose& world) {
 }
 
 }  // namespace
+
+void addVisual(const std::shared_ptr<const scene::Visual>& visual, const physics::Pose& world, DrawList& out) {
+  const scene::Visual* v = visual.get();
+  if (!v || v->shape == scene::VisualShape::None) return;
+  const bool striped = !v->stripes.colours.empty();
+  DrawItem d = visualItem(*v);
+  d.pose = world;
+  d.colour = colourOf(*v, platform::Colour{});
+  if (d.colour.a <= 0) return;  // fully transparent: nothing to see
+  if (striped || !v->texture.empty() || v->grain > 0) d.look = visual;
+  d.transparent = anyTranslucent(*v, d.colour);
+  out.items.push_back(std::move(d));
+}
 
 std::vector<ColliderLook> describeColliders(const physics::Body& body) {
   std::vector<ColliderLook> out;
@@ -282,7 +281,8 @@ void Runtime::fillDrawList(DrawList& out, bool debugDraw) const {
     physics::Pose world = n->dynamic_ ? n->world_ : posemath::compose(at.parent, n->local_);
     if (n->dynamic_)  // between the last two steps, unless code moved it since
       for (const Impl::Stepped& s : m.steppedBodies)
-        if (s.id == at.id && samePose(s.after, world)) world = between(s.before, s.after, share);
+        if (s.id == at.id && samePose(s.after, world)) world = posemath::between(s.before, s.after, share);
+    if (n->dynamic_ && m.pictureHook) m.pictureHook->bodyPose(at.id, world);
     const bool underCanvas = at.underCanvas || n->find<ui::Canvas>();
     if (!out.camera.given)
       if (const Camera* c = n->find<Camera>(); c) {
@@ -300,6 +300,9 @@ void Runtime::fillDrawList(DrawList& out, bool debugDraw) const {
       stack.push_back({*c, world, underCanvas, amongRacers});
   }
   m.fillScreenItems(out);
+  if (m.pictureHook) m.pictureHook->filled(out);
 }
+
+void Runtime::setPictureHook(PictureHook* hook) { impl_->pictureHook = hook; }
 
 }  // namespace engine

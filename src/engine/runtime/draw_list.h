@@ -36,6 +36,11 @@ struct ColliderLook {
 
 std::vector<ColliderLook> describeColliders(const physics::Body& body);
 
+struct DrawList;
+// The item of a visual with a shape of its own at a world pose, as an object of that look is
+// drawn (none for no shape or no colour at all).
+void addVisual(const std::shared_ptr<const scene::Visual>& visual, const physics::Pose& world, DrawList& out);
+
 // Unit primitives: box, sphere, capsule (diameter 1) and cylinder are 1 across and centred on
 // the origin; the plane is 1 x 1 in x-z facing +y; the quad 1 x 1 in x-y facing -z.
 struct DrawItem {
@@ -78,6 +83,7 @@ struct ScreenItem {
   bool button = false, hovered = false, pressed = false, focused = false;
   bool hasText = false;
   TextLook text;
+  bool snapshot = false;  // shows the list's snapshot over its rectangle
 };
 
 // A Label on a quad of the 3D scene: its text on the quad's front, laid out as a screen
@@ -95,14 +101,22 @@ struct NameTag {
   std::string text;
 };
 
+// A picture of the scene drawn apart from the view, shown in screen items (a photo of a finish).
+// The renderer draws it once, at its size, and keeps it while the lists bring the same one.
+struct Snapshot {
+  int width = 0, height = 0;
+  std::shared_ptr<const DrawList> scene;  // its camera, items and labels; its screen is not drawn
+};
+
 struct DrawList {
   CameraView camera;
-  std::vector<DrawItem> items;            // scene order
-  std::vector<DrawItem> wires;            // --debug-draw: every collider and trigger as lines
-  std::vector<ScreenItem> screen;         // draw order
-  int screenWidth = 0, screenHeight = 0;  // the window size the screen was laid out for
-  std::vector<NameTag> tags;              // scene order
-  std::vector<WorldLabel> labels;         // scene order
+  std::vector<DrawItem> items;               // scene order
+  std::vector<DrawItem> wires;               // --debug-draw: every collider and trigger as lines
+  std::vector<ScreenItem> screen;            // draw order
+  int screenWidth = 0, screenHeight = 0;     // the window size the screen was laid out for
+  std::vector<NameTag> tags;                 // scene order
+  std::vector<WorldLabel> labels;            // scene order
+  std::shared_ptr<const Snapshot> snapshot;  // null: none
   void clear() {
     camera = {};
     items.clear();
@@ -110,6 +124,7 @@ struct DrawList {
     screen.clear();
     tags.clear();
     labels.clear();
+    snapshot.reset();
   }
 };
 

@@ -37,4 +37,16 @@ inline Pose relative(const Pose& parent, const Pose& world) {
   return {rotate(inv, world.position - parent.position), mul(inv, world.rotation)};
 }
 
+// A share t of the way from a to b: positions on the line, turns the short way round.
+inline Pose between(const Pose& a, const Pose& b, float t) {
+  Quat q = b.rotation;
+  const Quat& p = a.rotation;
+  const float d = p.x * q.x + p.y * q.y + p.z * q.z + p.w * q.w;
+  if (d < 0) q = {-q.x, -q.y, -q.z, -q.w};
+  Quat r{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.z + (q.z - p.z) * t, p.w + (q.w - p.w) * t};
+  const float n = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
+  if (n > 0) r = {r.x / n, r.y / n, r.z / n, r.w / n};
+  return {a.position + (b.position - a.position) * t, r};
+}
+
 }  // namespace engine::posemath

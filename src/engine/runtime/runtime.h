@@ -37,6 +37,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/draw_list.h"
+#include "engine/runtime/picture_hook.h"
 #include "engine/scene/scene_error.h"
 #include "engine/store/store.h"
 #include "engine/ui/input.h"
@@ -167,6 +168,8 @@ class Runtime final : public platform::Host {
   // camera; with debugDraw also every collider and trigger. Reads the scene only; call after a
   // frame.
   void fillDrawList(DrawList& out, bool debugDraw = false) const;
+  // What changes the pictures beside the scene (null: nothing); it must outlive its place here.
+  void setPictureHook(PictureHook* hook);
   // The objects that block the view's sight: those drawn opaque (glass and the undrawn do not).
   physics::PhysicsWorld::Blocks sightBlocks() const;
   physics::PhysicsWorld& physics();

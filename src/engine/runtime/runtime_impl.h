@@ -285,7 +285,8 @@ struct Runtime::Impl final : platform::ComponentHooks {
   };
   std::vector<Stepped> steppedBodies;
   mutable bool drawing = false;
-  RandomBits random;  // the draws of the current load
+  PictureHook* pictureHook = nullptr;  // Runtime::setPictureHook
+  RandomBits random;                   // the draws of the current load
   std::mutex logMutex;
 };
 

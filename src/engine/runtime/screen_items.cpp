@@ -28,6 +28,7 @@ void Runtime::Impl::fillScreenItems(DrawList& out) const {
       const ui::OverlayElement& look = shown.overlayLooks[static_cast<std::size_t>(e.look)];
       item.hasImage = look.filled;
       item.colour = look.colour;
+      item.snapshot = look.snapshot;
       if (!look.text.empty() && look.textSize > 0) {
         item.hasText = true;
         item.text = {look.text, look.textSize, look.textColour, look.align, platform::TextVerticalAlign::Middle, true};

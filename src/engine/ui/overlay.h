@@ -6,6 +6,7 @@
 // buttons. A press of one of its buttons comes back to it at the frame's input step.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/kind.h"
@@ -25,9 +26,44 @@ struct OverlayElement {
   float textSize = 0;       // window pixels
   platform::Colour textColour;
   platform::TextAlign align = platform::TextAlign::Centre;
-  bool back = false;  // a phone's Back key (Esc) presses it
-  int action = 0;     // a Button's: what press() is told
+  bool back = false;      // a phone's Back key (Esc) presses it
+  int action = 0;         // a Button's: what press() is told
+  bool snapshot = false;  // shows the draw list's snapshot over its rectangle, under its text
 };
+
+// Places an overlay's boxes in the reference pixels of a default canvas (1920x1080, matching
+// width and height half and half), so they read alike on a monitor and on a phone.
+struct OverlayFrame {
+  float width, height, scale;  // the window's pixels, and its pixels per reference pixel
+  float areaWidth() const { return width / scale; }
+  // A box of w x h reference pixels whose point (px, py), as fractions of itself, sits at the
+  // same fractions of the window moved by (dx, dy).
+  Rect at(float px, float py, float w, float h, float dx = 0, float dy = 0) const {
+    const float ax = px * width + dx * scale, ay = py * height + dy * scale;
+    return {ax - px * w * scale, ay - py * h * scale, w * scale, h * scale};
+  }
+};
+
+inline OverlayElement overlayElement(std::string path, Kind kind, Rect rect) {
+  OverlayElement e;
+  e.path = std::move(path);
+  e.kind = kind;
+  e.rect = rect;
+  return e;
+}
+
+inline OverlayElement filled(OverlayElement e, platform::Colour colour) {
+  e.filled = true;
+  e.colour = colour;
+  return e;
+}
+
+inline OverlayElement withText(OverlayElement e, std::string words, float size, platform::Colour colour) {
+  e.text = std::move(words);
+  e.textSize = size;
+  e.textColour = colour;
+  return e;
+}
 
 class Overlay {
  public:
