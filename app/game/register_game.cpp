@@ -4,6 +4,7 @@
 #include "displays/register.h"
 #include "engine/ads_sdk/register.h"
 #include "engine/audio/register.h"
+#include "engine/content/track_choice.h"
 #include "engine/runtime/engine_components.h"
 #include "engine/watch/watch_components.h"
 #include "flow/neznicit.h"
@@ -19,7 +20,8 @@ void registerGame(platform::Registry& registry) {
   using RegisterFn = void (*)(platform::Registry&);
   for (RegisterFn fn :
        {&engine::registerEngineComponents, &engine::registerAdsSdkComponents, &engine::audio::registerAudioComponents,
-        &engine::watch::registerWatchComponents, &registerRace, &registerDisplays, &registerFlow, &registerAds})
+        &engine::watch::registerWatchComponents, &engine::content::registerTrackChoice, &registerRace,
+        &registerDisplays, &registerFlow, &registerAds})
     fn(registry);
 }
 

@@ -29,12 +29,14 @@
 #include "engine/watch/odds_chart.h"
 #include "engine/watch/race_watch.h"
 #include "kept_errors.h"
+#include "link_opener.h"
 #include "missed_presses.h"
 #include "odds_run.h"
 #include "interrupt.h"
 #include "options.h"
 #include "order_print.h"
 #include "screen_script.h"
+#include "seed_tracks.h"
 #include "sound_choice.h"
 #include "state/keys.h"
 #include "track_seed.h"
@@ -256,6 +258,11 @@ int play(const player::Options& o, player::Screen* screen, const player::SeedTra
   ro.seed = opts.seed;
   ro.autoplay = opts.autoplay;
   ro.interactive = screen && screen->windowed();  // a player there closes the ads
+  ro.debugDraw = opts.debugDraw;
+  if (ro.interactive) ro.linkOpener = player::openWithSystem;  // headless, a link is only logged
+#ifndef __EMSCRIPTEN__  // a page has no worker processes to judge a seed's track on
+  ro.seedTracks = player::seedTrackMaker(opts, oddsJobs(opts));
+#endif
   ro.registry = &registry;
   player::MissedPresses missed;
   ro.log = [&missed](LogLevel level, std::string_view text) {

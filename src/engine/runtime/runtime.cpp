@@ -574,6 +574,21 @@ void Runtime::openLink(std::string_view url) {
   if (!impl_->options.linkOpener(url)) log(platform::LogLevel::Warning, "could not open link: " + std::string(url));
 }
 
+bool Runtime::opensLinks() const { return static_cast<bool>(impl_->options.linkOpener); }
+bool Runtime::debugDraw() const { return impl_->options.debugDraw; }
+bool Runtime::makesSeedTracks() const { return static_cast<bool>(impl_->options.seedTracks); }
+
+bool Runtime::addSeedTrack(std::uint64_t seed, const std::string& name) {
+  std::string error = "no track maker here";
+  std::string json = impl_->options.seedTracks ? impl_->options.seedTracks(seed, error) : "";
+  if (json.empty()) {
+    log(platform::LogLevel::Error, "track seed " + std::to_string(seed) + ": " + error);
+    return false;
+  }
+  addScene(name, std::move(json));
+  return true;
+}
+
 bool Runtime::onMainThread() const { return std::this_thread::get_id() == impl_->mainThread; }
 
 std::vector<physics::TrackLine> Runtime::trackLines() const {

@@ -48,6 +48,9 @@ namespace engine {
 
 using LogSink = std::function<void(platform::LogLevel, std::string_view)>;
 using LinkOpener = std::function<bool(std::string_view url)>;
+// The scene of the track that a seed names (JSON text), accepted as fair; empty and why in
+// `error` when it cannot be made.
+using SeedTrackMaker = std::function<std::string(std::uint64_t seed, std::string& error)>;
 
 struct RuntimeOptions {
   std::filesystem::path scenesDir;         // catalogue of scene files NAME.json; empty: none
@@ -56,6 +59,8 @@ struct RuntimeOptions {
   std::unique_ptr<Store> store;            // null: an in-memory store
   LogSink log;                             // null: stderr as "[info] TEXT"
   LinkOpener linkOpener;                   // null: log the link only (headless)
+  SeedTrackMaker seedTracks;               // null: no tracks from a seed to choose
+  bool debugDraw = false;                  // a developer's view: colliders drawn, the frame rate shown
   platform::Registry* registry = nullptr;  // null: Registry::global()
   int maxPhysicsStepsPerFrame = 8;         // a slow frame cannot spiral
   bool autoplay = false;                   // controls marked AutoPress press themselves
@@ -142,6 +147,12 @@ class Runtime final : public platform::Host {
   // A player at the screen can tap it: what waits for a player (an ad's close) waits there,
   // where a run without one goes on by itself.
   bool interactive() const;
+  bool opensLinks() const;       // a link opener was given: a link control does what it says
+  bool debugDraw() const;        // RuntimeOptions::debugDraw
+  bool makesSeedTracks() const;  // a seed's track can be made here
+  // Adds the scene of seed's track to the catalogue under name; false (the reason logged)
+  // when it cannot be made.
+  bool addSeedTrack(std::uint64_t seed, const std::string& name);
 
   // The scene a load asked for during this frame ("" when none), and that load done now rather
   // than at the next frame's start (benchmarks).

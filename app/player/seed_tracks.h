@@ -1,0 +1,29 @@
+#pragma once
+
+// The track maker of a player's run, for the track choice: a seed's candidates raced on the
+// odds workers until one is fair, as --track-seed does. The candidate accepted is remembered
+// in the cache, keyed by the model scene's text, so a seed chosen again is made at once and a
+// changed model is judged afresh.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/runtime/runtime.h"
+#include "options.h"
+
+namespace player {
+
+// ${MARBLES_CACHE:-${XDG_CACHE_HOME:-~/.cache}/marbles}, as the tools' caches; empty with no home.
+std::filesystem::path cacheDir();
+
+// The candidate of seed accepted on this model, if one was remembered in dir.
+std::optional<std::uint64_t> rememberedCandidate(const std::filesystem::path& dir, const std::string& model,
+                                                 std::uint64_t seed);
+void rememberCandidate(const std::filesystem::path& dir, const std::string& model, std::uint64_t seed,
+                       std::uint64_t candidate);
+
+engine::SeedTrackMaker seedTrackMaker(const Options& o, unsigned jobs);
+
+}  // namespace player

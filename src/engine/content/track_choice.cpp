@@ -1,0 +1,86 @@
+#include "engine/content/track_choice.h"
+
+#include <charconv>
+
+#include "engine/content/track_acceptance.h"
+#include "engine/runtime/runtime.h"
+
+namespace engine::content {
+
+std::uint64_t daySeed(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  return static_cast<std::uint64_t>(local.tm_year + 1900) * 10000 + static_cast<std::uint64_t>(local.tm_mon + 1) * 100 +
+         static_cast<std::uint64_t>(local.tm_mday);
+}
+
+void TrackChoice::sceneStart() {
+  const Runtime* rt = Runtime::of(*this);
+  if (seeds && !(rt && rt->makesSeedTracks())) seeds->setActive(false);
+  if (dayLabel) dayLabel->setText(dayText + std::to_string(daySeed(std::time(nullptr))));
+  show();
+}
+
+// Only while a seed's track waits to be made: the busy panel has been drawn for a frame.
+void TrackChoice::frame() {
+  Runtime* rt = Runtime::of(*this);
+  if (!pending_ || !rt || rt->frameCount() <= askedAt_) return;
+  const std::uint64_t seed = *pending_;
+  pending_.reset();
+  const std::string name = seedTrackName(seed);
+  if (rt->addSeedTrack(seed, name)) {
+    rt->loadScene(name);
+    return;
+  }
+  if (busy) busy->setActive(false);
+}
+
+void TrackChoice::PlayToday() { play(daySeed(std::time(nullptr))); }
+
+void TrackChoice::PlaySeed() {
+  std::uint64_t seed = 0;
+  if (typed_.empty()) return;
+  std::from_chars(typed_.data(), typed_.data() + typed_.size(), seed);  // at most nine digits
+  play(seed);
+}
+
+void TrackChoice::Type(const std::string& digit) {
+  if (digit.size() != 1 || digit[0] < '0' || digit[0] > '9' || typed_.size() >= kMostDigits) return;
+  if (typed_ == "0") typed_.clear();  // no leading zeros: the seed reads as it is typed
+  typed_ += digit;
+  show();
+}
+
+void TrackChoice::Erase() {
+  if (!typed_.empty()) typed_.pop_back();
+  show();
+}
+
+void TrackChoice::play(std::uint64_t seed) {
+  const Runtime* rt = Runtime::of(*this);
+  if (pending_ || !rt || !rt->makesSeedTracks()) return;
+  pending_ = seed;
+  askedAt_ = rt->frameCount();
+  if (busy) busy->setActive(true);
+}
+
+void TrackChoice::show() {
+  if (seedLabel) seedLabel->setText(typed_.empty() ? prompt : seedText + typed_);
+}
+
+void registerTrackChoice(platform::Registry& registry) {
+  platform::Registrar<TrackChoice>(registry, "TrackChoice")
+      .field("seedLabel", &TrackChoice::seedLabel)
+      .field("dayLabel", &TrackChoice::dayLabel)
+      .field("seeds", &TrackChoice::seeds)
+      .field("busy", &TrackChoice::busy)
+      .field("prompt", &TrackChoice::prompt)
+      .field("seedText", &TrackChoice::seedText)
+      .field("dayText", &TrackChoice::dayText)
+      .op("PlayToday", &TrackChoice::PlayToday)
+      .op("PlaySeed", &TrackChoice::PlaySeed)
+      .op("Type", &TrackChoice::Type)
+      .op("Erase", &TrackChoice::Erase);
+}
+
+}  // namespace engine::content
