@@ -964,12 +964,14 @@ TRACK_TILE = (440, 130)
 def track_choice_screen():
     """The track choice over the whole menu: the three tracks and the day's in a grid of tiles,
     the seed typed on a pad below them, the way back at the bottom."""
-    out = {"Canvas/tracks": {"image": SHADE},
+    out = {"Canvas/tracks": {"image": "#020617f5"},  # darker than a prompt: the menu's controls stay out of sight
            "Canvas/tracks/title": {"layout": pin((0.5, 0.5), (700, 100), (0, -455)), "text": {"size": 70}}}
     tiles = [f"Canvas/tracks/track{k}" for k in range(1, 4)] + ["Canvas/tracks/seeds/today"]
     for i, path in enumerate(tiles):
         row, col = divmod(i, 2)
-        out[path] = {**button_at((0.5, 0.5), TRACK_TILE, (-230 + 460 * col, -320 + 150 * row)), "text": {"size": 36}}
+        # The name low on the tile, over the picture's ground rather than its middle.
+        out[path] = {**button_at((0.5, 0.5), TRACK_TILE, (-230 + 460 * col, -320 + 150 * row)),
+                     "text": {"size": 36, "verticalAlign": "bottom"}}
     out["Canvas/tracks/seeds/seed"] = {"layout": pin((0.5, 0.5), (700, 70), (0, -80)), "text": {"size": 44}}
     keys = DIGIT_KEYS + ["erase"]
     for i, key in enumerate(keys):
@@ -1196,10 +1198,12 @@ def track_choice():
     where no track can be made from a seed."""
     panel = "Canvas/tracks"
     choice = lambda op, arg=None: call(panel, "TrackChoice", op, arg)
-    tiles = [control(f"track{k}", [load(name)], text=f"Track {k}") for k, name in enumerate(TRACKS, start=1)]
+    # Each tile shows a picture of its track that the game draws (the day's, once it is made).
+    tiles = [control(f"track{k}", [load(name)], text=f"Track {k}", extra=[comp("TrackPicture", scene=name)])
+             for k, name in enumerate(TRACKS, start=1)]
     keys = [control(f"d{d}", [choice("Type", d)], text=d) for d in DIGIT_KEYS]
     seeds = obj("seeds", children=[
-        control("today", [choice("PlayToday")], text="Track of the day"),
+        control("today", [choice("PlayToday")], text="Track of the day", extra=[comp("TrackPicture")]),
         label("seed", ""),
         *keys,
         control("erase", [choice("Erase")], text="Del"),

@@ -263,6 +263,7 @@ int play(const player::Options& o, player::Screen* screen, const player::SeedTra
 #ifndef __EMSCRIPTEN__  // a page has no worker processes to judge a seed's track on
   ro.seedTracks = player::seedTrackMaker(opts, oddsJobs(opts));
 #endif
+  if (screen) ro.pictures = screen->pictures([opts](std::string_view scene) { return player::sceneText(opts, scene); });
   ro.registry = &registry;
   player::MissedPresses missed;
   ro.log = [&missed](LogLevel level, std::string_view text) {

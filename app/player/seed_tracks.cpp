@@ -1,5 +1,6 @@
 #include "seed_tracks.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -61,16 +62,42 @@ void rememberCandidate(const std::filesystem::path& dir, const std::string& mode
   std::ofstream(file) << candidate << "\n";
 }
 
+namespace {
+
+constexpr std::size_t kMostSceneBytes = std::size_t{16} << 20;
+
+std::optional<std::string> catalogueScene(const Options& o, std::string_view scene, std::string& error) {
+  const std::filesystem::path file = std::filesystem::path(o.scenesDir) / (std::string(scene) + ".json");
+  std::string why;
+  std::optional<std::string> text = engine::readDataFile(file, why, kMostSceneBytes);
+  if (!text) error = "scene file " + file.string() + ": cannot be read (" + why + ")";
+  return text;
+}
+
+}  // namespace
+
+std::string sceneText(const Options& o, std::string_view scene) {
+  std::string error;
+  std::uint64_t seed = 0;
+  const std::string_view digits = scene.substr(std::min<std::size_t>(4, scene.size()));
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
+  if (!scene.starts_with("Seed") || ec != std::errc() || end != digits.data() + digits.size() ||
+      engine::content::seedTrackName(seed) != scene)
+    return catalogueScene(o, scene, error).value_or("");
+  try {
+    const std::optional<std::string> model = catalogueScene(o, kTrackModel, error);
+    const auto known = model ? rememberedCandidate(cacheDir(), *model, seed) : std::nullopt;
+    return known ? candidateScene(o.scenesDir, *known, std::string(scene)) : "";
+  } catch (const std::exception&) {
+    return "";
+  }
+}
+
 engine::SeedTrackMaker seedTrackMaker(const Options& o, unsigned jobs) {
   return [o, jobs](std::uint64_t seed, std::string& error) -> std::string {
     const std::string name = engine::content::seedTrackName(seed);
-    const std::filesystem::path modelFile = std::filesystem::path(o.scenesDir) / (std::string(kTrackModel) + ".json");
-    std::string why;
-    const std::optional<std::string> model = engine::readDataFile(modelFile, why, std::size_t{16} << 20);
-    if (!model) {
-      error = "scene file " + modelFile.string() + ": cannot be read (" + why + ")";
-      return "";
-    }
+    const std::optional<std::string> model = catalogueScene(o, kTrackModel, error);
+    if (!model) return "";
     try {
       if (const auto known = rememberedCandidate(cacheDir(), *model, seed))
         return candidateScene(o.scenesDir, *known, name);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/runtime/runtime.h"
 #include "options.h"
@@ -25,5 +26,9 @@ void rememberCandidate(const std::filesystem::path& dir, const std::string& mode
                        std::uint64_t candidate);
 
 engine::SeedTrackMaker seedTrackMaker(const Options& o, unsigned jobs);
+
+// A scene's text for its picture: a file of the catalogue, or the track of a seed "SeedN"
+// whose accepted candidate is remembered; "" otherwise.
+std::string sceneText(const Options& o, std::string_view scene);
 
 }  // namespace player

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/content/track_acceptance.h"
+#include "engine/content/track_picture.h"
 #include "engine/runtime/runtime.h"
 
 namespace engine::content {
@@ -17,7 +18,11 @@ std::uint64_t daySeed(std::time_t when) {
 void TrackChoice::sceneStart() {
   const Runtime* rt = Runtime::of(*this);
   if (seeds && !(rt && rt->makesSeedTracks())) seeds->setActive(false);
-  if (dayLabel) dayLabel->setText(dayText + std::to_string(daySeed(std::time(nullptr))));
+  const std::uint64_t today = daySeed(std::time(nullptr));
+  if (dayLabel) dayLabel->setText(dayText + std::to_string(today));
+  // The day's tile shows its track's picture once the track is known (raced and accepted).
+  if (TrackPicture* picture = dayLabel ? dayLabel->object()->find<TrackPicture>() : nullptr)
+    picture->scene = seedTrackName(today);
   show();
 }
 

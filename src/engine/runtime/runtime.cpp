@@ -589,6 +589,10 @@ bool Runtime::addSeedTrack(std::uint64_t seed, const std::string& name) {
   return true;
 }
 
+std::string Runtime::picture(std::string_view scene) const {
+  return impl_->options.pictures ? impl_->options.pictures(scene) : "";
+}
+
 bool Runtime::onMainThread() const { return std::this_thread::get_id() == impl_->mainThread; }
 
 std::vector<physics::TrackLine> Runtime::trackLines() const {

@@ -51,6 +51,8 @@ using LinkOpener = std::function<bool(std::string_view url)>;
 // The scene of the track that a seed names (JSON text), accepted as fair; empty and why in
 // `error` when it cannot be made.
 using SeedTrackMaker = std::function<std::string(std::uint64_t seed, std::string& error)>;
+// The image name (for an Image's texture) of a picture of a scene, made by the host; "" for none.
+using PictureFinder = std::function<std::string(std::string_view scene)>;
 
 struct RuntimeOptions {
   std::filesystem::path scenesDir;         // catalogue of scene files NAME.json; empty: none
@@ -60,6 +62,7 @@ struct RuntimeOptions {
   LogSink log;                             // null: stderr as "[info] TEXT"
   LinkOpener linkOpener;                   // null: log the link only (headless)
   SeedTrackMaker seedTracks;               // null: no tracks from a seed to choose
+  PictureFinder pictures;                  // null: no pictures of scenes
   bool debugDraw = false;                  // a developer's view: colliders drawn, the frame rate shown
   platform::Registry* registry = nullptr;  // null: Registry::global()
   int maxPhysicsStepsPerFrame = 8;         // a slow frame cannot spiral
@@ -153,6 +156,7 @@ class Runtime final : public platform::Host {
   // Adds the scene of seed's track to the catalogue under name; false (the reason logged)
   // when it cannot be made.
   bool addSeedTrack(std::uint64_t seed, const std::string& name);
+  std::string picture(std::string_view scene) const;  // RuntimeOptions::pictures; "" for none
 
   // The scene a load asked for during this frame ("" when none), and that load done now rather
   // than at the next frame's start (benchmarks).
