@@ -23,6 +23,12 @@ using gamescenes::tapAt;
 
 constexpr int kAfterCover = 90;  // frames: the Menu's loading cover is gone
 
+// The Menu, once its loading cover is gone.
+void openMenu(Game& g) {
+  ASSERT_TRUE(g.rt->start("Menu"));
+  g.rt->frames(kAfterCover);
+}
+
 std::vector<std::string> developerItems(const engine::ui::Screen& screen) {
   std::vector<std::string> out;
   for (const engine::ui::Element& e : screen.elements) {
@@ -76,8 +82,7 @@ TEST(FpsSetting, SwitchedInTheSettingsAndKeptThroughATournamentAndARelaunch) {
   const std::string file = (dir / "save.db").string();
   {
     Game g(3, false, engine::Store::open(file));
-    ASSERT_TRUE(g.rt->start("Menu"));
-    g.rt->frames(kAfterCover);
+    openMenu(g);
     EXPECT_FALSE(shown(*g.rt, "Canvas/fps"));
     ASSERT_TRUE(tapAt(*g.rt, "Canvas/options"));
     ASSERT_TRUE(tapAt(*g.rt, "Canvas/settings/fps"));
@@ -91,8 +96,7 @@ TEST(FpsSetting, SwitchedInTheSettingsAndKeptThroughATournamentAndARelaunch) {
     EXPECT_TRUE(g.errors.empty()) << g.errors.front();
   }
   Game again(3, false, engine::Store::open(file));
-  ASSERT_TRUE(again.rt->start("Menu"));
-  again.rt->frames(kAfterCover);
+  openMenu(again);
   EXPECT_TRUE(shown(*again.rt, "Canvas/fps"));
   ASSERT_TRUE(tapAt(*again.rt, "Canvas/options"));
   ASSERT_TRUE(tapAt(*again.rt, "Canvas/settings/fps"));
@@ -108,15 +112,13 @@ TEST(GetIt, AsksTheSystemsLinkOpenerWithItsLinkAndIsNotShownWhereThereIsNone) {
       return true;
     };
   });
-  ASSERT_TRUE(g.rt->start("Menu"));
-  g.rt->frames(kAfterCover);
+  openMenu(g);
   ASSERT_TRUE(tapAt(*g.rt, "Canvas/ownADS/link"));
   EXPECT_EQ(asked, std::vector<std::string>{"https://example.org/marbles"});
   EXPECT_EQ(g.rt->activeSceneName(), "Menu");
 
   Game headless(3);
-  ASSERT_TRUE(headless.rt->start("Menu"));
-  headless.rt->frames(kAfterCover);
+  openMenu(headless);
   EXPECT_FALSE(shown(*headless.rt, "Canvas/ownADS/link"));
   EXPECT_TRUE(shown(*headless.rt, "Canvas/ownADS")) << "the box itself stays";
 }
@@ -128,8 +130,7 @@ TEST(MenuNotice, OnceDismissedStaysAwayAfterATournamentStartAndARelaunch) {
   const std::string file = (dir / "save.db").string();
   {
     Game g(3, false, engine::Store::open(file));
-    ASSERT_TRUE(g.rt->start("Menu"));
-    g.rt->frames(kAfterCover);
+    openMenu(g);
     ASSERT_TRUE(tapAt(*g.rt, "Canvas/news/close"));
     g.rt->frames(2);
     EXPECT_FALSE(shown(*g.rt, "Canvas/news"));
@@ -142,8 +143,7 @@ TEST(MenuNotice, OnceDismissedStaysAwayAfterATournamentStartAndARelaunch) {
     EXPECT_FALSE(shown(*g.rt, "Canvas/news"));
   }
   Game again(3, false, engine::Store::open(file));
-  ASSERT_TRUE(again.rt->start("Menu"));
-  again.rt->frames(kAfterCover);
+  openMenu(again);
   EXPECT_FALSE(shown(*again.rt, "Canvas/news"));
   EXPECT_TRUE(again.errors.empty()) << again.errors.front();
 }
@@ -188,8 +188,7 @@ TEST(TrackChoice, TapsLeadFromTheMenuToARaceOnTheTrackChosen) {
       Maker maker;
       Game g(6, false, nullptr, [&](engine::RuntimeOptions& o) { maker.install(o); });
       g.rt->setWindowSize(size.first, size.second);
-      ASSERT_TRUE(g.rt->start("Menu"));
-      g.rt->frames(kAfterCover);
+      openMenu(g);
       ASSERT_TRUE(tapAt(*g.rt, c.opens));
       for (const char* tap : c.taps) ASSERT_TRUE(tapAt(*g.rt, std::string("Canvas/tracks/") + tap)) << tap;
       g.rt->frames(3);
@@ -211,8 +210,7 @@ TEST(TrackChoice, TapsLeadFromTheMenuToARaceOnTheTrackChosen) {
 // alone; Back (and Esc) closes it.
 TEST(TrackChoice, WithoutATrackMakerOffersTheGamesTracksAloneAndClosesWithBack) {
   Game g(6);
-  ASSERT_TRUE(g.rt->start("Menu"));
-  g.rt->frames(kAfterCover);
+  openMenu(g);
   ASSERT_TRUE(tapAt(*g.rt, "Canvas/menu/race"));
   EXPECT_TRUE(shown(*g.rt, "Canvas/tracks/track1"));
   EXPECT_FALSE(shown(*g.rt, "Canvas/tracks/seeds/today"));
