@@ -932,6 +932,7 @@ PANEL = "#0f172ae6"
 LINE_BACKING = "#0f172acc"  # a little lighter than a panel: a line of text over the scene
 LIGHT_LINE_BACKING = "#ffffffb3"  # behind dark text over the standings' stripes
 SHADE = "#020617d9"
+SCREEN_SHADE = "#020617f5"  # under a screen of its own over the menu: the menu's controls stay out of sight
 FLAG = "#ffffff"  # untinted: the flag's stripes come from its visual
 INK = "#0f172a"   # text on the light sky and grass
 HEADING = {"size": 110, "colour": INK}
@@ -964,7 +965,7 @@ TRACK_TILE = (440, 130)
 def track_choice_screen():
     """The track choice over the whole menu: the three tracks and the day's in a grid of tiles,
     the seed typed on a pad below them, the way back at the bottom."""
-    out = {"Canvas/tracks": {"image": "#020617f5"},  # darker than a prompt: the menu's controls stay out of sight
+    out = {"Canvas/tracks": {"image": SCREEN_SHADE},
            "Canvas/tracks/title": {"layout": pin((0.5, 0.5), (700, 100), (0, -455)), "text": {"size": 70}}}
     tiles = [f"Canvas/tracks/track{k}" for k in range(1, 4)] + ["Canvas/tracks/seeds/today"]
     for i, path in enumerate(tiles):
@@ -1010,7 +1011,7 @@ MENU_SCREEN = {
     **FPS_SCREEN,
     "Canvas/options": button_at((1, 0), (260, 90), (-40, 40)),
     # The settings shade the whole menu, as the prompt does, in one column at its centre.
-    "Canvas/settings": {"image": SHADE},
+    "Canvas/settings": {"image": SCREEN_SHADE},
     "Canvas/settings/title": {"layout": pin((0.5, 0.5), (600, 110), (0, -440)), "text": {"size": 80}},
     "Canvas/settings/sound": button_at((0.5, 0.5), (440, 90), (0, -320)),
     "Canvas/settings/volume": {"layout": pin((0.5, 0.5), (600, 70), (0, -220)), "text": NOTE},
