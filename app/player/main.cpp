@@ -261,7 +261,7 @@ int play(const player::Options& o, player::Screen* screen, const player::SeedTra
   ro.debugDraw = opts.debugDraw;
   if (ro.interactive) ro.linkOpener = player::openWithSystem;  // headless, a link is only logged
 #ifndef __EMSCRIPTEN__  // a page has no worker processes to judge a seed's track on
-  ro.seedTracks = player::seedTrackMaker(opts, oddsJobs(opts));
+  ro.seedTracks = player::seedTrackMaker(opts, oddsJobs(opts), !ro.interactive);
 #endif
   if (screen) ro.pictures = screen->pictures([opts](std::string_view scene) { return player::sceneText(opts, scene); });
   ro.registry = &registry;

@@ -1,13 +1,20 @@
 #include "seed_tracks.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
+#include <map>
+#include <memory>
 #include <sstream>
 
 #include "engine/content/track_acceptance.h"
 #include "engine/host/data_file.h"
+#include "engine/host/progress_line.h"
 #include "track_seed.h"
 
 namespace player {
@@ -93,26 +100,75 @@ std::string sceneText(const Options& o, std::string_view scene) {
   }
 }
 
-engine::SeedTrackMaker seedTrackMaker(const Options& o, unsigned jobs) {
-  return [o, jobs](std::uint64_t seed, std::string& error) -> std::string {
-    const std::string name = engine::content::seedTrackName(seed);
-    const std::optional<std::string> model = catalogueScene(o, kTrackModel, error);
+namespace {
+
+// The races of the seeds being judged, each on a thread of its own while the game's frames go
+// on (the window stays alive, its busy panel drawn). When the run ends first, the stop pipe
+// ends their workers and each thread is waited for.
+class Judging {
+ public:
+  Judging(Options o, unsigned jobs, bool wait) : o_(std::move(o)), jobs_(jobs), wait_(wait) {
+    if (::pipe(stop_) != 0) stop_[0] = stop_[1] = -1;
+  }
+  ~Judging() {
+    if (stop_[1] >= 0) {
+      const char stop = 1;
+      [[maybe_unused]] const ssize_t n = ::write(stop_[1], &stop, 1);
+    }
+    races_.clear();
+    for (const int fd : stop_)
+      if (fd >= 0) ::close(fd);
+  }
+  Judging(const Judging&) = delete;
+  Judging& operator=(const Judging&) = delete;
+
+  std::optional<std::string> ask(std::uint64_t seed, std::string& error) {
+    const std::optional<std::string> model = catalogueScene(o_, kTrackModel, error);
     if (!model) return "";
-    try {
-      if (const auto known = rememberedCandidate(cacheDir(), *model, seed))
-        return candidateScene(o.scenesDir, *known, name);
-      Options judged = o;
+    if (const auto known = rememberedCandidate(cacheDir(), *model, seed))
+      return candidateScene(o_.scenesDir, *known, engine::content::seedTrackName(seed));
+    auto it = races_.find(seed);
+    if (it == races_.end()) {
+      Options judged = o_;
       judged.trackSeed = seed;
       judged.odds = 0;
       judged.seed = Options{}.seed;  // the races --track-seed judges with, so a seed names one track
-      const SeedTrack track = acceptTrack(judged, jobs, {});
-      if (!track.error.empty()) {
-        error = track.error;
-        return "";
-      }
-      rememberCandidate(cacheDir(), *model, seed, track.candidate);
-      return track.json;
-    } catch (const std::exception& e) {
+      it = races_
+               .emplace(seed, std::async(std::launch::async,
+                                         [judged, jobs = jobs_, stop = stop_[0]] {
+                                           return acceptTrack(judged, jobs, {engine::ProgressStyle::Off, stop});
+                                         }))
+               .first;
+    }
+    if (wait_) it->second.wait();
+    if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
+    std::future<SeedTrack> done = std::move(it->second);
+    races_.erase(it);
+    const SeedTrack track = done.get();
+    if (!track.error.empty()) {
+      error = track.error;
+      return "";
+    }
+    rememberCandidate(cacheDir(), *model, seed, track.candidate);
+    return track.json;
+  }
+
+ private:
+  Options o_;
+  unsigned jobs_;
+  bool wait_;
+  int stop_[2] = {-1, -1};
+  std::map<std::uint64_t, std::future<SeedTrack>> races_;
+};
+
+}  // namespace
+
+engine::SeedTrackMaker seedTrackMaker(const Options& o, unsigned jobs, bool wait) {
+  auto judging = std::make_shared<Judging>(o, jobs, wait);
+  return [judging](std::uint64_t seed, std::string& error) -> std::optional<std::string> {
+    try {
+      return judging->ask(seed, error);
+    } catch (const std::exception& e) {  // a model that lacks what a track holds
       error = e.what();
       return "";
     }

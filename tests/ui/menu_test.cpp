@@ -206,6 +206,36 @@ TEST(TrackChoice, TapsLeadFromTheMenuToARaceOnTheTrackChosen) {
     }
 }
 
+// A seed's races take seconds: the choice says so while the frames go on, and plays the track
+// once it is made; a seed whose track cannot be made leaves the choice as it was.
+TEST(TrackChoice, WhileASeedsTrackIsMadeTheChoiceSaysSoAndThenPlaysIt) {
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "no track for the seed" : "made after a while");
+    Maker maker;
+    int asked = 0;
+    Game g(6, false, nullptr, [&](engine::RuntimeOptions& o) {
+      maker.install(o);
+      o.seedTracks = [&, made = o.seedTracks](std::uint64_t seed, std::string& error) -> std::optional<std::string> {
+        if (++asked < 30) return std::nullopt;
+        if (!fails) return made(seed, error);
+        error = "none of its candidates was accepted";
+        return "";
+      };
+    });
+    openMenu(g);
+    ASSERT_TRUE(tapAt(*g.rt, "Canvas/menu/race"));
+    ASSERT_TRUE(tapAt(*g.rt, "Canvas/tracks/seeds/d7"));
+    ASSERT_TRUE(tapAt(*g.rt, "Canvas/tracks/seeds/play"));
+    g.rt->frames(10);
+    EXPECT_TRUE(shown(*g.rt, "Canvas/tracks/busy"));
+    EXPECT_EQ(g.rt->activeSceneName(), "Menu");
+    g.rt->frames(30);
+    EXPECT_EQ(g.rt->activeSceneName(), fails ? "Menu" : "Seed7");
+    EXPECT_EQ(shown(*g.rt, "Canvas/tracks/busy"), false);
+    EXPECT_EQ(g.errors.size(), fails ? 1u : 0u);
+  }
+}
+
 // Where no seed's track can be made (a page in a browser) the choice shows the game's tracks
 // alone; Back (and Esc) closes it.
 TEST(TrackChoice, WithoutATrackMakerOffersTheGamesTracksAloneAndClosesWithBack) {

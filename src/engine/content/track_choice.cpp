@@ -26,18 +26,19 @@ void TrackChoice::sceneStart() {
   show();
 }
 
-// Only while a seed's track waits to be made: the busy panel has been drawn for a frame.
+// Only while a seed's track waits to be made: from the frame after the busy panel was first
+// drawn, asked every frame until it is there (the host makes it meanwhile).
 void TrackChoice::frame() {
   Runtime* rt = Runtime::of(*this);
   if (!pending_ || !rt || rt->frameCount() <= askedAt_) return;
-  const std::uint64_t seed = *pending_;
+  const std::string name = seedTrackName(*pending_);
+  const SeedTrackState made = rt->addSeedTrack(*pending_, name);
+  if (made == SeedTrackState::Making) return;
   pending_.reset();
-  const std::string name = seedTrackName(seed);
-  if (rt->addSeedTrack(seed, name)) {
+  if (made == SeedTrackState::Added)
     rt->loadScene(name);
-    return;
-  }
-  if (busy) busy->setActive(false);
+  else if (busy)
+    busy->setActive(false);
 }
 
 void TrackChoice::PlayToday() { play(daySeed(std::time(nullptr))); }

@@ -578,15 +578,16 @@ bool Runtime::opensLinks() const { return static_cast<bool>(impl_->options.linkO
 bool Runtime::debugDraw() const { return impl_->options.debugDraw; }
 bool Runtime::makesSeedTracks() const { return static_cast<bool>(impl_->options.seedTracks); }
 
-bool Runtime::addSeedTrack(std::uint64_t seed, const std::string& name) {
+SeedTrackState Runtime::addSeedTrack(std::uint64_t seed, const std::string& name) {
   std::string error = "no track maker here";
-  std::string json = impl_->options.seedTracks ? impl_->options.seedTracks(seed, error) : "";
-  if (json.empty()) {
+  std::optional<std::string> json = impl_->options.seedTracks ? impl_->options.seedTracks(seed, error) : "";
+  if (!json) return SeedTrackState::Making;
+  if (json->empty()) {
     log(platform::LogLevel::Error, "track seed " + std::to_string(seed) + ": " + error);
-    return false;
+    return SeedTrackState::Failed;
   }
-  addScene(name, std::move(json));
-  return true;
+  addScene(name, std::move(*json));
+  return SeedTrackState::Added;
 }
 
 std::string Runtime::picture(std::string_view scene) const {

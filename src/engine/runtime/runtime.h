@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,8 +50,9 @@ namespace engine {
 using LogSink = std::function<void(platform::LogLevel, std::string_view)>;
 using LinkOpener = std::function<bool(std::string_view url)>;
 // The scene of the track that a seed names (JSON text), accepted as fair; empty and why in
-// `error` when it cannot be made.
-using SeedTrackMaker = std::function<std::string(std::uint64_t seed, std::string& error)>;
+// `error` when it cannot be made; none while it is still being made (asked again later).
+using SeedTrackMaker = std::function<std::optional<std::string>(std::uint64_t seed, std::string& error)>;
+enum class SeedTrackState { Added, Making, Failed };
 // The image name (for an Image's texture) of a picture of a scene, made by the host; "" for none.
 using PictureFinder = std::function<std::string(std::string_view scene)>;
 
@@ -153,9 +155,9 @@ class Runtime final : public platform::Host {
   bool opensLinks() const;       // a link opener was given: a link control does what it says
   bool debugDraw() const;        // RuntimeOptions::debugDraw
   bool makesSeedTracks() const;  // a seed's track can be made here
-  // Adds the scene of seed's track to the catalogue under name; false (the reason logged)
-  // when it cannot be made.
-  bool addSeedTrack(std::uint64_t seed, const std::string& name);
+  // Adds the scene of seed's track to the catalogue under name once it is made; Making until
+  // then (ask again at a later frame); Failed, the reason logged, when it cannot be made.
+  SeedTrackState addSeedTrack(std::uint64_t seed, const std::string& name);
   std::string picture(std::string_view scene) const;  // RuntimeOptions::pictures; "" for none
 
   // The scene a load asked for during this frame ("" when none), and that load done now rather
