@@ -836,14 +836,7 @@ def ads_objects():
         ad_outcome("Banners", kind="Banner"),
         ad_outcome("AppOpen", kind="AppOpen")])
     manager = ad_manager(["AdMob", "IronSource", "CorvidAds", "Vungle"])
-    demo = obj("AdTest", position=[6, 0, 0], components=[comp("Demo", AdManager="Ads", StatusInterstitial="AdTest/status")],
-               children=[
-                   obj("status", components=[comp("Image", colour=[0.5, 0.5, 0.5, 1])]),
-                   control("interstitial", [call("AdTest", "Demo", "ShowInterstitial")], text="Interstitial"),
-                   control("rewarded", [call("AdTest", "Demo", "ShowRewarded")], text="Rewarded"),
-                   control("banner", [call("AdTest", "Demo", "ShowBanner")], text="Banner"),
-               ])
-    return [network, manager, demo]
+    return [network, manager]
 
 
 # ----- the ads demo -----
@@ -866,8 +859,9 @@ def ads_demo_scene():
     hide_banner = call("Ads", "AdManager", "HideBanner")
     timer = lambda name, delay, c: obj(name, components=[comp("Timer", delay=delay, calls=[c])])
     # The panel comes before the status light, which is drawn on it.
-    screen = obj("Canvas", children=[
+    screen = obj("Canvas", components=[comp("SceneLink")], children=[
         label("title", "Ads demo"),
+        control("back", [call("Canvas", "SceneLink", "Load", "Menu")], text="Back to menu"),
         obj("panel", children=[
             label("status", "Interstitial ready"),
             control("interstitial", [show_interstitial], text="Interstitial"),
@@ -926,18 +920,20 @@ def menu_backdrop():
 
 def menu_scene():
     prompt_hide = call("Canvas/prompt", "Visibility", "Hide")
+    show_tracks = call("Canvas/tracks", "Visibility", "Show")
     objects = [
         obj("survivor", components=[comp("neznicit"), comp("transfer_data")]),
         obj("loading", components=[comp("NACITANI", timeLeft=1.0, Ads="Canvas/cover")]),
         *ads_objects(),
         obj("Canvas", components=[comp("SceneAndURLLoader"), comp("tournament"),
-                                  comp("tournament_set", **tournament_set_fields())], children=[
+                                  comp("tournament_set", **tournament_set_fields()),
+                                  comp("NoticeDismissal", notice="Canvas/news")], children=[
             label("title", "Marbles"),
             obj("menu", children=[
                 control("tournament", [call("Canvas", "tournament", "StartTournament"),
                                        call("survivor", "transfer_data", "datatransfer"), load("Track1")],
                         autopress=3.0, route="tournament", text="Tournament"),
-                control("race", [load("Track1")], text="Single race"),
+                control("race", [show_tracks], text="Single race"),
                 # Five races, begun as the tournament is; the player makes their scenes from the tracks.
                 control("grandprix", [call("Canvas", "tournament", "StartTournament"),
                                       call("survivor", "transfer_data", "datatransfer"), load(GRAND_PRIX_FIRST)],
@@ -947,8 +943,8 @@ def menu_scene():
             obj("ownADS", visual={"shape": "quad", "size": [3, 1, 0], "colour": "#7c3aed"},
                 components=[comp("Image", colour="#7c3aed"), comp("Label", text="Marbles Pro: no adverts")],
                 children=[control("link", [call("Canvas", "SceneAndURLLoader", "LoadURL", "https://example.org/marbles")],
-                                  text="Get it")]),
-            control("reset", [call("Canvas", "tournament_set", "hideT_")], text="Free play"),
+                                  text="Get it", extra=[comp("LinkControl")])]),
+            control("reset", [call("Canvas", "tournament_set", "hideT_"), show_tracks], text="Free play"),
             control("exit", [call("Canvas", "tournament_set", "hideT_"), call("Canvas", "SceneAndURLLoader", "Restart")],
                     active=False, text="End tournament"),
             control("position", [load("Standings")], active=False, text="Standings"),
@@ -958,7 +954,8 @@ def menu_scene():
                 components=[comp("Label", text="Loading...")]),
             obj("news", visual={"shape": "quad", "size": [5, 2, 0], "colour": "#0f172a"},
                 components=[comp("news"), comp("Label", text="New: three tracks and a tournament!")],
-                children=[control("close", [call("Canvas/news", "news", "newss")], autopress=0.5, text="OK")]),
+                children=[control("close", [call("Canvas/news", "news", "newss"), call("Canvas", "NoticeDismissal", "Dismiss")],
+                                  autopress=0.5, text="OK")]),
             # The resume prompt: active at scene start; its answers also close it.
             obj("prompt", components=[comp("leftTournament"), comp("Visibility"),
                                       comp("Label", text="A tournament is waiting. Continue?")], children=[
@@ -968,7 +965,6 @@ def menu_scene():
                 control("leave", [call("Canvas/prompt", "leftTournament", "left"), prompt_hide,
                                   call("Canvas", "SceneAndURLLoader", "Restart")], text="Leave"),
             ]),
-            obj("fps", components=[comp("Label", text=""), comp("fps", _fpsText="Canvas/fps", _hudRefreshRate=1.0)]),
         ]),
     ]
     objects += menu_backdrop()
@@ -992,6 +988,7 @@ PANEL = "#0f172ae6"
 LINE_BACKING = "#0f172acc"  # a little lighter than a panel: a line of text over the scene
 LIGHT_LINE_BACKING = "#ffffffb3"  # behind dark text over the standings' stripes
 SHADE = "#020617d9"
+SCREEN_SHADE = "#020617f5"  # under a screen of its own over the menu: the menu's controls stay out of sight
 FLAG = "#ffffff"  # untinted: the flag's stripes come from its visual
 INK = "#0f172a"   # text on the light sky and grass
 HEADING = {"size": 110, "colour": INK}
@@ -1012,6 +1009,39 @@ def button_at(anchor, size, offset=(0, 0), back=False):
         spec["back"] = True
     return spec
 
+
+# The frame-rate counter, when it shows, low in the left corner, where no control of any scene is.
+FPS_SCREEN = {"Canvas/fps": {"layout": pin((0, 1), (220, 40), (20, -20)), "text": {**SMALL, "colour": "#ffffff"},
+                             "image": LINE_BACKING}}
+
+DIGIT_KEYS = [str(d) for d in range(1, 10)] + ["0"]
+TRACK_TILE = (440, 130)
+
+
+def track_choice_screen():
+    """The track choice over the whole menu: the three tracks and the day's in a grid of tiles,
+    the seed typed on a pad below them, the way back at the bottom."""
+    out = {"Canvas/tracks": {"image": SCREEN_SHADE},
+           "Canvas/tracks/title": {"layout": pin((0.5, 0.5), (700, 100), (0, -455)), "text": {"size": 70}}}
+    tiles = [f"Canvas/tracks/track{k}" for k in range(1, 4)] + ["Canvas/tracks/seeds/today"]
+    for i, path in enumerate(tiles):
+        row, col = divmod(i, 2)
+        # The name low on the tile, over the picture's ground rather than its middle.
+        out[path] = {**button_at((0.5, 0.5), TRACK_TILE, (-230 + 460 * col, -320 + 150 * row)),
+                     "text": {"size": 36, "verticalAlign": "bottom"}}
+    out["Canvas/tracks/seeds/seed"] = {"layout": pin((0.5, 0.5), (700, 70), (0, -80)), "text": {"size": 44}}
+    keys = DIGIT_KEYS + ["erase"]
+    for i, key in enumerate(keys):
+        row, col = divmod(i, 6)
+        out[f"Canvas/tracks/seeds/d{key}" if key != "erase" else "Canvas/tracks/seeds/erase"] = \
+            button_at((0.5, 0.5), (100, 80), (-275 + 110 * col, 10 + 95 * row))
+    out["Canvas/tracks/seeds/play"] = button_at((0.5, 0.5), (440, 90), (0, 225))
+    out["Canvas/tracks/back"] = button_at((0.5, 0.5), (440, 90), (0, 340), back=True)
+    out["Canvas/tracks/busy"] = {"image": SHADE, "text": {"size": 52}}
+    return out
+
+
+TRACK_CHOICE_SCREEN = track_choice_screen()
 
 MENU_SCREEN = {
     "Canvas": {"canvas": {"backQuits": True}},
@@ -1037,23 +1067,19 @@ MENU_SCREEN = {
     "Canvas/prompt": {"image": SHADE, "text": {"size": 64}},
     "Canvas/prompt/continue": button_at((0.5, 0.5), (400, 110), (-220, 250)),
     "Canvas/prompt/leave": button_at((0.5, 0.5), (400, 110), (220, 250)),
-    "Canvas/fps": {"layout": pin((0, 0), (200, 40), (20, 20)), "text": SMALL},
+    **FPS_SCREEN,
     "Canvas/options": button_at((1, 0), (260, 90), (-40, 40)),
     # The settings shade the whole menu, as the prompt does, in one column at its centre.
-    "Canvas/settings": {"image": SHADE},
-    "Canvas/settings/title": {"layout": pin((0.5, 0.5), (600, 110), (0, -380)), "text": {"size": 80}},
-    "Canvas/settings/sound": button_at((0.5, 0.5), (440, 90), (0, -250)),
-    "Canvas/settings/volume": {"layout": pin((0.5, 0.5), (600, 70), (0, -150)), "text": NOTE},
-    **{f"Canvas/settings/volume{v}": button_at((0.5, 0.5), (190, 90), (-315 + 210 * i, -60))
+    "Canvas/settings": {"image": SCREEN_SHADE},
+    "Canvas/settings/title": {"layout": pin((0.5, 0.5), (600, 110), (0, -440)), "text": {"size": 80}},
+    "Canvas/settings/sound": button_at((0.5, 0.5), (440, 90), (0, -320)),
+    "Canvas/settings/volume": {"layout": pin((0.5, 0.5), (600, 70), (0, -220)), "text": NOTE},
+    **{f"Canvas/settings/volume{v}": button_at((0.5, 0.5), (190, 90), (-315 + 210 * i, -130))
        for i, v in enumerate(VOLUMES)},
-    "Canvas/settings/fullscreen": button_at((0.5, 0.5), (440, 90), (0, 60)),
-    "Canvas/settings/names": button_at((0.5, 0.5), (440, 90), (0, 170)),
-    "Canvas/settings/back": button_at((0.5, 0.5), (440, 90), (0, 300), back=True),
-    "AdTest": {"canvas": {}, "layout": pin((0, 1), (440, 350), (40, -200)), "image": PANEL},
-    "AdTest/status": {"layout": pin((0, 0), (40, 40), (20, 20))},
-    "AdTest/interstitial": button_at((0.5, 0), (400, 80), (0, 70)),
-    "AdTest/rewarded": button_at((0.5, 0), (400, 80), (0, 160)),
-    "AdTest/banner": button_at((0.5, 0), (400, 80), (0, 250)),
+    **{f"Canvas/settings/{name}": button_at((0.5, 0.5), (440, 90), (0, 30 + 102 * k))
+       for k, name in enumerate(["fullscreen", "names", "fps", "adsDemo"])},
+    "Canvas/settings/back": button_at((0.5, 0.5), (440, 90), (0, 450), back=True),
+    **TRACK_CHOICE_SCREEN,
 }
 
 
@@ -1132,6 +1158,8 @@ STANDINGS_SCREEN = {
 ADS_DEMO_SCREEN = {
     "Canvas": {"canvas": {}},
     "Canvas/title": {"layout": pin((0.5, 0), (900, 120), (0, 40)), "text": {"size": 80, "colour": INK}},
+    # On the right, clear of the panel on a portrait screen too.
+    "Canvas/back": button_at((1, 0.5), (300, 90), (-60, 0), back=True),
     "Canvas/panel": {"layout": pin((0, 0.5), (480, 620), (60, 0)), "image": PANEL},
     "Canvas/panel/status": {"layout": pin((0, 0), (340, 60), (100, 20)), "text": {"size": 34, "align": "left"}},
     **{f"Canvas/panel/{name}": button_at((0.5, 0), (420, 90), (0, 100 + 102 * k))
@@ -1263,7 +1291,8 @@ def add_settings(menu):
     panel = "Canvas/settings"
     canvas["children"].append(control("options", [call(panel, "Visibility", "Show")], text="Settings"))
     sound_settings = comp("SoundSettings", label=f"{panel}/sound", volumeLabel=f"{panel}/volume")
-    display = comp("DisplaySettings", fullscreenLabel=f"{panel}/fullscreen", namesLabel=f"{panel}/names")
+    display = comp("DisplaySettings", fullscreenLabel=f"{panel}/fullscreen", namesLabel=f"{panel}/names",
+                   fpsLabel=f"{panel}/fps")
     canvas["children"].append(obj("settings", active=False, components=[comp("Visibility"), sound_settings, display],
                                   children=[
         label("title", "Settings"),
@@ -1272,8 +1301,48 @@ def add_settings(menu):
         *[control(f"volume{v}", [call(panel, "SoundSettings", "SetVolume", v)], text=f"{v}%") for v in VOLUMES],
         control("fullscreen", [call(panel, "DisplaySettings", "ToggleFullscreen")], text="Fullscreen: off"),
         control("names", [call(panel, "DisplaySettings", "ToggleNames")], text="Names: on"),
+        control("fps", [call(panel, "DisplaySettings", "ToggleFps")], text="Show FPS: off"),
+        control("adsDemo", [load("AdsDemo")], text="Ads demo"),
         control("back", [call(panel, "Visibility", "Hide")], text="Back"),
     ]))
+    canvas["children"].append(track_choice())
+
+
+def track_choice():
+    """The choice that Single race and Free play open: a tile per track of the game, the track
+    of the day, a seed typed on a pad of digits, and the way back. The seeds' part hides itself
+    where no track can be made from a seed."""
+    panel = "Canvas/tracks"
+    choice = lambda op, arg=None: call(panel, "TrackChoice", op, arg)
+    # Each tile shows a picture of its track that the game draws (the day's, once it is made).
+    tiles = [control(f"track{k}", [load(name)], text=f"Track {k}", extra=[comp("TrackPicture", scene=name)])
+             for k, name in enumerate(TRACKS, start=1)]
+    keys = [control(f"d{d}", [choice("Type", d)], text=d) for d in DIGIT_KEYS]
+    seeds = obj("seeds", children=[
+        control("today", [choice("PlayToday")], text="Track of the day", extra=[comp("TrackPicture")]),
+        label("seed", ""),
+        *keys,
+        control("erase", [choice("Erase")], text="Del"),
+        control("play", [choice("PlaySeed")], text="Play this seed"),
+    ])
+    fields = {"seedLabel": f"{panel}/seeds/seed", "dayLabel": f"{panel}/seeds/today", "seeds": f"{panel}/seeds",
+              "busy": f"{panel}/busy"}
+    return obj("tracks", active=False, components=[comp("Visibility"), comp("TrackChoice", **fields)], children=[
+        label("title", "Choose a track"),
+        *tiles,
+        seeds,
+        control("back", [call(panel, "Visibility", "Hide")], text="Back"),
+        obj("busy", active=False, components=[comp("Label", text="Racing the track 200 times\nto check that it is fair...")]),
+    ])
+
+
+def add_fps_counter(scene):
+    """The frame-rate counter on a scene's canvas, hidden unless the player's setting or a
+    developer's run shows it."""
+    canvas = next(o for o in scene["objects"] if o["name"] == "Canvas")
+    canvas["components"].append(comp("FpsSetting", counter="Canvas/fps"))
+    canvas["children"].append(obj("fps", active=False, components=[
+        comp("Label", text=""), comp("fps", _fpsText="Canvas/fps", _hudRefreshRate=1.0)]))
 
 
 def add_sounds(all_scenes):
@@ -1284,6 +1353,8 @@ def add_sounds(all_scenes):
     burst, and a music loop on the Menu and the standings. The Menu gets its settings screen
     first, so that its controls click too."""
     add_settings(all_scenes["Menu"]["objects"])
+    for name in ["Menu", *TRACKS, "Standings"]:
+        add_fps_counter(all_scenes[name])
     starts_gate = {"start"}  # the track scenes' start control
     pops = {"poradi/confet"} | {f"confetti/burst{i}" for i in range(1, 7)}
     # Each place's marker comes up as that place is decided.
@@ -1320,7 +1391,8 @@ def scenes():
     add_sounds(out)
     # Silent: the ads tests load it with the engine's and the ads' components alone.
     out["AdsDemo"] = ads_demo_scene()
-    screens = {"Menu": MENU_SCREEN, "Standings": STANDINGS_SCREEN, **{name: TRACK_SCREEN for name in TRACKS},
+    screens = {"Menu": MENU_SCREEN, "Standings": {**STANDINGS_SCREEN, **FPS_SCREEN},
+               **{name: {**TRACK_SCREEN, **FPS_SCREEN} for name in TRACKS},
                "AdsDemo": ADS_DEMO_SCREEN, "HallOfFame": hall_screen()}
     for name, table in screens.items():
         on_screen(out[name], table)

@@ -4,6 +4,8 @@
 #include "displays/register.h"
 #include "engine/ads_sdk/register.h"
 #include "engine/audio/register.h"
+#include "engine/content/track_choice.h"
+#include "engine/content/track_picture.h"
 #include "engine/runtime/engine_components.h"
 #include "engine/watch/watch_components.h"
 #include "flow/neznicit.h"
@@ -21,7 +23,8 @@ void registerGame(platform::Registry& registry) {
   using RegisterFn = void (*)(platform::Registry&);
   for (RegisterFn fn :
        {&engine::registerEngineComponents, &engine::registerAdsSdkComponents, &engine::audio::registerAudioComponents,
-        &engine::watch::registerWatchComponents, &registerRace, &registerDisplays, &registerFlow, &registerAds})
+        &engine::watch::registerWatchComponents, &engine::content::registerTrackChoice,
+        &engine::content::registerTrackPicture, &registerRace, &registerDisplays, &registerFlow, &registerAds})
     fn(registry);
 }
 

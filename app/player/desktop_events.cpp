@@ -38,6 +38,11 @@ void readKey(const SDL_KeyboardEvent& e, const CommandSink& sink) {
   }
   if (code == SDLK_n) sink({Kind::ToggleNameTags, {}, 0});
   if (code >= SDLK_1 && code <= SDLK_9) sink({Kind::FollowPlace, {}, int(code - SDLK_0)});
+  // Typed into a seed field where one shows; the keypad's digits too.
+  if (code >= SDLK_0 && code <= SDLK_9) sink({Kind::TypeDigit, {}, int(code - SDLK_0)});
+  if (code >= SDLK_KP_1 && code <= SDLK_KP_9) sink({Kind::TypeDigit, {}, int(code - SDLK_KP_1) + 1});
+  if (code == SDLK_KP_0) sink({Kind::TypeDigit, {}, 0});
+  if (code == SDLK_BACKSPACE) sink({Kind::EraseDigit, {}, 0});
   if (code == SDLK_TAB) sink({Kind::FollowNext, {}, 0});  // and the focus moves, below
   if (code == SDLK_f) sink({Kind::FollowLeader, {}, 0});
   if (code == SDLK_r) sink({Kind::Replay, {}, 0});

@@ -23,10 +23,20 @@
 namespace player {
 
 struct Command {
-  enum class Kind { UiKey, ToggleFullscreen, ToggleNameTags, FollowPlace, FollowNext, FollowLeader, Replay };
+  enum class Kind {
+    UiKey,
+    ToggleFullscreen,
+    ToggleNameTags,
+    FollowPlace,
+    FollowNext,
+    FollowLeader,
+    TypeDigit,
+    EraseDigit,
+    Replay
+  };
   Kind kind = Kind::UiKey;
   engine::ui::KeyEvent key;  // UiKey
-  int place = 0;             // FollowPlace: 1 to 9
+  int place = 0;             // FollowPlace: 1 to 9; TypeDigit: 0 to 9
   bool operator==(const Command& o) const {
     return kind == o.kind && key.key == o.key.key && key.shift == o.key.shift && place == o.place;
   }

@@ -32,12 +32,14 @@
 #include "engine/watch/race_watch.h"
 #include "engine/watch/racer_history.h"
 #include "kept_errors.h"
+#include "link_opener.h"
 #include "missed_presses.h"
 #include "odds_run.h"
 #include "interrupt.h"
 #include "options.h"
 #include "order_print.h"
 #include "screen_script.h"
+#include "seed_tracks.h"
 #include "sound_choice.h"
 #include "state/keys.h"
 #include "track_seed.h"
@@ -266,6 +268,12 @@ int play(const player::Options& o, player::Screen* screen, const player::SeedTra
   ro.autoplay = opts.autoplay;
   if (opts.grandPrix) ro.autoplayRoute = "grand-prix";
   ro.interactive = screen && screen->windowed();  // a player there closes the ads
+  ro.debugDraw = opts.debugDraw;
+  if (ro.interactive) ro.linkOpener = player::openWithSystem;  // headless, a link is only logged
+#ifndef __EMSCRIPTEN__  // a page has no worker processes to judge a seed's track on
+  ro.seedTracks = player::seedTrackMaker(opts, oddsJobs(opts), !ro.interactive);
+#endif
+  if (screen) ro.pictures = screen->pictures([opts](std::string_view scene) { return player::sceneText(opts, scene); });
   ro.registry = &registry;
   player::MissedPresses missed;
   ro.log = [&missed](LogLevel level, std::string_view text) {

@@ -12,6 +12,7 @@
 #include "engine/ui/input.h"
 #include "engine/watch/finish_replay.h"
 #include "engine/watch/race_watch.h"
+#include "seed_tracks.h"
 #include "window_icon.h"
 
 namespace player {
@@ -44,6 +45,7 @@ std::unique_ptr<Screen> openScreen(const Options& o, const std::filesystem::path
   s.samples = o.msaa;
   s.screenshots = o.screenshots;
   s.imagesDir = dataDir.empty() ? dataDir : dataDir / "images";
+  if (const std::filesystem::path cache = cacheDir(); !cache.empty()) s.picturesDir = cache / "pictures";
   // A font shipped with the game's data wins over the system's.
   std::error_code ec;
   if (const auto font = dataDir / "fonts" / "DejaVuSans.ttf";
@@ -107,6 +109,7 @@ std::unique_ptr<Screen> Screen::open(const ScreenSettings& settings, std::string
   }
   engine::render::RenderSettings r;
   r.imagesDir = settings.imagesDir;
+  r.picturesDir = settings.picturesDir;
   r.fontFile = settings.fontFile;
   r.samples = settings.samples < 0 ? engine::render::kAutoSamples : settings.samples;
   r.errors = [](const std::string& e) { engine::writeStderrLine(platform::LogLevel::Error, e); };
@@ -139,7 +142,13 @@ double Screen::frameSeconds() {
   return std::clamp(seconds, 0.0, kHitchSeconds);
 }
 
+engine::PictureFinder Screen::pictures(SceneText text) {
+  pictures_ = std::make_unique<TrackPictures>(settings_.picturesDir, std::move(text));
+  return [p = pictures_.get()](std::string_view scene) { return p->find(scene); };
+}
+
 bool Screen::afterFrame(engine::Runtime& rt) {
+  if (pictures_) pictures_->drawWanted(*renderer_, rt);
   const std::uint64_t frame = rt.frameCount();
   const bool shot = std::any_of(settings_.screenshots.begin(), settings_.screenshots.end(),
                                 [frame](const Screenshot& s) { return s.frame == frame; });
@@ -168,6 +177,21 @@ bool Screen::afterFrame(engine::Runtime& rt) {
   return readEvents(rt) && !rt.quitRequested();
 }
 
+namespace {
+
+// A typed key reaches the control of the screen that stands for it (a pad's digit), through
+// the same tap a finger makes, so only where that control shows and a tap would reach it.
+void tapShown(engine::Runtime& rt, const std::string& name) {
+  for (const engine::ui::Element& e : rt.screen().elements)
+    if (e.kind == engine::ui::Kind::Button && (e.path == name || e.path.ends_with("/" + name))) {
+      const engine::ui::Vec2 at = e.rect.centre();
+      rt.tap(at.x, at.y);
+      return;
+    }
+}
+
+}  // namespace
+
 void Screen::apply(const Command& c, engine::Runtime& rt) {
   engine::watch::RaceWatch* watch = engine::watch::RaceWatch::current();
   switch (c.kind) {
@@ -186,6 +210,8 @@ void Screen::apply(const Command& c, engine::Runtime& rt) {
     case Command::Kind::Replay:
       if (engine::watch::FinishReplay* replay = engine::watch::FinishReplay::current()) replay->toggle();
       break;
+    case Command::Kind::TypeDigit: tapShown(rt, "d" + std::to_string(c.place)); break;
+    case Command::Kind::EraseDigit: tapShown(rt, "erase"); break;
   }
 }
 

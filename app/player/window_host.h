@@ -20,6 +20,7 @@
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
 #include "options.h"
+#include "track_pictures.h"
 
 namespace player {
 
@@ -31,7 +32,8 @@ struct ScreenSettings {
   int samples = -1;        // multisampling; -1: the renderer's choice for the context
   std::vector<Screenshot> screenshots;
   std::filesystem::path imagesDir;
-  std::filesystem::path fontFile;  // empty: the system's (engine/render/font_file.h)
+  std::filesystem::path fontFile;     // empty: the system's (engine/render/font_file.h)
+  std::filesystem::path picturesDir;  // the track pictures' cache; empty: no pictures
 };
 
 // The most pixels a screenshot run draws: the frame, its copy read back and the encoded file
@@ -82,6 +84,9 @@ class Screen final : public engine::DisplayControls {
   void setFullscreen(bool on) override;
   bool nameTags() const override { return nameTags_; }
   void setNameTags(bool on) override;
+  // Pictures of tracks for the track choice, drawn with this screen's renderer between frames;
+  // the runtime's finder of them. Once, before the runtime is made.
+  engine::PictureFinder pictures(SceneText text);
   // Screenshots that could not be written, as messages; the run fails with them.
   const std::vector<std::string>& failures() const { return failures_; }
 
@@ -109,6 +114,7 @@ class Screen final : public engine::DisplayControls {
   std::unique_ptr<engine::WindowSettings> kept_;  // null: not windowed, or not yet
   void saveSettings(bool withFullscreen);
   std::vector<std::string> failures_;
+  std::unique_ptr<TrackPictures> pictures_;
   std::uint64_t lastTick_ = 0;  // SDL performance counter at the previous frame; 0: none yet
 };
 

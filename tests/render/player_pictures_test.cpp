@@ -3,6 +3,11 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,6 +96,69 @@ TEST_F(PlayerPictures, WithNoGlContextAScreenshotRunFailsAtOnceAndAPlainRunPlays
   EXPECT_FALSE(std::filesystem::exists(dir / "never.png"));
   const playertest::Result plain = play(run, kNoGl);
   EXPECT_EQ(plain.code, 0) << plain.err;
+}
+
+// The track pictures in the cache, by file name, with the time each was written.
+std::map<std::string, std::filesystem::file_time_type> picturesIn(const std::filesystem::path& cache) {
+  std::map<std::string, std::filesystem::file_time_type> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(cache / "pictures", ec))
+    out[e.path().filename().string()] = e.last_write_time();
+  return out;
+}
+
+// Distinct colours in a box of the picture around (x, y): a plain tile has one or two.
+int coloursAround(const std::string& file, int x, int y, int half) {
+  int w = 0, h = 0, channels = 0;
+  unsigned char* p = stbi_load(file.c_str(), &w, &h, &channels, 3);
+  if (!p) return 0;
+  std::set<int> seen;
+  for (int j = std::max(0, y - half); j < std::min(h, y + half); ++j)
+    for (int i = std::max(0, x - 2 * half); i < std::min(w, x + 2 * half); ++i) {
+      const unsigned char* c = p + (std::size_t(j) * w + i) * 3;
+      seen.insert(c[0] << 16 | c[1] << 8 | c[2]);
+    }
+  stbi_image_free(p);
+  return int(seen.size());
+}
+
+// The track choice's tiles show pictures the game draws of its tracks, kept in the cache by the
+// scene's text: drawn once, found by the next run, and drawn anew for a scene that changed.
+TEST_F(PlayerPictures, TheTrackChoiceDrawsEachTracksPictureOnceAndAgainWhenItsSceneChanges) {
+  const std::filesystem::path cache = dir / "cache";
+  const std::vector<std::string> env = {"MARBLES_CACHE=" + cache.string()};
+  auto open = [&](const std::string& picture, std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"--scene", "Menu",    "--frames", "100",     "--store",      ":memory:",
+                                     "--size",  "640x360", "--press",  "race@92", "--screenshot", shot(picture, 100)};
+    args.insert(args.end(), more.begin(), more.end());
+    return play(args, env);
+  };
+  const playertest::Result first = open("choice.png");
+  ASSERT_EQ(first.code, 0) << first.err;
+  const auto drawn = picturesIn(cache);
+  ASSERT_EQ(drawn.size(), 3u);
+  for (const char* track : {"Track1", "Track2", "Track3"})
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                            [&](const auto& p) { return p.first.starts_with(std::string("track-") + track + "-"); }),
+              1)
+        << track;
+  // The upper parts of Track 1's tile, centred at (730, 220) of the 1920x1080 reference (a third
+  // of it here), and of the day's tile, whose track was never raced here and stays plain.
+  EXPECT_GT(coloursAround((dir / "choice.png").string(), 243, 58, 6), 40) << "a picture on the tile";
+  EXPECT_LT(coloursAround((dir / "choice.png").string(), 397, 108, 6), 4);
+
+  const playertest::Result again = open("again.png");
+  ASSERT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(picturesIn(cache), drawn) << "found in the cache, not drawn again";
+
+  const std::filesystem::path scenes = dir / "scenes";
+  std::filesystem::copy(MARBLES_SOURCE_DIR "/scenes", scenes);
+  std::ofstream(scenes / "Track2.json", std::ios::app) << "\n";
+  const playertest::Result changed = open("changed.png", {"--scenes", scenes.string()});
+  ASSERT_EQ(changed.code, 0) << changed.err;
+  const auto now = picturesIn(cache);
+  EXPECT_EQ(now.size(), 4u) << "Track2 drawn again under its new text's key";
+  for (const auto& [name, written] : drawn) EXPECT_EQ(now.at(name), written) << name;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 // Runs the game's own scene files in process: a runtime over scenes/ with the game registered.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +30,10 @@ struct Game {
   std::unique_ptr<engine::watch::RacerHistory> history;  // and the record of every tournament
   std::vector<std::string> errors;
 
-  // store: the saved state; null, one in memory.
-  explicit Game(std::uint64_t seed, bool autoplay = false, std::unique_ptr<engine::Store> store = nullptr) {
+  // store: the saved state; null, one in memory. host: what the host gives beyond the scenes
+  // (a link opener, a track maker).
+  explicit Game(std::uint64_t seed, bool autoplay = false, std::unique_ptr<engine::Store> store = nullptr,
+                const std::function<void(engine::RuntimeOptions&)>& host = {}) {
     marbles::transfer_data::resetStatics();  // each game as in a new process
     marbles::neznicit::resetStatics();
     marbles::registerGame(registry);
@@ -43,6 +46,7 @@ struct Game {
     o.log = [this](platform::LogLevel level, std::string_view text) {
       if (level == platform::LogLevel::Error) errors.emplace_back(text);
     };
+    if (host) host(o);
     rt = std::make_unique<engine::Runtime>(std::move(o));
     watch = std::make_unique<engine::watch::RaceWatch>(*rt, marbles::watchOptions(seed, false));
     history = std::make_unique<engine::watch::RacerHistory>(*rt, marbles::historyOptions());
@@ -91,6 +95,25 @@ inline double raceTrack(Game& g, const std::string& track) {
     g.rt->frame();
   }
   return g.rt->realtimeSinceLaunch() - begin;
+}
+
+// Taps the centre of the visible element at path, then runs two frames; false when none is shown.
+inline bool tapAt(engine::Runtime& rt, const std::string& path) {
+  for (const engine::ui::Element& e : rt.screen().elements)
+    if (e.path == path) {
+      const engine::ui::Vec2 at = e.rect.centre();
+      rt.tap(at.x, at.y);
+      rt.frames(2);
+      return true;
+    }
+  return false;
+}
+
+// The element at path is on the screen.
+inline bool shown(const engine::Runtime& rt, const std::string& path) {
+  for (const engine::ui::Element& e : rt.screen().elements)
+    if (e.path == path) return true;
+  return false;
 }
 
 }  // namespace gamescenes

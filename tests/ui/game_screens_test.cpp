@@ -18,6 +18,7 @@
 namespace {
 
 using gamescenes::Game;
+using gamescenes::tapAt;
 
 struct Size {
   int width, height;
@@ -142,18 +143,6 @@ class FakeDisplay final : public engine::DisplayControls {
  private:
   bool fullscreen_ = false, names_ = true;
 };
-
-// Taps the centre of the visible element at path; false when none is shown.
-bool tapAt(engine::Runtime& rt, const std::string& path) {
-  for (const engine::ui::Element& e : rt.screen().elements)
-    if (e.path == path) {
-      const engine::ui::Vec2 at = e.rect.centre();
-      rt.tap(at.x, at.y);
-      rt.frames(2);
-      return true;
-    }
-  return false;
-}
 
 std::string textOf(engine::Runtime& rt, const std::string& path) {
   const platform::Object o = rt.findByName("Canvas")->descendant(path);

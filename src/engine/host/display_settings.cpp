@@ -1,6 +1,8 @@
 #include "engine/host/display_settings.h"
 
 #include "engine/host/display_controls.h"
+#include "engine/host/fps_setting.h"
+#include "engine/runtime/runtime.h"
 
 namespace engine {
 
@@ -19,6 +21,12 @@ void DisplaySettings::ToggleNames() {
   show();
 }
 
+void DisplaySettings::ToggleFps() {
+  if (Runtime* rt = Runtime::of(*this))
+    if (auto* fps = dynamic_cast<FpsSetting*>(rt->findComponent("FpsSetting"))) fps->Toggle();
+  show();
+}
+
 void registerDisplaySettings(platform::Registry& registry) {
   platform::Registrar<DisplaySettings>(registry, "DisplaySettings")
       .field("fullscreenLabel", &DisplaySettings::fullscreenLabel)
@@ -27,8 +35,12 @@ void registerDisplaySettings(platform::Registry& registry) {
       .field("fullscreenOffText", &DisplaySettings::fullscreenOffText)
       .field("namesOnText", &DisplaySettings::namesOnText)
       .field("namesOffText", &DisplaySettings::namesOffText)
+      .field("fpsLabel", &DisplaySettings::fpsLabel)
+      .field("fpsOnText", &DisplaySettings::fpsOnText)
+      .field("fpsOffText", &DisplaySettings::fpsOffText)
       .op("ToggleFullscreen", &DisplaySettings::ToggleFullscreen)
-      .op("ToggleNames", &DisplaySettings::ToggleNames);
+      .op("ToggleNames", &DisplaySettings::ToggleNames)
+      .op("ToggleFps", &DisplaySettings::ToggleFps);
 }
 
 void DisplaySettings::show() {
@@ -36,6 +48,9 @@ void DisplaySettings::show() {
   const bool fullscreen = c && c->fullscreen(), names = !c || c->nameTags();
   if (fullscreenLabel) fullscreenLabel->setText(fullscreen ? fullscreenOnText : fullscreenOffText);
   if (namesLabel) namesLabel->setText(names ? namesOnText : namesOffText);
+  Runtime* rt = Runtime::of(*this);
+  const bool fps = rt && rt->saveStore().GetInt(kShowFpsKey) == 1;
+  if (fpsLabel) fpsLabel->setText(fps ? fpsOnText : fpsOffText);
 }
 
 }  // namespace engine

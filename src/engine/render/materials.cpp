@@ -74,8 +74,8 @@ void StripePalette::bind() {
 
 // ----- images -----
 
-ImageLibrary::ImageLibrary(std::filesystem::path dir, ErrorSink errors)
-    : dir_(std::move(dir)), errors_(std::move(errors)) {}
+ImageLibrary::ImageLibrary(std::filesystem::path dir, ErrorSink errors, std::filesystem::path pictures)
+    : dir_(std::move(dir)), errors_(std::move(errors)), pictures_(std::move(pictures)) {}
 
 ImageLibrary::~ImageLibrary() {
   for (auto& [name, t] : textures_)
@@ -94,7 +94,10 @@ GLuint ImageLibrary::load(const std::string& name) {
     return GLuint(0);
   };
   if (!plainName(name)) return fail("an image name is a file name in the images folder, without a path");
-  const std::filesystem::path file = dir_ / (name.ends_with(".png") ? name : name + ".png");
+  const std::string fileName = name.ends_with(".png") ? name : name + ".png";
+  std::filesystem::path file = dir_ / fileName;
+  std::error_code ec;
+  if (!pictures_.empty() && !std::filesystem::exists(file, ec)) file = pictures_ / fileName;
   std::string why;
   const std::optional<std::string> bytes = readDataFile(file, why);
   if (!bytes) return fail("cannot read " + file.string() + " (" + why + ")");

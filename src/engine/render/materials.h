@@ -46,8 +46,9 @@ class StripePalette {
 
 class ImageLibrary {
  public:
-  // dir holds NAME.png for every texture name; problems go to errors once per name.
-  ImageLibrary(std::filesystem::path dir, ErrorSink errors);
+  // dir holds NAME.png for every texture name, and pictures (when given) those the game made
+  // itself, looked in where dir has none; problems go to errors once per name.
+  ImageLibrary(std::filesystem::path dir, ErrorSink errors, std::filesystem::path pictures = {});
   ~ImageLibrary();
   ImageLibrary(const ImageLibrary&) = delete;
   ImageLibrary& operator=(const ImageLibrary&) = delete;
@@ -60,6 +61,7 @@ class ImageLibrary {
 
   std::filesystem::path dir_;
   ErrorSink errors_;
+  std::filesystem::path pictures_;
   std::map<std::string, GLuint> textures_;
 };
 

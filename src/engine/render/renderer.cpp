@@ -24,7 +24,7 @@ std::unique_ptr<FontFace> loadFont(const RenderSettings& s) {
 struct Renderer::Impl {
   explicit Impl(RenderSettings s)
       : settings(std::move(s)),
-        images(settings.imagesDir, settings.errors),
+        images(settings.imagesDir, settings.errors, settings.picturesDir),
         target(settings.samples, settings.smoothing),
         passes(settings.shadowMapSize),
         planner(meshes, palette, images),

@@ -15,9 +15,10 @@
 namespace engine::render {
 
 struct RenderSettings {
-  std::filesystem::path imagesDir;  // NAME.png for every visual's texture NAME
-  int samples = kAutoSamples;       // multisampling, where the context offers it; kAutoSamples: 4x on a GPU only
-  int smoothing = kAutoSmoothing;   // the smoothing pass without multisampling: 0 off, 1 on; auto: on a GPU only
+  std::filesystem::path imagesDir;    // NAME.png for every visual's texture NAME
+  std::filesystem::path picturesDir;  // pictures the game made itself (of its tracks), where imagesDir has none
+  int samples = kAutoSamples;         // multisampling, where the context offers it; kAutoSamples: 4x on a GPU only
+  int smoothing = kAutoSmoothing;     // the smoothing pass without multisampling: 0 off, 1 on; auto: on a GPU only
   int shadowMapSize = 1024;
   std::filesystem::path fontFile;  // labels' font; empty: the system's DejaVu Sans (font_file.h)
   Lighting lighting;

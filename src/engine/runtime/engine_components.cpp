@@ -1,11 +1,15 @@
 #include "engine/runtime/engine_components.h"
 
 #include "engine/host/display_settings.h"
+#include "engine/host/fps_setting.h"
+#include "engine/host/link_control.h"
+#include "engine/host/notice_dismissal.h"
 #include "engine/physics/physics_components.h"
 #include "engine/runtime/auto_press.h"
 #include "engine/runtime/button.h"
 #include "engine/runtime/camera.h"
 #include "engine/runtime/runtime_impl.h"
+#include "engine/runtime/scene_link.h"
 #include "engine/runtime/timer.h"
 #include "engine/runtime/visibility.h"
 #include "engine/ui/canvas.h"
@@ -57,7 +61,11 @@ void registerEngineComponents(platform::Registry& registry) {
   registerCamera(registry);
   ui::registerUiComponents(registry);
   registerVisibility(registry);
+  registerSceneLink(registry);
   registerDisplaySettings(registry);
+  registerFpsSetting(registry);
+  registerLinkControl(registry);
+  registerNoticeDismissal(registry);
   registerPhysicsComponents(registry);
 }
 

@@ -564,6 +564,26 @@ void Runtime::openLink(std::string_view url) {
   if (!impl_->options.linkOpener(url)) log(platform::LogLevel::Warning, "could not open link: " + std::string(url));
 }
 
+bool Runtime::opensLinks() const { return static_cast<bool>(impl_->options.linkOpener); }
+bool Runtime::debugDraw() const { return impl_->options.debugDraw; }
+bool Runtime::makesSeedTracks() const { return static_cast<bool>(impl_->options.seedTracks); }
+
+SeedTrackState Runtime::addSeedTrack(std::uint64_t seed, const std::string& name) {
+  std::string error = "no track maker here";
+  std::optional<std::string> json = impl_->options.seedTracks ? impl_->options.seedTracks(seed, error) : "";
+  if (!json) return SeedTrackState::Making;
+  if (json->empty()) {
+    log(platform::LogLevel::Error, "track seed " + std::to_string(seed) + ": " + error);
+    return SeedTrackState::Failed;
+  }
+  addScene(name, std::move(*json));
+  return SeedTrackState::Added;
+}
+
+std::string Runtime::picture(std::string_view scene) const {
+  return impl_->options.pictures ? impl_->options.pictures(scene) : "";
+}
+
 bool Runtime::onMainThread() const { return std::this_thread::get_id() == impl_->mainThread; }
 
 std::vector<physics::TrackLine> Runtime::trackLines() const {

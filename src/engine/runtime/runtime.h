@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,12 @@ namespace engine {
 
 using LogSink = std::function<void(platform::LogLevel, std::string_view)>;
 using LinkOpener = std::function<bool(std::string_view url)>;
+// The scene of the track that a seed names (JSON text), accepted as fair; empty and why in
+// `error` when it cannot be made; none while it is still being made (asked again later).
+using SeedTrackMaker = std::function<std::optional<std::string>(std::uint64_t seed, std::string& error)>;
+enum class SeedTrackState { Added, Making, Failed };
+// The image name (for an Image's texture) of a picture of a scene, made by the host; "" for none.
+using PictureFinder = std::function<std::string(std::string_view scene)>;
 
 struct RuntimeOptions {
   std::filesystem::path scenesDir;           // catalogue of scene files NAME.json; empty: none
@@ -57,6 +64,9 @@ struct RuntimeOptions {
   std::unique_ptr<Store> store;              // null: an in-memory store
   LogSink log;                               // null: stderr as "[info] TEXT"
   LinkOpener linkOpener;                     // null: log the link only (headless)
+  SeedTrackMaker seedTracks;                 // null: no tracks from a seed to choose
+  PictureFinder pictures;                    // null: no pictures of scenes
+  bool debugDraw = false;                    // a developer's view: colliders drawn, the frame rate shown
   platform::Registry* registry = nullptr;    // null: Registry::global()
   int maxPhysicsStepsPerFrame = 8;           // a slow frame cannot spiral
   bool autoplay = false;                     // controls marked AutoPress press themselves
@@ -147,6 +157,13 @@ class Runtime final : public platform::Host {
   // A player at the screen can tap it: what waits for a player (an ad's close) waits there,
   // where a run without one goes on by itself.
   bool interactive() const;
+  bool opensLinks() const;       // a link opener was given: a link control does what it says
+  bool debugDraw() const;        // RuntimeOptions::debugDraw
+  bool makesSeedTracks() const;  // a seed's track can be made here
+  // Adds the scene of seed's track to the catalogue under name once it is made; Making until
+  // then (ask again at a later frame); Failed, the reason logged, when it cannot be made.
+  SeedTrackState addSeedTrack(std::uint64_t seed, const std::string& name);
+  std::string picture(std::string_view scene) const;  // RuntimeOptions::pictures; "" for none
 
   // The scene a load asked for during this frame ("" when none), and that load done now rather
   // than at the next frame's start (benchmarks).
