@@ -982,14 +982,15 @@ MENU_SCREEN = {
     "Canvas/options": button_at((1, 0), (260, 90), (-40, 40)),
     # The settings shade the whole menu, as the prompt does, in one column at its centre.
     "Canvas/settings": {"image": SHADE},
-    "Canvas/settings/title": {"layout": pin((0.5, 0.5), (600, 110), (0, -380)), "text": {"size": 80}},
-    "Canvas/settings/sound": button_at((0.5, 0.5), (440, 90), (0, -250)),
-    "Canvas/settings/volume": {"layout": pin((0.5, 0.5), (600, 70), (0, -150)), "text": NOTE},
-    **{f"Canvas/settings/volume{v}": button_at((0.5, 0.5), (190, 90), (-315 + 210 * i, -60))
+    "Canvas/settings/title": {"layout": pin((0.5, 0.5), (600, 110), (0, -400)), "text": {"size": 80}},
+    "Canvas/settings/sound": button_at((0.5, 0.5), (440, 90), (0, -280)),
+    "Canvas/settings/volume": {"layout": pin((0.5, 0.5), (600, 70), (0, -190)), "text": NOTE},
+    **{f"Canvas/settings/volume{v}": button_at((0.5, 0.5), (190, 90), (-315 + 210 * i, -105))
        for i, v in enumerate(VOLUMES)},
-    "Canvas/settings/fullscreen": button_at((0.5, 0.5), (440, 90), (0, 60)),
-    "Canvas/settings/names": button_at((0.5, 0.5), (440, 90), (0, 170)),
-    "Canvas/settings/back": button_at((0.5, 0.5), (440, 90), (0, 300), back=True),
+    "Canvas/settings/fullscreen": button_at((0.5, 0.5), (440, 90), (0, 0)),
+    "Canvas/settings/names": button_at((0.5, 0.5), (440, 90), (0, 100)),
+    "Canvas/settings/camera": button_at((0.5, 0.5), (440, 90), (0, 200)),
+    "Canvas/settings/back": button_at((0.5, 0.5), (440, 90), (0, 310), back=True),
     "AdTest": {"canvas": {}, "layout": pin((0, 1), (440, 350), (40, -200)), "image": PANEL},
     "AdTest/status": {"layout": pin((0, 0), (40, 40), (20, 20))},
     "AdTest/interstitial": button_at((0.5, 0), (400, 80), (0, 70)),
@@ -1141,14 +1142,16 @@ def sound(clip, on, **fields):
 
 def add_settings(menu):
     """The Menu's settings screen: a control at the top right opens a panel over the whole menu
-    with the sound (on or off, and its volume), fullscreen and the racers' names; Back (or Esc)
-    closes it. The engine keeps each setting across launches; fullscreen and the names need a
-    window, and headless their toggles change nothing."""
+    with the sound (on or off, and its volume), fullscreen, the racers' names and the camera races
+    start with (the leader camera or the director); Back (or Esc) closes it. The engine keeps each
+    setting across launches; fullscreen, the names and the camera need a window, and headless
+    their toggles change nothing."""
     canvas = next(o for o in menu if o["name"] == "Canvas")
     panel = "Canvas/settings"
     canvas["children"].append(control("options", [call(panel, "Visibility", "Show")], text="Settings"))
     sound_settings = comp("SoundSettings", label=f"{panel}/sound", volumeLabel=f"{panel}/volume")
-    display = comp("DisplaySettings", fullscreenLabel=f"{panel}/fullscreen", namesLabel=f"{panel}/names")
+    display = comp("DisplaySettings", fullscreenLabel=f"{panel}/fullscreen", namesLabel=f"{panel}/names",
+                   cameraLabel=f"{panel}/camera")
     canvas["children"].append(obj("settings", active=False, components=[comp("Visibility"), sound_settings, display],
                                   children=[
         label("title", "Settings"),
@@ -1157,6 +1160,7 @@ def add_settings(menu):
         *[control(f"volume{v}", [call(panel, "SoundSettings", "SetVolume", v)], text=f"{v}%") for v in VOLUMES],
         control("fullscreen", [call(panel, "DisplaySettings", "ToggleFullscreen")], text="Fullscreen: off"),
         control("names", [call(panel, "DisplaySettings", "ToggleNames")], text="Names: on"),
+        control("camera", [call(panel, "DisplaySettings", "ToggleCamera")], text="Camera: leader"),
         control("back", [call(panel, "Visibility", "Hide")], text="Back"),
     ]))
 

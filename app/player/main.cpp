@@ -282,7 +282,11 @@ int play(const player::Options& o, player::Screen* screen, const player::SeedTra
     screen->keepSettings(rt, opts.width != player::Options{}.width || opts.height != player::Options{}.height);
   const player::RunSound sound(rt, !windowed, {o.sound, o.mute});
   if (o.trackSeed) rt.addScene(track.name, track.json);
-  engine::watch::RaceWatch watch(rt, marbles::watchOptions(opts.seed, opts.autoplay));
+  engine::watch::WatchOptions watching = marbles::watchOptions(opts.seed, opts.autoplay);
+  if (!opts.camera.empty())
+    watching.startCamera = opts.camera == "director" ? engine::watch::CameraMode::Director
+                                                     : engine::watch::CameraMode::Leader;
+  engine::watch::RaceWatch watch(rt, std::move(watching));
   if (!rt.start(opts.scene)) return kFailed;
   if (opts.autoplay) return autoplay(rt, watch, opts, screen);
   if (waits) {

@@ -182,6 +182,9 @@ void Screen::apply(const Command& c, engine::Runtime& rt) {
     case Command::Kind::FollowLeader:
       if (watch) watch->followLeader();
       break;
+    case Command::Kind::CycleCamera:
+      if (watch) watch->cycleCamera(c.place);
+      break;
   }
 }
 
@@ -216,6 +219,7 @@ void Screen::keepSettings(engine::Runtime& rt, bool sizeGiven) {
   if (p.position) SDL_SetWindowPosition(w, p.position->first, p.position->second);
   if (p.fullscreen && !settings_.fullscreen) switchFullscreen(true);
   nameTags_ = p.nameTags;
+  director_ = p.director;
   engine::DisplayControls::install(this);
 }
 
@@ -233,6 +237,7 @@ void Screen::saveSettings(bool withFullscreen) {
   }
   if (withFullscreen) p.fullscreen = fullscreen_;
   p.nameTags = nameTags_;
+  p.director = director_;
   kept_->save(p);
 }
 
@@ -243,6 +248,11 @@ void Screen::setFullscreen(bool on) {
 
 void Screen::setNameTags(bool on) {
   nameTags_ = on;
+  saveSettings(false);
+}
+
+void Screen::setDirector(bool on) {
+  director_ = on;
   saveSettings(false);
 }
 

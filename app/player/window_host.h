@@ -82,6 +82,8 @@ class Screen final : public engine::DisplayControls {
   void setFullscreen(bool on) override;
   bool nameTags() const override { return nameTags_; }
   void setNameTags(bool on) override;
+  bool director() const override { return director_; }
+  void setDirector(bool on) override;
   // Screenshots that could not be written, as messages; the run fails with them.
   const std::vector<std::string>& failures() const { return failures_; }
 
@@ -101,6 +103,7 @@ class Screen final : public engine::DisplayControls {
   engine::DrawList list_;
   bool nameTags_ = true;  // N toggles the racers' names over their marbles
   bool fullscreen_ = false;
+  bool director_ = false;               // races start with the director's view
   std::unique_ptr<Gamepads> gamepads_;  // null: headless, or SDL has no game controllers
   WindowPresence presence_;
   std::optional<FramePacer> pacer_;  // made at the first frame shown

@@ -138,9 +138,11 @@ class FakeDisplay final : public engine::DisplayControls {
   void setFullscreen(bool on) override { fullscreen_ = on; }
   bool nameTags() const override { return names_; }
   void setNameTags(bool on) override { names_ = on; }
+  bool director() const override { return director_; }
+  void setDirector(bool on) override { director_ = on; }
 
  private:
-  bool fullscreen_ = false, names_ = true;
+  bool fullscreen_ = false, names_ = true, director_ = false;
 };
 
 // Taps the centre of the visible element at path; false when none is shown.

@@ -19,16 +19,25 @@ void DisplaySettings::ToggleNames() {
   show();
 }
 
+void DisplaySettings::ToggleCamera() {
+  if (DisplayControls* c = DisplayControls::current()) c->setDirector(!c->director());
+  show();
+}
+
 void registerDisplaySettings(platform::Registry& registry) {
   platform::Registrar<DisplaySettings>(registry, "DisplaySettings")
       .field("fullscreenLabel", &DisplaySettings::fullscreenLabel)
       .field("namesLabel", &DisplaySettings::namesLabel)
+      .field("cameraLabel", &DisplaySettings::cameraLabel)
       .field("fullscreenOnText", &DisplaySettings::fullscreenOnText)
       .field("fullscreenOffText", &DisplaySettings::fullscreenOffText)
       .field("namesOnText", &DisplaySettings::namesOnText)
       .field("namesOffText", &DisplaySettings::namesOffText)
+      .field("leaderText", &DisplaySettings::leaderText)
+      .field("directorText", &DisplaySettings::directorText)
       .op("ToggleFullscreen", &DisplaySettings::ToggleFullscreen)
-      .op("ToggleNames", &DisplaySettings::ToggleNames);
+      .op("ToggleNames", &DisplaySettings::ToggleNames)
+      .op("ToggleCamera", &DisplaySettings::ToggleCamera);
 }
 
 void DisplaySettings::show() {
@@ -36,6 +45,7 @@ void DisplaySettings::show() {
   const bool fullscreen = c && c->fullscreen(), names = !c || c->nameTags();
   if (fullscreenLabel) fullscreenLabel->setText(fullscreen ? fullscreenOnText : fullscreenOffText);
   if (namesLabel) namesLabel->setText(names ? namesOnText : namesOffText);
+  if (cameraLabel) cameraLabel->setText(c && c->director() ? directorText : leaderText);
 }
 
 }  // namespace engine

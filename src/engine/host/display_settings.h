@@ -9,21 +9,26 @@
 
 namespace engine {
 
-// The window's settings, for a settings screen's controls to bind: ToggleFullscreen and
-// ToggleNames, each carried out by the window (DisplayControls) and kept by it across launches.
+// The window's settings, for a settings screen's controls to bind: ToggleFullscreen, ToggleNames
+// and ToggleCamera (the leader camera or the director, as races start), each carried out by the
+// window (DisplayControls) and kept by it across launches.
 // Optional labels show what is on; headless, with no window, the toggles do nothing.
 class DisplaySettings : public platform::Component {
  public:
   void sceneStart() override;
   void ToggleFullscreen();
   void ToggleNames();
+  void ToggleCamera();
 
   platform::ComponentRef<platform::Label> fullscreenLabel;  // optional
   platform::ComponentRef<platform::Label> namesLabel;       // optional
+  platform::ComponentRef<platform::Label> cameraLabel;      // optional
   std::string fullscreenOnText = "Fullscreen: on";
   std::string fullscreenOffText = "Fullscreen: off";
   std::string namesOnText = "Names: on";
   std::string namesOffText = "Names: off";
+  std::string leaderText = "Camera: leader";
+  std::string directorText = "Camera: director";
 
  private:
   void show();
