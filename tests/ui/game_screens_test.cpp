@@ -179,12 +179,17 @@ TEST(SettingsScreen, OpensOverTheMenuAndItsControlsReachTheWindowAndTheSound) {
     EXPECT_EQ(buttonProblems(panel, size), std::vector<std::string>{});
     EXPECT_EQ(textOf(*g.rt, "settings/names"), "Names: on");
 
+    EXPECT_EQ(textOf(*g.rt, "settings/camera"), "Camera: leader");
+
     ASSERT_TRUE(tapAt(*g.rt, "Canvas/settings/names"));
+    ASSERT_TRUE(tapAt(*g.rt, "Canvas/settings/camera"));
     ASSERT_TRUE(tapAt(*g.rt, "Canvas/settings/fullscreen"));
     ASSERT_TRUE(tapAt(*g.rt, "Canvas/settings/volume50"));
     ASSERT_TRUE(tapAt(*g.rt, "Canvas/settings/sound"));
     EXPECT_FALSE(display.nameTags());
     EXPECT_TRUE(display.fullscreen());
+    EXPECT_TRUE(display.director());
+    EXPECT_EQ(textOf(*g.rt, "settings/camera"), "Camera: director");
     EXPECT_EQ(textOf(*g.rt, "settings/names"), "Names: off");
     EXPECT_EQ(textOf(*g.rt, "settings/fullscreen"), "Fullscreen: on");
     EXPECT_EQ(textOf(*g.rt, "settings/volume"), "Volume: 50%");
