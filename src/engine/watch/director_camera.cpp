@@ -21,7 +21,7 @@ struct Framing {
   float elevation;          // degrees above the horizontal
   float aside;              // degrees round from straight behind
 };
-constexpr Framing kGroup{7, 40, 35, 0};
+constexpr Framing kGroup{7, 40, 45, 0};
 constexpr Framing kBattle{4, 9, 22, 40};
 // The camera at the line stands past it, low and nearly head-on, looking back up the track
 // over the last metres: from beside the track its walls would hide a racer that hugs them.
@@ -165,18 +165,24 @@ void DirectorCamera::aim(const std::vector<DirectedRacer>& racers, const TrackPa
         Vec3{0, distance * std::sin(f.elevation * kDegree), 0};
 }
 
+// A view at p would be in a piece or down in its hollow, whichever way out is tried: towards
+// what it looks at or towards the leader.
+bool DirectorCamera::walledIn(Vec3 p, Vec3 look, Vec3 lead, const physics::PhysicsWorld& world,
+                              const physics::PhysicsWorld::Blocks& blocks) const {
+  return clear_.inHollow(p, world, blocks) || clear_.inside(p, look, world, blocks) ||
+         clear_.inside(p, lead, world, blocks);
+}
+
 // The lowest of a few places over eye that sees look clearly; else the lowest outside every
 // piece; else eye (ClearView still keeps the view out).
-Vec3 DirectorCamera::rise(Vec3 eye, Vec3 look, const physics::PhysicsWorld& world,
+Vec3 DirectorCamera::rise(Vec3 eye, Vec3 look, Vec3 lead, const physics::PhysicsWorld& world,
                           const physics::PhysicsWorld::Blocks& blocks) const {
   for (float r : kRises)
     if (const Vec3 p = eye + Vec3{0, r, 0};
-        clear_.clear(p, look, world, blocks) && !clear_.inside(p, look, world, blocks))
+        clear_.clear(p, look, world, blocks) && !walledIn(p, look, lead, world, blocks))
       return p;
   for (float r : kRises)
-    if (const Vec3 p = eye + Vec3{0, r, 0};
-        !clear_.inHollow(p, world, blocks) && !clear_.inside(p, look, world, blocks))
-      return p;
+    if (const Vec3 p = eye + Vec3{0, r, 0}; !walledIn(p, look, lead, world, blocks)) return p;
   return eye;
 }
 
@@ -209,7 +215,8 @@ void DirectorCamera::frame(const std::vector<DirectedRacer>& racers, double race
   pick(racers);
   Vec3 eye, look;
   aim(racers, path, fieldOfView, aspect, eye, look);
-  eye = rise(eye, look, world, blocks);
+  const Vec3 lead = racers.front().position;
+  eye = rise(eye, look, lead, world, blocks);
   if (cut_) {
     eye_ = eye;
     look_ = look;
@@ -223,7 +230,7 @@ void DirectorCamera::frame(const std::vector<DirectedRacer>& racers, double race
   Vec3 at = clear_.place(eye_, look_, dt, world, blocks);
   // Where even that is in a piece (between the turns of a spiral, say), the framing's own
   // place, which rose clear of them, is taken at once.
-  if (clear_.inHollow(at, world, blocks) || clear_.inside(at, look_, world, blocks)) {
+  if (walledIn(at, look_, lead, world, blocks)) {
     at = eye_ = eye;
     clear_.reset();
   }

@@ -80,7 +80,9 @@ class DirectorCamera {
   void pick(const std::vector<DirectedRacer>& racers);  // framed_ for the current shot
   void aim(const std::vector<DirectedRacer>& racers, const TrackPath& path, float fieldOfView, float aspect,
            platform::Vec3& eye, platform::Vec3& look) const;
-  platform::Vec3 rise(platform::Vec3 eye, platform::Vec3 look, const physics::PhysicsWorld& world,
+  bool walledIn(platform::Vec3 p, platform::Vec3 look, platform::Vec3 lead, const physics::PhysicsWorld& world,
+                const physics::PhysicsWorld::Blocks& blocks) const;
+  platform::Vec3 rise(platform::Vec3 eye, platform::Vec3 look, platform::Vec3 lead, const physics::PhysicsWorld& world,
                       const physics::PhysicsWorld::Blocks& blocks) const;
 
   DirectorSettings settings_;
