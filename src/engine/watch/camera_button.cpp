@@ -7,7 +7,7 @@
 namespace engine::watch {
 
 namespace {
-constexpr float kWidth = 300, kHeight = 60, kMargin = 24, kText = 28;  // reference pixels
+constexpr float kWidth = 250, kHeight = 60, kMargin = 24, kText = 24;  // reference pixels
 constexpr platform::Colour kFill{0.20f, 0.25f, 0.33f, 0.92f}, kInk{1, 1, 1, 1};
 constexpr int kNext = 1;
 }  // namespace
