@@ -213,6 +213,10 @@ void DirectorCamera::frame(const std::vector<DirectedRacer>& racers, double race
     return;
   }
   pick(racers);
+  if (framed_.empty()) {  // nobody left to frame
+    start({});
+    return;
+  }
   Vec3 eye, look;
   aim(racers, path, fieldOfView, aspect, eye, look);
   const Vec3 lead = racers.front().position;

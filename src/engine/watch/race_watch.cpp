@@ -295,12 +295,12 @@ bool RaceWatch::switchTo(CameraMode mode) {
 }
 
 // A mode that cannot be had (no racer to follow, say) is passed over.
-bool RaceWatch::cycleCamera(int step) {
+bool RaceWatch::cycleCamera(int way) {
   if (!racing_) return false;
   constexpr int kModes = 3;
-  const int at = int(cameraMode());
+  const int at = int(cameraMode()), step = way < 0 ? kModes - 1 : 1;
   for (int k = 1; k < kModes; ++k)
-    if (switchTo(CameraMode(((at + k * step) % kModes + kModes) % kModes))) return true;
+    if (switchTo(CameraMode((at + k * step) % kModes))) return true;
   return false;
 }
 

@@ -80,9 +80,9 @@ class RaceWatch final : public FrameObserver {
   // Each race starts with the leader camera, or the director where it is set to.
   CameraMode cameraMode() const;
   bool direct();  // the director's view from the next picture on; false where nothing races
-  // Leader, director, following (the second place) and round again; -1 goes the other way.
-  // False where nothing races.
-  bool cycleCamera(int step = 1);
+  // On to the next camera: leader, director, following (the second place) and round again; a
+  // way below 0 goes round the other way. False where nothing races.
+  bool cycleCamera(int way = 1);
   const DirectorCamera& director() const { return director_; }
 
  private:
