@@ -1076,9 +1076,9 @@ MENU_SCREEN = {
     "Canvas/settings/volume": {"layout": pin((0.5, 0.5), (600, 70), (0, -220)), "text": NOTE},
     **{f"Canvas/settings/volume{v}": button_at((0.5, 0.5), (190, 90), (-315 + 210 * i, -130))
        for i, v in enumerate(VOLUMES)},
-    **{f"Canvas/settings/{name}": button_at((0.5, 0.5), (440, 90), (0, 30 + 102 * k))
-       for k, name in enumerate(["fullscreen", "names", "fps", "adsDemo"])},
-    "Canvas/settings/back": button_at((0.5, 0.5), (440, 90), (0, 450), back=True),
+    **{f"Canvas/settings/{name}": button_at((0.5, 0.5), (440, 90), (0, -10 + 96 * k))
+       for k, name in enumerate(["fullscreen", "names", "camera", "fps", "adsDemo"])},
+    "Canvas/settings/back": button_at((0.5, 0.5), (440, 90), (0, 480), back=True),
     **TRACK_CHOICE_SCREEN,
 }
 
@@ -1284,15 +1284,16 @@ def sound(clip, on, **fields):
 
 def add_settings(menu):
     """The Menu's settings screen: a control at the top right opens a panel over the whole menu
-    with the sound (on or off, and its volume), fullscreen and the racers' names; Back (or Esc)
-    closes it. The engine keeps each setting across launches; fullscreen and the names need a
-    window, and headless their toggles change nothing."""
+    with the sound (on or off, and its volume), fullscreen, the racers' names and the camera races
+    start with (the leader camera or the director); Back (or Esc) closes it. The engine keeps each
+    setting across launches; fullscreen, the names and the camera need a window, and headless
+    their toggles change nothing."""
     canvas = next(o for o in menu if o["name"] == "Canvas")
     panel = "Canvas/settings"
     canvas["children"].append(control("options", [call(panel, "Visibility", "Show")], text="Settings"))
     sound_settings = comp("SoundSettings", label=f"{panel}/sound", volumeLabel=f"{panel}/volume")
     display = comp("DisplaySettings", fullscreenLabel=f"{panel}/fullscreen", namesLabel=f"{panel}/names",
-                   fpsLabel=f"{panel}/fps")
+                   fpsLabel=f"{panel}/fps", cameraLabel=f"{panel}/camera")
     canvas["children"].append(obj("settings", active=False, components=[comp("Visibility"), sound_settings, display],
                                   children=[
         label("title", "Settings"),
@@ -1301,6 +1302,7 @@ def add_settings(menu):
         *[control(f"volume{v}", [call(panel, "SoundSettings", "SetVolume", v)], text=f"{v}%") for v in VOLUMES],
         control("fullscreen", [call(panel, "DisplaySettings", "ToggleFullscreen")], text="Fullscreen: off"),
         control("names", [call(panel, "DisplaySettings", "ToggleNames")], text="Names: on"),
+        control("camera", [call(panel, "DisplaySettings", "ToggleCamera")], text="Camera: leader"),
         control("fps", [call(panel, "DisplaySettings", "ToggleFps")], text="Show FPS: off"),
         control("adsDemo", [load("AdsDemo")], text="Ads demo"),
         control("back", [call(panel, "Visibility", "Hide")], text="Back"),

@@ -46,6 +46,7 @@ void readKey(const SDL_KeyboardEvent& e, const CommandSink& sink) {
   if (code == SDLK_TAB) sink({Kind::FollowNext, {}, 0});  // and the focus moves, below
   if (code == SDLK_f) sink({Kind::FollowLeader, {}, 0});
   if (code == SDLK_r) sink({Kind::Replay, {}, 0});
+  if (code == SDLK_c) sink({Kind::CycleCamera, {}, 1});
   if (Key key; uiKeyOf(code, key)) sink(uiKey(key, (e.keysym.mod & KMOD_SHIFT) != 0));
 }
 
@@ -81,8 +82,9 @@ bool Gamepads::read(const SDL_Event& e, const CommandSink& sink) {
           {SDL_CONTROLLER_BUTTON_START, Key::Escape}};
       for (auto [button, key] : keys)
         if (e.cbutton.button == button) sink(uiKey(key));
-      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) sink({Kind::FollowNext, {}, 0});
-      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER) sink({Kind::FollowLeader, {}, 0});
+      // The shoulders go round the cameras: leader, director, following, one way or the other.
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) sink({Kind::CycleCamera, {}, 1});
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER) sink({Kind::CycleCamera, {}, -1});
       return true;
     }
     case SDL_CONTROLLERBUTTONUP: return true;

@@ -32,11 +32,13 @@ struct Command {
     FollowLeader,
     TypeDigit,
     EraseDigit,
-    Replay
+    Replay,
+    CycleCamera
   };
   Kind kind = Kind::UiKey;
   engine::ui::KeyEvent key;  // UiKey
-  int place = 0;             // FollowPlace: 1 to 9; TypeDigit: 0 to 9
+  int place = 0;             // FollowPlace: 1 to 9; TypeDigit: 0 to 9;
+                             // CycleCamera: 1 the next camera, -1 the one before
   bool operator==(const Command& o) const {
     return kind == o.kind && key.key == o.key.key && key.shift == o.key.shift && place == o.place;
   }

@@ -300,7 +300,11 @@ int play(const player::Options& o, player::Screen* screen, const player::SeedTra
     screen->keepSettings(rt, opts.width != player::Options{}.width || opts.height != player::Options{}.height);
   const player::RunSound sound(rt, !windowed, {o.sound, o.mute});
   addScenes(rt, opts, track);
-  engine::watch::RaceWatch watch(rt, marbles::watchOptions(opts.seed, opts.autoplay));
+  engine::watch::WatchOptions watching = marbles::watchOptions(opts.seed, opts.autoplay);
+  if (!opts.camera.empty())
+    watching.startCamera = opts.camera == "director" ? engine::watch::CameraMode::Director
+                                                     : engine::watch::CameraMode::Leader;
+  engine::watch::RaceWatch watch(rt, std::move(watching));
   const engine::watch::RacerHistory history(rt, marbles::historyOptions());
   // Only where pictures are drawn: a run without them records nothing to replay.
   std::optional<engine::watch::FinishReplay> replay;

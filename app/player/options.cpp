@@ -137,6 +137,12 @@ const CLI::Validator kOddsRaces(
     },
     "");
 
+const CLI::Validator kCamera(
+    [](std::string& v) {
+      return v == "leader" || v == "director" ? std::string() : inQuotes(v) + " is not leader or director";
+    },
+    "");
+
 CLI::Validator secondsBetween(double low, double high) {
   std::ostringstream range;
   range << "seconds from " << low << " to " << high;
@@ -242,6 +248,10 @@ CLI::Option* taps(CLI::App& app, Declared& d, Options& o) {
 void declareWatching(CLI::App& app, Options& o, Declared& d) {
   seconds(app, "--order-every", o.orderEvery, kMinFrameSeconds, kMaxOrderSeconds,
           "print the race order every SECONDS of race time, from 0.001 to 3600");
+  app.add_option("--camera", o.camera,
+                 "the camera every race starts with: leader or director (default: the settings screen's, leader)")
+      ->type_name("MODE")
+      ->check(kCamera);
   d.odds = wholeNumber(app, "--odds", o.odds,
                        "race --scene N times on worker processes and print its odds; N from 1 to 10000000")
                ->check(kOddsRaces);

@@ -69,6 +69,7 @@ struct Options {
   int msaa = -1;  // --msaa: samples per pixel; -1 (auto): 4 on a GPU, none on a software rasteriser
   // Watching races (docs/watching.md).
   double orderEvery = 0;   // --order-every: print the race order this often, game seconds; 0: never
+  std::string camera;      // --camera: "leader" or "director", the camera races start with; "": the setting's
   std::uint64_t odds = 0;  // --odds N: race --scene N times and print its odds; 0: no odds run
   std::uint64_t jobs = 0;  // --jobs J: worker processes of an odds run; 0: one per core
   std::string oddsCsv;     // --odds-csv FILE

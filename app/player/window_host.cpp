@@ -212,6 +212,9 @@ void Screen::apply(const Command& c, engine::Runtime& rt) {
       break;
     case Command::Kind::TypeDigit: tapShown(rt, "d" + std::to_string(c.place)); break;
     case Command::Kind::EraseDigit: tapShown(rt, "erase"); break;
+    case Command::Kind::CycleCamera:
+      if (watch) watch->cycleCamera(c.place);
+      break;
   }
 }
 
@@ -246,6 +249,7 @@ void Screen::keepSettings(engine::Runtime& rt, bool sizeGiven) {
   if (p.position) SDL_SetWindowPosition(w, p.position->first, p.position->second);
   if (p.fullscreen && !settings_.fullscreen) switchFullscreen(true);
   nameTags_ = p.nameTags;
+  director_ = p.director;
   engine::DisplayControls::install(this);
 }
 
@@ -263,6 +267,7 @@ void Screen::saveSettings(bool withFullscreen) {
   }
   if (withFullscreen) p.fullscreen = fullscreen_;
   p.nameTags = nameTags_;
+  p.director = director_;
   kept_->save(p);
 }
 
@@ -273,6 +278,11 @@ void Screen::setFullscreen(bool on) {
 
 void Screen::setNameTags(bool on) {
   nameTags_ = on;
+  saveSettings(false);
+}
+
+void Screen::setDirector(bool on) {
+  director_ = on;
   saveSettings(false);
 }
 

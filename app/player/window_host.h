@@ -87,6 +87,8 @@ class Screen final : public engine::DisplayControls {
   // Pictures of tracks for the track choice, drawn with this screen's renderer between frames;
   // the runtime's finder of them. Once, before the runtime is made.
   engine::PictureFinder pictures(SceneText text);
+  bool director() const override { return director_; }
+  void setDirector(bool on) override;
   // Screenshots that could not be written, as messages; the run fails with them.
   const std::vector<std::string>& failures() const { return failures_; }
 
@@ -106,6 +108,7 @@ class Screen final : public engine::DisplayControls {
   engine::DrawList list_;
   bool nameTags_ = true;  // N toggles the racers' names over their marbles
   bool fullscreen_ = false;
+  bool director_ = false;               // races start with the director's view
   std::unique_ptr<Gamepads> gamepads_;  // null: headless, or SDL has no game controllers
   WindowPresence presence_;
   std::optional<FramePacer> pacer_;  // made at the first frame shown

@@ -34,6 +34,7 @@ TEST_F(WindowSettingsTest, SettingsOutliveTheGamesEraseAndTheLaunch) {
   p.position = {{-200, 0}};
   p.fullscreen = true;
   p.nameTags = false;
+  p.director = true;
   {
     const std::unique_ptr<engine::Runtime> rt = launch();
     WindowSettings settings(*rt);

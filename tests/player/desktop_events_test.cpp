@@ -54,6 +54,7 @@ TEST(DesktopKeys, EachKeyReadsIntoItsCommands) {
       {"the keypad's 0", SDLK_KP_0, KMOD_NONE, {of(Kind::TypeDigit, 0)}},
       {"Backspace", SDLK_BACKSPACE, KMOD_NONE, {of(Kind::EraseDigit)}},
       {"F", SDLK_f, KMOD_NONE, {of(Kind::FollowLeader)}},
+      {"C goes on to the next camera", SDLK_c, KMOD_NONE, {of(Kind::CycleCamera, 1)}},
       {"N", SDLK_n, KMOD_NONE, {of(Kind::ToggleNameTags)}},
       {"R", SDLK_r, KMOD_NONE, {of(Kind::Replay)}},
       {"Back", SDLK_AC_BACK, KMOD_NONE, {ui(Key::Escape)}},
@@ -166,8 +167,8 @@ TEST_F(GamepadTest, ButtonsDriveTheFocusAndTheCameraAsKeysDo) {
       {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {ui(Key::Right)}},
       {SDL_CONTROLLER_BUTTON_A, {ui(Key::Enter)}},
       {SDL_CONTROLLER_BUTTON_B, {ui(Key::Escape)}},
-      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {of(Kind::FollowNext)}},
-      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {of(Kind::FollowLeader)}},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {of(Kind::CycleCamera, 1)}},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {of(Kind::CycleCamera, -1)}},
       {SDL_CONTROLLER_BUTTON_Y, {}},
   };
   for (const auto& c : cases) EXPECT_EQ(press(c.button), c.commands) << int(c.button);

@@ -28,9 +28,9 @@ void PrintTo(const Options& o, std::ostream* os) {
       << " autoplay=" << o.autoplay << " autoplayGiven=" << o.autoplayGiven << " size=" << o.width << "x" << o.height
       << " fullscreen=" << o.fullscreen << " screenshots=";
   for (const Screenshot& s : o.screenshots) *os << s.file << "@" << s.frame << ",";
-  *os << " debugDraw=" << o.debugDraw << " msaa=" << o.msaa << " orderEvery=" << o.orderEvery << " odds=" << o.odds
-      << " jobs=" << o.jobs << " csv=" << o.oddsCsv << " png=" << o.oddsPng << " worker=" << o.workerIndex << "/"
-      << o.workerCount << "}";
+  *os << " debugDraw=" << o.debugDraw << " msaa=" << o.msaa << " orderEvery=" << o.orderEvery << " camera=" << o.camera
+      << " odds=" << o.odds << " jobs=" << o.jobs << " csv=" << o.oddsCsv << " png=" << o.oddsPng
+      << " worker=" << o.workerIndex << "/" << o.workerCount << "}";
 }
 
 }  // namespace player
@@ -138,6 +138,7 @@ TEST(Options, EachOptionSetsItsOwnValueAndNothingElse) {
       {{"--debug-draw"}, [](Options& o) { o.debugDraw = true, o.autoplay = true; }},
       {{"--msaa", "4"}, [](Options& o) { o.msaa = 4, o.autoplay = true; }},
       {{"--msaa", "0", "--msaa=auto"}, [](Options& o) { o.msaa = -1, o.autoplay = true; }},
+      {{"--camera", "director"}, [](Options& o) { o.camera = "director", o.autoplay = true; }},
       // A screenshot asks for no fixed run: autoplay stays the default, and has no last frame.
       {{"--screenshot", "t.png@9000"},
        [](Options& o) {
@@ -232,6 +233,7 @@ TEST(Options, BadOptionsExitTwoNamingTheOptionAndValueWithAHint) {
       {{"--fullscreen=1"}, "--fullscreen: takes no value, not '1'"},
       {{"--msaa", "3"}, "--msaa: '3' is not auto, 0, 2, 4 or 8"},
       {{"--msaa", "04"}, "--msaa: '04' is not auto, 0, 2, 4 or 8"},
+      {{"--camera", "Director"}, "--camera: 'Director' is not leader or director"},
       {{"--order-every", "0"}, "--order-every: '0' is not in seconds from 0.001 to 3600"},
       {{"--order-every", "4000"}, "--order-every: '4000' is not in seconds from 0.001 to 3600"},
       {{"--odds", "5"}, "--odds: needs --scene NAME, the track to race on"},

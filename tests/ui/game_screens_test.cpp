@@ -139,9 +139,11 @@ class FakeDisplay final : public engine::DisplayControls {
   void setFullscreen(bool on) override { fullscreen_ = on; }
   bool nameTags() const override { return names_; }
   void setNameTags(bool on) override { names_ = on; }
+  bool director() const override { return director_; }
+  void setDirector(bool on) override { director_ = on; }
 
  private:
-  bool fullscreen_ = false, names_ = true;
+  bool fullscreen_ = false, names_ = true, director_ = false;
 };
 
 std::string textOf(engine::Runtime& rt, const std::string& path) {
@@ -166,12 +168,17 @@ TEST(SettingsScreen, OpensOverTheMenuAndItsControlsReachTheWindowAndTheSound) {
     EXPECT_EQ(buttonProblems(panel, size), std::vector<std::string>{});
     EXPECT_EQ(textOf(*g.rt, "settings/names"), "Names: on");
 
+    EXPECT_EQ(textOf(*g.rt, "settings/camera"), "Camera: leader");
+
     ASSERT_TRUE(tapAt(*g.rt, "Canvas/settings/names"));
+    ASSERT_TRUE(tapAt(*g.rt, "Canvas/settings/camera"));
     ASSERT_TRUE(tapAt(*g.rt, "Canvas/settings/fullscreen"));
     ASSERT_TRUE(tapAt(*g.rt, "Canvas/settings/volume50"));
     ASSERT_TRUE(tapAt(*g.rt, "Canvas/settings/sound"));
     EXPECT_FALSE(display.nameTags());
     EXPECT_TRUE(display.fullscreen());
+    EXPECT_TRUE(display.director());
+    EXPECT_EQ(textOf(*g.rt, "settings/camera"), "Camera: director");
     EXPECT_EQ(textOf(*g.rt, "settings/names"), "Names: off");
     EXPECT_EQ(textOf(*g.rt, "settings/fullscreen"), "Fullscreen: on");
     EXPECT_EQ(textOf(*g.rt, "settings/volume"), "Volume: 50%");

@@ -162,3 +162,21 @@ TEST_F(WatchTest, ProgressRunsOnAcrossPiecesPlacedInTheScene) {
 }
 
 }  // namespace
+
+// The point at a distance along the line: on the segment that holds it, the ends for anything
+// beyond them.
+TEST(TrackPath, ThePointAtADistanceAlongTheLine) {
+  const TrackPath path({{{{0, 0, 0}, {0, 0, 4}, {3, 0, 4}}, {0, 4, 7}}});
+  const struct {
+    float along;
+    Vec3 at;
+  } cases[] = {
+      {-1, {0, 0, 0}},      {0, {0, 0, 0}}, {2, {0, 0, 2}}, {4, {0, 0, 4}},
+      {5.5f, {1.5f, 0, 4}}, {7, {3, 0, 4}}, {9, {3, 0, 4}},
+  };
+  for (const auto& c : cases) {
+    const Vec3 p = path.at(c.along);
+    EXPECT_NEAR(p.x, c.at.x, 1e-5f) << c.along;
+    EXPECT_NEAR(p.z, c.at.z, 1e-5f) << c.along;
+  }
+}

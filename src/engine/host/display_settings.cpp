@@ -27,10 +27,16 @@ void DisplaySettings::ToggleFps() {
   show();
 }
 
+void DisplaySettings::ToggleCamera() {
+  if (DisplayControls* c = DisplayControls::current()) c->setDirector(!c->director());
+  show();
+}
+
 void registerDisplaySettings(platform::Registry& registry) {
   platform::Registrar<DisplaySettings>(registry, "DisplaySettings")
       .field("fullscreenLabel", &DisplaySettings::fullscreenLabel)
       .field("namesLabel", &DisplaySettings::namesLabel)
+      .field("cameraLabel", &DisplaySettings::cameraLabel)
       .field("fullscreenOnText", &DisplaySettings::fullscreenOnText)
       .field("fullscreenOffText", &DisplaySettings::fullscreenOffText)
       .field("namesOnText", &DisplaySettings::namesOnText)
@@ -38,9 +44,12 @@ void registerDisplaySettings(platform::Registry& registry) {
       .field("fpsLabel", &DisplaySettings::fpsLabel)
       .field("fpsOnText", &DisplaySettings::fpsOnText)
       .field("fpsOffText", &DisplaySettings::fpsOffText)
+      .field("leaderText", &DisplaySettings::leaderText)
+      .field("directorText", &DisplaySettings::directorText)
       .op("ToggleFullscreen", &DisplaySettings::ToggleFullscreen)
       .op("ToggleNames", &DisplaySettings::ToggleNames)
-      .op("ToggleFps", &DisplaySettings::ToggleFps);
+      .op("ToggleFps", &DisplaySettings::ToggleFps)
+      .op("ToggleCamera", &DisplaySettings::ToggleCamera);
 }
 
 void DisplaySettings::show() {
@@ -51,6 +60,7 @@ void DisplaySettings::show() {
   Runtime* rt = Runtime::of(*this);
   const bool fps = rt && rt->saveStore().GetInt(kShowFpsKey) == 1;
   if (fpsLabel) fpsLabel->setText(fps ? fpsOnText : fpsOffText);
+  if (cameraLabel) cameraLabel->setText(c && c->director() ? directorText : leaderText);
 }
 
 }  // namespace engine

@@ -35,7 +35,8 @@ WindowSettings::WindowSettings(Runtime& runtime) : runtime_(runtime), kept_(runt
   placement_.position = readPair(store.GetString(kWindowPositionKey), ',', -kMax, kMax);
   placement_.fullscreen = store.GetInt(kFullscreenKey) == 1;
   placement_.nameTags = store.GetInt(kHideNamesKey) != 1;
-  for (std::string_view key : {kWindowSizeKey, kWindowPositionKey}) kept_.keepString(key);
+  placement_.director = store.GetString(kRaceCameraKey) == "director";
+  for (std::string_view key : {kWindowSizeKey, kWindowPositionKey, kRaceCameraKey}) kept_.keepString(key);
   for (std::string_view key : {kFullscreenKey, kHideNamesKey}) kept_.keepInt(key);
 }
 
@@ -46,6 +47,7 @@ void WindowSettings::save(const WindowPlacement& p) {
   kept_.setString(kWindowPositionKey, pairText(p.position, ','));
   kept_.setInt(kFullscreenKey, p.fullscreen ? 1 : 0);
   kept_.setInt(kHideNamesKey, p.nameTags ? 0 : 1);
+  kept_.setString(kRaceCameraKey, p.director ? "director" : "");
 }
 
 }  // namespace engine

@@ -15,12 +15,14 @@ inline constexpr std::string_view kWindowSizeKey = "engine/window/size";        
 inline constexpr std::string_view kWindowPositionKey = "engine/window/position";  // string "X,Y"
 inline constexpr std::string_view kFullscreenKey = "engine/window/fullscreen";    // int: 1 fullscreen
 inline constexpr std::string_view kHideNamesKey = "engine/window/hide-names";     // int: 1 names hidden
+inline constexpr std::string_view kRaceCameraKey = "engine/window/camera";  // string: "director"; none: the leader
 
 struct WindowPlacement {
   std::optional<std::pair<int, int>> size;      // window pixels, each 1..kMaxSide; none: the default
   std::optional<std::pair<int, int>> position;  // of the top left, each within +-kMaxSide; none: centred
   bool fullscreen = false;
-  bool nameTags = true;  // the racers' names over their marbles
+  bool nameTags = true;   // the racers' names over their marbles
+  bool director = false;  // races start with the director's view, not the leader camera
   bool operator==(const WindowPlacement&) const = default;
 
   static constexpr int kMaxSide = 16384;

@@ -260,6 +260,8 @@ platform::Vec3 Runtime::clearView(ObjectId camera, platform::Vec3 at, platform::
   return v.at;
 }
 
+void Runtime::setViewDirector(ViewDirector director) { impl_->viewDirector = std::move(director); }
+
 void Runtime::fillDrawList(DrawList& out, bool debugDraw) const {
   const Impl& m = *impl_;
   out.clear();
@@ -299,6 +301,7 @@ void Runtime::fillDrawList(DrawList& out, bool debugDraw) const {
     for (auto c = n->children_.rbegin(); c != n->children_.rend(); ++c)
       stack.push_back({*c, world, underCanvas, amongRacers});
   }
+  if (m.viewDirector && out.camera.given) m.viewDirector(out.camera);
   m.fillScreenItems(out);
   if (m.pictureHook) m.pictureHook->filled(out);
 }

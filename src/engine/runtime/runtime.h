@@ -187,6 +187,10 @@ class Runtime final : public platform::Host {
   void fillDrawList(DrawList& out, bool debugDraw = false) const;
   // What changes the pictures beside the scene (null: nothing); it must outlive its place here.
   void setPictureHook(PictureHook* hook);
+  // A service that shows the picture from elsewhere than the active camera (a director's shot)
+  // changes the camera's view as each picture is made; null: the camera's own view.
+  using ViewDirector = std::function<void(CameraView& view)>;
+  void setViewDirector(ViewDirector director);
   // The objects that block the view's sight: those drawn opaque (glass and the undrawn do not).
   physics::PhysicsWorld::Blocks sightBlocks() const;
   physics::PhysicsWorld& physics();

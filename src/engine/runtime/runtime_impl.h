@@ -276,6 +276,7 @@ struct Runtime::Impl final : platform::ComponentHooks {
     platform::Vec3 at{};
   };
   mutable ViewPlace view;
+  Runtime::ViewDirector viewDirector;
   // The dynamic bodies the latest physics step moved, with their poses before and after it: the
   // picture shows them in between, where they were one step before the frame's time. Kept only
   // once a picture was asked for.

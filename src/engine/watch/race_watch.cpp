@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numeric>
 
+#include "engine/host/window_settings.h"
 #include "engine/runtime/random_draws.h"
 
 namespace engine::watch {
@@ -17,13 +18,28 @@ constexpr float kStillSpeed = 0.05f;  // units/s: slower than this a racer stand
 
 }  // namespace
 
+namespace {
+constexpr const char* kCameraNames[] = {"leader", "director", "following"};  // as CameraMode
+}  // namespace
+
 RaceWatch::RaceWatch(Runtime& runtime, WatchOptions options)
-    : runtime_(runtime), options_(std::move(options)), predictions_(runtime), follow_(runtime, options_.follow) {
+    : runtime_(runtime),
+      options_(std::move(options)),
+      predictions_(runtime),
+      follow_(runtime, options_.follow),
+      button_([this] { return std::string(kCameraNames[int(cameraMode())]); }, [this] { cycleCamera(); }) {
   runtime_.addObserver(*this);
+  // Only the picture moves: the camera object stays where the game put it.
+  runtime_.setViewDirector([this](CameraView& v) {
+    fieldOfView_ = v.fieldOfView;
+    if (directing_ && director_.shot() != Shot::None) v.pose = director_.view();
+  });
   live_ = this;
 }
 
 RaceWatch::~RaceWatch() {
+  if (buttonOverlay_ != 0) runtime_.removeOverlay(buttonOverlay_);
+  runtime_.setViewDirector(nullptr);
   runtime_.removeObserver(*this);
   if (live_ == this) live_ = nullptr;
 }
@@ -32,6 +48,8 @@ double RaceWatch::raceTime() const { return started_ ? sceneTime_ - startTime_ :
 
 void RaceWatch::sceneLoaded() {
   follow_.sceneLoaded();
+  director_.reset();
+  directing_ = false;
   racers_.clear();
   measured_.clear();
   slots_.clear();
@@ -41,6 +59,12 @@ void RaceWatch::sceneLoaded() {
   path_ = TrackPath(runtime_.trackLines());
   const std::vector<platform::Object> bodies = runtime_.dynamicObjects();
   racing_ = !path_.empty() && bodies.size() >= 2;
+  // The camera control shows during races, where a player can press it.
+  if (racing_ && runtime_.interactive() && buttonOverlay_ == 0) buttonOverlay_ = runtime_.addOverlay(button_);
+  if (!racing_ && buttonOverlay_ != 0) {
+    runtime_.removeOverlay(buttonOverlay_);
+    buttonOverlay_ = 0;
+  }
   if (!racing_) {
     order_.reset({});
     predictions_.close();
@@ -73,6 +97,8 @@ void RaceWatch::sceneLoaded() {
   gateShut_ = false;
   noticeGate();
 
+  directing_ = options_.startCamera ? *options_.startCamera == CameraMode::Director
+                                    : runtime_.saveStore().GetString(kRaceCameraKey) == "director";
   predictions_.raceLoaded();
   if (options_.autoplayPicks) {
     RandomBits bits(streamSeed(options_.seed, RandomStream::Picks, static_cast<std::uint64_t>(races_)));
@@ -194,16 +220,33 @@ void RaceWatch::beforeCommit() {
   noticeGate();
   predictions_.update(order_);
   follow_.frame();
+  if (directing_) directFrame();
+}
+
+// From the gate's opening: the wait before it is the game's own view.
+void RaceWatch::directFrame() {
+  if (!started_) return;
+  directed_.clear();
+  for (std::size_t i : order_.order()) {
+    const RacerState& r = order_.racer(i);
+    const Measured& m = measured_[i];
+    directed_.push_back({m.body ? m.body->position() : m.at, r.progress, r.place != 0, r.gone});
+  }
+  const float aspect = float(runtime_.windowWidth()) / float(std::max(1, runtime_.windowHeight()));
+  director_.frame(directed_, raceTime(), path_, runtime_.deltaTime(), fieldOfView_, aspect, runtime_.physics(),
+                  runtime_.sightBlocks());
 }
 
 bool RaceWatch::followPlace(int place) {
   const std::vector<std::size_t>& ranked = order_.order();
   if (!racing_ || place < 1 || std::size_t(place) > ranked.size() || !follow_.available()) return false;
   if (place == 1) {
-    follow_.leader();
+    followLeader();
     return true;
   }
-  return follow_.follow(racers_[ranked[std::size_t(place - 1)]]);
+  if (!follow_.follow(racers_[ranked[std::size_t(place - 1)]])) return false;
+  directing_ = false;
+  return true;
 }
 
 bool RaceWatch::followNext() {
@@ -215,7 +258,42 @@ bool RaceWatch::followNext() {
   return followPlace(next);
 }
 
-void RaceWatch::followLeader() { follow_.leader(); }
+void RaceWatch::followLeader() {
+  directing_ = false;
+  follow_.leader();
+}
+
+CameraMode RaceWatch::cameraMode() const {
+  if (follow_.following()) return CameraMode::Follow;
+  return directing_ ? CameraMode::Director : CameraMode::Leader;
+}
+
+bool RaceWatch::direct() {
+  if (!racing_) return false;
+  follow_.leader();
+  if (!directing_) director_.reset();  // the director's first shot comes as a cut
+  directing_ = true;
+  return true;
+}
+
+bool RaceWatch::switchTo(CameraMode mode) {
+  switch (mode) {
+    case CameraMode::Leader: followLeader(); return true;
+    case CameraMode::Director: return direct();
+    case CameraMode::Follow: return followPlace(2);
+  }
+  return false;
+}
+
+// A mode that cannot be had (no racer to follow, say) is passed over.
+bool RaceWatch::cycleCamera(int way) {
+  if (!racing_) return false;
+  constexpr int kModes = 3;
+  const int at = int(cameraMode()), step = way < 0 ? kModes - 1 : 1;
+  for (int k = 1; k < kModes; ++k)
+    if (switchTo(CameraMode((at + k * step) % kModes))) return true;
+  return false;
+}
 
 std::string RaceWatch::orderLine() const {
   std::string out;

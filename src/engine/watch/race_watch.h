@@ -14,11 +14,14 @@
 // counts, and jostling in the pen starts nothing. Picks close at the start.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/runtime/runtime.h"
+#include "engine/watch/camera_button.h"
+#include "engine/watch/director_camera.h"
 #include "engine/watch/follow_camera.h"
 #include "engine/watch/predictions.h"
 #include "engine/watch/race_order.h"
@@ -26,12 +29,17 @@
 
 namespace engine::watch {
 
+// How a race is watched: the leader camera (the game's own), the director, or following a racer.
+enum class CameraMode { Leader, Director, Follow };
+
 struct WatchOptions {
   std::vector<std::string> finishSlotKeys;  // the game's finish slots, first place first
   std::string startKey;                     // the game's start: nonzero once the gate opened; "" none
   std::uint64_t seed = 0;                   // the run's seed: autoplay picks from a stream of its own
   bool autoplayPicks = false;               // pick for the player at every race's load
   FollowOptions follow;                     // the leader camera's follower, for following a racer
+  // The camera every race starts with; none: the kept setting's (kRaceCameraKey).
+  std::optional<CameraMode> startCamera;
 };
 
 class RaceWatch final : public FrameObserver {
@@ -69,6 +77,14 @@ class RaceWatch final : public FrameObserver {
   void followLeader();  // the leader camera again
   const FollowCamera& camera() const { return follow_; }
 
+  // Each race starts with the leader camera, or the director where it is set to.
+  CameraMode cameraMode() const;
+  bool direct();  // the director's view from the next picture on; false where nothing races
+  // On to the next camera: leader, director, following (the second place) and round again; a
+  // way below 0 goes round the other way. False where nothing races.
+  bool cycleCamera(int way = 1);
+  const DirectorCamera& director() const { return director_; }
+
  private:
   static inline RaceWatch* live_ = nullptr;
   void sceneLoaded() override;
@@ -77,11 +93,19 @@ class RaceWatch final : public FrameObserver {
   void readFinishSlots();
   void readFinishEntries();
   void watchStart();
+  void directFrame();
+  bool switchTo(CameraMode mode);
 
   Runtime& runtime_;
   WatchOptions options_;
   Predictions predictions_;
   FollowCamera follow_;
+  DirectorCamera director_;
+  bool directing_ = false;
+  float fieldOfView_ = 60;               // the camera's, as the last picture had it
+  std::vector<DirectedRacer> directed_;  // the racers in race order, kept to reuse its memory
+  CameraButton button_;
+  int buttonOverlay_ = 0;  // its overlay's number while it shows; 0: none
   TrackPath path_;
   RaceOrder order_;
   std::vector<platform::Object> racers_;  // as order_'s racers

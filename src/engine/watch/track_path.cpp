@@ -155,4 +155,14 @@ Vec3 TrackPath::startAcross() const {
   return {d.z / len, 0, -d.x / len};
 }
 
+Vec3 TrackPath::at(float along) const {
+  if (points_.empty()) return {};
+  if (!(along > along_.front())) return points_.front();
+  if (!(along < along_.back())) return points_.back();
+  const std::size_t i = std::size_t(std::upper_bound(along_.begin(), along_.end(), along) - along_.begin());
+  const float run = along_[i] - along_[i - 1];
+  const float t = run > 0 ? (along - along_[i - 1]) / run : 0;
+  return points_[i - 1] + (points_[i] - points_[i - 1]) * t;
+}
+
 }  // namespace engine::watch

@@ -30,6 +30,8 @@ class TrackPath {
   // heads along +z with +y up (the +x of a piece that starts unturned).
   platform::Vec3 startAcross() const;
   platform::Vec3 start() const { return points_.empty() ? platform::Vec3{} : points_.front(); }
+  // The point of the line at distance `along` from its start, held to the line's ends.
+  platform::Vec3 at(float along) const;
 
   const std::vector<platform::Vec3>& points() const { return points_; }
 
