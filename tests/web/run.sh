@@ -32,4 +32,4 @@ trap 'kill $server 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -s "$out/server.txt" ] && break; sleep 0.1; done
 url="$(head -n 1 "$out/server.txt")"
 echo "web test: the page in headless chromium at $url"
-node tests/web/page_test.mjs "$url" "$out"
+node tests/web/page_test.mjs "$url" "$out" "$server"
