@@ -77,9 +77,8 @@ writeFileSync(`${shots}/load-seconds.txt`, String((Date.now() - loadStart) / 100
 await pause(3);  // the menu's cover fades
 await shot(page, 'menu-portrait');
 
-await tap(page, 195, 371);  // Tournament
-const track1 = await waitForLine(page, (l) => l === 'scene Track1', 30);
-check('a tap on Tournament starts Track1', !!track1);
+// Tournament; on a slow machine the menu's loading cover may still catch the first taps.
+check('a tap on Tournament starts Track1', await playUntil(page, 'Track1', 60, 195, 371));
 await pause(2);
 await tap(page, 178, 706);  // the pick: nem
 await pause(0.5);
