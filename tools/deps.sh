@@ -5,6 +5,7 @@
 #   tools/deps.sh aarch64  the cross compiler, Debian's arm64 libraries and qemu-user, for
 #                          tools/test.sh aarch64 only (large: about 240 packages)
 #   tools/deps.sh web      emscripten, the source packages' tools and headless chromium (tools/web.sh)
+#   tools/deps.sh npm      npm, for the web tests' puppeteer-core (where no npm came with node)
 # It prints one line: how many packages, their download size, and done; on a terminal the line
 # counts them as they are set up. apt's and dpkg's own output goes to build/deps.log, which is
 # named (and its end shown) only when the install fails.
@@ -34,11 +35,12 @@ case "${1:-all}" in
   player) packages=("${player[@]}") ;;
   all) packages=("${player[@]}" "${tests[@]}") ;;
   web) packages=("${web[@]}") ;;
+  npm) packages=(npm) ;;
   aarch64)
     packages=("${aarch64[@]}")
     dpkg --print-foreign-architectures | grep -qx arm64 || "${as_root[@]}" dpkg --add-architecture arm64
     ;;
-  *) echo "usage: tools/deps.sh [player|all|aarch64|web]" >&2; exit 2 ;;
+  *) echo "usage: tools/deps.sh [player|all|aarch64|web|npm]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

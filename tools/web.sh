@@ -20,6 +20,9 @@ tools/deps.sh web
 # Debian's emscripten runs its JavaScript tools on node with Debian's node modules (acorn), which
 # a node from elsewhere does not look for by itself.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+# emcc checks its own installation on every call unless its cache remembers that it passed,
+# which Debian's read-only cache cannot: the libraries' configure checks call it hundreds of times.
+export EMCC_SKIP_SANITY_CHECK=1
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 mkdir -p build/wasm
 log="$PWD/build/wasm/web.log"

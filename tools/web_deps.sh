@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libraries of the web build with Debian's emscripten, from Debian's source packages
-# (SDL2, SDL2_mixer, SQLite; Bullet comes from tools/bullet.sh through the game's configure), and
-# prints the folder of the headers and libraries:
+# (SDL2, SDL2_mixer, SQLite; Bullet through tools/bullet.sh, as the game's configure asks for it),
+# and prints the folder of the headers and libraries:
 #   tools/web_deps.sh
 # Each library is cached under ${MARBLES_CACHE:-~/.cache/marbles}/web/, keyed by its source, its
 # settings and the compiler, so a second build builds nothing. One line per step on stderr; the
 # details in a log named on failure. The header-only libraries are Debian's own, linked in.
+# SDL2's configure runs its few hundred checks one after another, each a call of emcc: the other
+# libraries are built beside it, on the other cores.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cache="${MARBLES_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/marbles}/web"
@@ -50,19 +52,24 @@ cmake_library() {
   mark "$name" "$src" "$@"
 }
 
+# The sources first, one at a time (apt may have to update its lists for them once).
 sdl="$("$here/debian_source.sh" libsdl2)"
-cmake_library SDL2 "$sdl" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=ON -DSDL_PTHREADS=ON
-
 mixer="$("$here/debian_source.sh" libsdl2-mixer)"
-# Our clips are made in memory: no codecs.
-cmake_library SDL2_mixer "$mixer" -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DSDL2MIXER_VENDORED=OFF \
-  -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
-  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+sqlite="$("$here/debian_source.sh" sqlite3)"
+"$here/debian_source.sh" bullet >/dev/null
+
+sdl_libraries() {
+  cmake_library SDL2 "$sdl" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=ON -DSDL_PTHREADS=ON
+  # Our clips are made in memory: no codecs.
+  cmake_library SDL2_mixer "$mixer" -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DSDL2MIXER_VENDORED=OFF \
+    -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+}
 
 # SQLite is one C file, made from the source tree by its own generator (with tclsh).
-sqlite="$("$here/debian_source.sh" sqlite3)"
 sqlite_defs=(-DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_FOREIGN_KEYS=0)
-if ! built SQLite "$sqlite" "${sqlite_defs[@]}"; then
+sqlite_library() {
+  if built SQLite "$sqlite" "${sqlite_defs[@]}"; then return; fi
   work="$cache/build-sqlite" log="$cache/SQLite.log"
   rm -rf "$work" "$log"
   mkdir -p "$work"
@@ -74,11 +81,12 @@ if ! built SQLite "$sqlite" "${sqlite_defs[@]}"; then
   cp "$work/sqlite3.h" "$prefix/include/"
   rm -rf "$work"
   mark SQLite "$sqlite" "${sqlite_defs[@]}"
-fi
+}
 
 # Debian's stb is headers with a library of their code (libstb): the same code, for the page.
 stb_parts=(image image_write truetype)
-if ! built stb /usr/include/stb "${stb_parts[@]}" "$(dpkg-query -W -f='${Version}' libstb-dev)"; then
+stb_library() {
+  if built stb /usr/include/stb "${stb_parts[@]}" "$(dpkg-query -W -f='${Version}' libstb-dev)"; then return; fi
   say "building stb"
   work="$cache/build-stb" log="$cache/stb.log"
   rm -rf "$work" "$log"
@@ -92,7 +100,26 @@ if ! built stb /usr/include/stb "${stb_parts[@]}" "$(dpkg-query -W -f='${Version
   run_logged "archiving stb" "$log" emar rcs "$prefix/lib/libstb.a" "$work"/*.o
   rm -rf "$work"
   mark stb /usr/include/stb "${stb_parts[@]}" "$(dpkg-query -W -f='${Version}' libstb-dev)"
-fi
+}
+
+# Bullet with the arguments the game's configure gives tools/bullet.sh (cmake/bullet.cmake), so
+# that its call finds this build in the cache.
+bullet_library() {
+  "$here/bullet.sh" --flags=-pthread -DCMAKE_CXX_COMPILER="$(command -v em++)" -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
+}
+
+(sdl_libraries) &
+sdl_job=$!
+(
+  sqlite_library
+  stb_library
+  bullet_library
+) &
+other_job=$!
+failed=0
+wait "$sdl_job" || failed=1
+wait "$other_job" || failed=1
+[ "$failed" -eq 0 ] || exit 1
 
 # Debian's header-only libraries, by their own folders (never all of /usr/include).
 for d in nlohmann spdlog fmt glm CLI stb; do

@@ -9,6 +9,9 @@
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   ENV.MARBLES_DATA = '/data';
+  // SDL_Delay waits on the spot rather than sleeping through asyncify, which may only unwind
+  // from the game's wait for the next frame (app/CMakeLists.txt).
+  ENV.SDL_EMSCRIPTEN_ASYNCIFY = '0';
   if (typeof document == 'undefined') return;
   ENV.XDG_DATA_HOME = '/save';
   FS.mkdirTree('/save/marbles');

@@ -1,14 +1,16 @@
 // The page in Debian's headless chromium at a phone's viewport, with touch: load it, tap
 // Tournament, a pick and Start, probe a picture mid-race, reload in the middle of Track2 and
-// continue through the resume prompt, finish on the standings; a second tab is refused.
-//   node tests/web/page_test.mjs URL SHOTS-DIR
+// continue through the resume prompt, finish on the standings; a second tab is refused. Then the
+// page is installable (its manifest, its icons, chromium's own check) and, with the server
+// stopped, comes back from its service worker.
+//   node tests/web/page_test.mjs URL SHOTS-DIR SERVER-PID
 // The taps are at the buttons' places at 390x844 (marbles --ui-rects --size 390x844). The
 // game's report (--report) on the console says which scene is on.
 import puppeteer from 'puppeteer-core';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 
-const [url, shots] = process.argv.slice(2);
+const [url, shots, serverPid] = process.argv.slice(2);
 mkdirSync(shots, { recursive: true });
 const results = [];
 function check(name, ok, detail = '') {
@@ -42,6 +44,8 @@ async function waitForLine(page, test, seconds) {
   }
   return null;
 }
+// The bounds below are generous: on a busy machine the software renderer can take a third of a
+// second for a frame, and the game then runs slower than the clock.
 // Waits for a scene as a player would: tapping, every few seconds, at (x, y), by default where a
 // track's Start and its button to go on after the race are (nothing is there during a race). A
 // tap while a loading cover fades is caught by the cover, so the taps go on.
@@ -73,9 +77,8 @@ writeFileSync(`${shots}/load-seconds.txt`, String((Date.now() - loadStart) / 100
 await pause(3);  // the menu's cover fades
 await shot(page, 'menu-portrait');
 
-await tap(page, 195, 371);  // Tournament
-const track1 = await waitForLine(page, (l) => l === 'scene Track1', 30);
-check('a tap on Tournament starts Track1', !!track1);
+// Tournament; on a slow machine the menu's loading cover may still catch the first taps.
+check('a tap on Tournament starts Track1', await playUntil(page, 'Track1', 60, 195, 371));
 await pause(2);
 await tap(page, 178, 706);  // the pick: nem
 await pause(0.5);
@@ -103,7 +106,7 @@ await pause(2);
 await shot(page, 'race-landscape');
 await page.setViewport(phone);
 
-check('Track1 ends and Track2 starts', await playUntil(page, 'Track2', 300));
+check('Track1 ends and Track2 starts', await playUntil(page, 'Track2', 600));
 await pause(3);
 await tap(page, 195, 786);  // Start
 await pause(8);
@@ -124,13 +127,56 @@ const refusal = await second.$eval('#status', (e) => (e.hidden ? '' : e.textCont
 check('a second tab is refused', /another tab/.test(refusal), refusal);
 await second.close();
 
-const finished = await playUntil(page, 'Standings', 600);
+const finished = await playUntil(page, 'Standings', 1200);
 check('the tournament finishes on the standings', finished, page.lines.filter((l) => l.startsWith('race ')).join(' | '));
 await pause(3);
 await shot(page, 'standings');
 const errors = page.lines.filter((l) => l.startsWith('pageerror') || l.startsWith('[error]'));
 check('no errors on the console', errors.length === 0, errors.slice(0, 3).join(' | '));
 writeFileSync(`${shots}/console.txt`, page.lines.join('\n') + '\n');
+
+// Installable: the manifest's fields, its icons at the sizes it gives, and chromium's own check
+// (where its DevTools protocol still has it).
+const manifest = await page.evaluate(async () => {
+  const m = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+  const icons = await Promise.all((m.icons || []).map(async (icon) => {
+    const img = new Image();
+    img.src = new URL(icon.src, document.baseURI).href;
+    await img.decode().catch(() => {});
+    return { ...icon, real: `${img.naturalWidth}x${img.naturalHeight}` };
+  }));
+  return { ...m, icons };
+});
+const badIcons = manifest.icons.filter((i) => i.type !== 'image/png' || i.sizes !== i.real);
+const sizes = manifest.icons.map((i) => i.sizes);
+check('the manifest names the app, its start and its display; its icons are PNGs of their sizes',
+      manifest.name && manifest.short_name && manifest.start_url &&
+          ['fullscreen', 'standalone', 'minimal-ui'].includes(manifest.display) && badIcons.length === 0 &&
+          sizes.includes('192x192') && sizes.includes('512x512'),
+      JSON.stringify({ name: manifest.name, start_url: manifest.start_url, display: manifest.display,
+                       icons: manifest.icons.map((i) => `${i.src} ${i.sizes} (${i.real})`) }));
+const cdp = await page.createCDPSession();
+const installability = await cdp.send('Page.getInstallabilityErrors').catch(() => null);
+if (installability) {
+  const why = installability.installabilityErrors.map((e) => e.errorId);
+  check("chromium's installability check passes", why.length === 0, why.join(', '));
+}
+
+// Offline after the first visit: the service worker controls the page and holds its files, so
+// with the server stopped a reload brings back the page and the game.
+const controlled = await page.evaluate(async () => {
+  await navigator.serviceWorker.ready;
+  return !!navigator.serviceWorker.controller;
+});
+check('a service worker controls the page', controlled);
+process.kill(Number(serverPid));
+await pause(1);
+page.lines.length = 0;
+await page.reload();
+const offline = await waitForLine(page, (l) => /^scene /.test(l), 60);
+check('with the server stopped the page and the game come back from the service worker', !!offline,
+      offline || (await page.$eval('#status', (e) => e.textContent)));
+await shot(page, 'offline');
 await browser.close();
 const failed = results.filter((r) => !r).length;
 console.log(`${results.length - failed} passed, ${failed} failed`);

@@ -23,6 +23,8 @@ cmp -s "$out/tournament_seed_9.txt" tests/player/golden/tournament_seed_9.txt ||
 echo "ok: the wasm tournament prints the golden file"
 
 if [ ! -d tests/web/node_modules/puppeteer-core ]; then
+  # Debian's npm is a package of its own; a node from elsewhere may have brought one.
+  command -v npm >/dev/null || tools/deps.sh npm
   echo "web test: installing puppeteer-core (npm)"
   (cd tests/web && npm ci --no-audit --no-fund >"../../$out/npm.log" 2>&1) || fail "npm ci failed; the log: $out/npm.log"
 fi
@@ -32,4 +34,4 @@ trap 'kill $server 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -s "$out/server.txt" ] && break; sleep 0.1; done
 url="$(head -n 1 "$out/server.txt")"
 echo "web test: the page in headless chromium at $url"
-node tests/web/page_test.mjs "$url" "$out"
+node tests/web/page_test.mjs "$url" "$out" "$server"
