@@ -16,7 +16,8 @@
 int main(int argc, char** argv) {
   bench::Args a = bench::parseArgs(argc, argv);
   if (a.seeds == 100) a.seeds = 20;  // the default of benches that race many seeds is 100
-  std::printf("%-8s %6s %8s %10s %12s %8s\n", "track", "races", "frames", "seen", "longest (s)", "inside");
+  std::printf("%-8s %6s %8s %10s %12s %8s %8s %8s %8s\n", "track", "races", "frames", "seen", "longest (s)", "inside",
+              "out", "behind", "panel");
   for (const char* track : {"Track1", "Track2", "Track3"}) {
     engine::watch::ViewTally all;
     int races = 0;
@@ -27,10 +28,13 @@ int main(int argc, char** argv) {
       all.frames += t.frames;
       all.seen += t.seen;
       all.inside += t.inside;
+      all.outOfFrame += t.outOfFrame;
+      all.behindPiece += t.behindPiece;
+      all.underPanel += t.underPanel;
       all.longestHidden = std::max(all.longestHidden, t.longestHidden);
     }
-    std::printf("%-8s %6d %8d %9.1f%% %12.2f %8d\n", track, races, all.frames, 100 * all.share(), all.longestHidden,
-                all.inside);
+    std::printf("%-8s %6d %8d %9.1f%% %12.2f %8d %8d %8d %8d\n", track, races, all.frames, 100 * all.share(),
+                all.longestHidden, all.inside, all.outOfFrame, all.behindPiece, all.underPanel);
     bench::row(std::string(track) + " leader seen", {100 * all.share(), 100 * all.share(), 100 * all.share()}, "%",
                ">= 95");
     bench::row(std::string(track) + " view inside a piece",

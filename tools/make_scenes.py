@@ -285,6 +285,7 @@ class Track:
         self.starts = []   # where each piece starts: (position, heading, width)
         self.marks = {}    # named points along the way: (position, heading)
         self.lowest = start[1]
+        self.lines = []    # each piece's centreline after the pen: (length, point and heading at a distance)
 
     def _piece(self, collider, extra=(), colour=None, width=None):
         name = f"piece{len(self.pieces) + 1}"
@@ -311,6 +312,8 @@ class Track:
         for mark, d in marks:
             self.marks[mark] = (self.t.at(d, slope), self.t.h)
         self._piece({"shape": "ramp", "length": length, "width": width, "drop": drop, "walls": walls}, extra)
+        start, h = Turtle(self.t.p, self.t.h), self.t.h
+        self.lines.append((length, lambda d: (start.at(d, slope), h)))
         self.t.p = self.t.at(length, slope)
         self.lowest = min(self.lowest, self.t.p[1])
 
@@ -324,6 +327,13 @@ class Track:
                      "walls": walls})
         a = math.radians(abs(angle))
         side = 1 if angle > 0 else -1
+        start = Turtle(self.t.p, self.t.h)
+
+        def at(d):  # the helix its floor follows
+            b = d / radius
+            return start.world([side * radius * (1 - math.cos(b)), -drop * b / a, radius * math.sin(b)]), \
+                start.h + side * math.degrees(b)
+        self.lines.append((radius * a, at))
         self.t.p = self.t.world([side * radius * (1 - math.cos(a)), -drop, radius * math.sin(a)])
         self.t.h += angle
         self.lowest = min(self.lowest, self.t.p[1])
@@ -350,7 +360,7 @@ def pen_height(distance):
 
 def across(track, mark, name, components, depth=0.2, width=TRACK_WIDTH + 1, height=3.0, active=True):
     """A trigger standing across the track at a marked point."""
-    p, h = track.marks[mark]
+    p, h = track.marks[mark] if isinstance(mark, str) else mark
     return obj(name, active=active, position=[p[0], p[1] + 1.0, p[2]], rotation=[0, h, 0],
                physics=static(box_trigger([width, height, depth])), components=components)
 
@@ -624,7 +634,29 @@ def track_scene(name, next_scene):
     ]
     # Looks only, and last, so nothing the race depends on moves in scene order.
     objects.append(obj("decor", children=[supports(tr, ground), finish_arch(tr)]))
+    # Behind everything the races were tuned with, so that every seed plays as it did.
+    objects.append(leads(tr))
     return {"objects": objects}
+
+
+LEAD_EVERY = 2.0  # units of track between the checkpoints that keep the leader camera on the front
+
+
+def leads(tr):
+    """Checkpoints all along the track, from where the racers land to the finish, so that the
+    one the leader camera follows is the front runner everywhere, not only past the three
+    checkpoints of the game's own."""
+    finish = tr.marks["finish"][0]
+    points, travelled = [], 0.0
+    for length, at in tr.lines:
+        d = LEAD_EVERY - travelled % LEAD_EVERY if travelled else 1.0
+        while d < length:
+            points.append(at(d))
+            d += LEAD_EVERY
+        travelled += length
+    points = points[:next(i for i, (p, _) in enumerate(points) if math.dist(p, finish) < LEAD_EVERY)]
+    return obj("leads", children=[across(tr, point, f"lead{k}", [comp("checkpoint", a=0)])
+                                  for k, point in enumerate(points, start=1)])
 
 
 # ----- watching a race: the pick before it, the predictions after it -----

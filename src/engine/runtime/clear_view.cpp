@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/pose_math.h"
+
 namespace engine {
 
 namespace {
@@ -10,6 +12,7 @@ namespace {
 using platform::Vec3;
 
 float length(Vec3 v) { return std::sqrt(dot(v, v)); }
+Vec3 cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 
 }  // namespace
 
@@ -37,16 +40,43 @@ bool ClearView::clear(Vec3 at, Vec3 subject, const physics::PhysicsWorld& world,
   return !inHollow(at, world, blocks) && world.sweepSphere(from, at, settings_.radius, blocks) >= 1;
 }
 
-// Where the camera stands if that is clear; else the lowest of a few places above it from which
-// the line is clear, out of every hollow; else pulled in along the line to short of the first
-// piece on it.
-Vec3 ClearView::goal(Vec3 camera, Vec3 subject, const physics::PhysicsWorld& world,
+// Clear of pieces, with the subject in sight and the focus too, if there is one (by a ray to
+// the near side of a marble, which may touch a wall).
+bool ClearView::sees(Vec3 at, Vec3 subject, const Vec3* focus, const physics::PhysicsWorld& world,
+                     const physics::PhysicsWorld::Blocks& blocks) const {
+  if (!clear(at, subject, world, blocks)) return false;
+  if (!focus) return true;
+  const Vec3 to = *focus - at;
+  const float far = length(to);
+  return !(far > 0.25f) || world.castRay(at, at + to * ((far - 0.25f) / far), blocks) >= 1;
+}
+
+// Where the camera stands if that is clear; else the nearest place from which the line is clear,
+// out of every hollow, on the arc over the subject at the camera's distance (steeper, up to
+// looking straight down), then straight above the camera; else pulled in along the line to
+// short of the first piece on it.
+Vec3 ClearView::goal(Vec3 camera, Vec3 subject, const Vec3* focus, const physics::PhysicsWorld& world,
                      const physics::PhysicsWorld::Blocks& blocks) const {
   Vec3 p = camera;
   const float floor = world.castRay(p, p - Vec3{0, settings_.hollow, 0}, blocks);
   if (floor < 1) p.y += settings_.lift - floor * settings_.hollow;
-  for (const float rise : {0.0f, 1.5f, 3.0f, 4.5f, 6.0f})
-    if (clear(p + Vec3{0, rise, 0}, subject, world, blocks)) return p + Vec3{0, rise, 0};
+  if (sees(p, subject, focus, world, blocks)) return p;
+  const Vec3 top = subject + Vec3{0, settings_.above, 0};
+  const Vec3 off = p - top;
+  const float across = std::sqrt(off.x * off.x + off.z * off.z), reach = length(off);
+  if (across > 1e-3f) {
+    const float from = std::atan2(off.y, across);
+    for (int k = 1; k <= settings_.arcSteps; ++k) {
+      const float e = from + (1.55f - from) * float(k) / float(settings_.arcSteps);
+      const float h = reach * std::cos(e) / across;
+      const Vec3 at = top + Vec3{off.x * h, reach * std::sin(e), off.z * h};
+      if (sees(at, subject, focus, world, blocks)) return at;
+    }
+  }
+  for (const float rise : {1.5f, 3.0f, 4.5f, 6.0f, 8.0f, 10.0f, 12.5f, 15.0f})
+    if (sees(p + Vec3{0, rise, 0}, subject, focus, world, blocks)) return p + Vec3{0, rise, 0};
+  // Nowhere the focus shows too: the subject alone.
+  if (focus) return goal(camera, subject, nullptr, world, blocks);
   const Vec3 from = subject + Vec3{0, settings_.above, 0};
   const Vec3 line = p - from;
   const float far = length(line);
@@ -64,18 +94,35 @@ Vec3 ClearView::goal(Vec3 camera, Vec3 subject, const physics::PhysicsWorld& wor
   return p;
 }
 
-Vec3 ClearView::place(Vec3 camera, Vec3 subject, float dt, const physics::PhysicsWorld& world,
-                      const physics::PhysicsWorld::Blocks& blocks) {
-  const Vec3 target = goal(camera, subject, world, blocks);
+// The shortest turn from the camera's line to the subject onto the view's to the point. Risen
+// straight up or over the arc, that is a steeper pitch and no roll.
+physics::Quat ClearView::aim(physics::Quat rotation, Vec3 camera, Vec3 subject, Vec3 at, Vec3 point) {
+  const Vec3 a = subject - camera, b = point - at;
+  const float la = length(a), lb = length(b);
+  if (!(la > 1e-4f && lb > 1e-4f)) return rotation;
+  const Vec3 u = a * (1 / la), v = b * (1 / lb);
+  const Vec3 c = cross(u, v);
+  const float w = 1 + dot(u, v);
+  const float n = std::sqrt(dot(c, c) + w * w);
+  if (!(n > 1e-4f)) return rotation;  // opposite lines: keep the camera's own
+  return posemath::mul(physics::Quat{c.x / n, c.y / n, c.z / n, w / n}, rotation);
+}
+
+DrawnView ClearView::place(Vec3 camera, physics::Quat rotation, Vec3 subject, std::optional<Vec3> focus, float dt,
+                           const physics::PhysicsWorld& world, const physics::PhysicsWorld::Blocks& blocks) {
+  const Vec3 target = goal(camera, subject, focus ? &*focus : nullptr, world, blocks);
   const Vec3 want = target - camera;
+  const Vec3 lean = focus ? (*focus - subject) * settings_.toFocus : Vec3{};
   if (!placed_) {
     offset_ = want;
+    lean_ = lean;
     placed_ = true;
   } else if (dt > 0) {
     const Vec3 now = camera + offset_;
-    const bool in = length(target - subject) < length(now - subject);
+    const bool in = length(target - subject) < length(now - subject) || !clear(now, subject, world, blocks);
     const float a = 1 - std::exp(-dt / (in ? settings_.inTime : settings_.outTime));
     offset_ = offset_ + (want - offset_) * a;
+    lean_ = lean_ + (lean - lean_) * (1 - std::exp(-dt / settings_.focusTime));
   }
   // The glide may leave a piece across the line for the few frames of pulling in, never the
   // view inside a piece: the goal is clear, and so is a view the sphere reaches from it.
@@ -84,7 +131,7 @@ Vec3 ClearView::place(Vec3 camera, Vec3 subject, float dt, const physics::Physic
     at = target;
     offset_ = want;
   }
-  return at;
+  return {at, aim(rotation, camera, subject, at, subject + lean_)};
 }
 
 }  // namespace engine

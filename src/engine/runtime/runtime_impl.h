@@ -285,7 +285,8 @@ struct Runtime::Impl final : platform::ComponentHooks {
     ClearView clear;
     std::uint64_t frame = 0;
     ObjectId camera;
-    platform::Vec3 at{};
+    DrawnView at{};
+    std::optional<platform::Vec3> focus;
   };
   mutable ViewPlace view;
   // The dynamic bodies the latest physics step moved, with their poses before and after it: the

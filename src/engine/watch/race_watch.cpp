@@ -203,6 +203,20 @@ void RaceWatch::beforeCommit() {
   noticeGate();
   predictions_.update(order_);
   follow_.frame();
+  focusView();
+}
+
+// The view watches the racer followed, or the leader until the winner is in (then the game's
+// camera turns to the podium, and so does the view).
+void RaceWatch::focusView() {
+  std::optional<platform::Vec3> at;
+  if (follow_.following()) {
+    if (const platform::Object r = follow_.target()) at = r->position();
+  } else if (started_ && order_.finished() == 0 && !order_.order().empty()) {
+    const std::size_t first = order_.order().front();
+    if (!order_.racer(first).gone && racers_[first]) at = racers_[first]->position();
+  }
+  runtime_.setViewFocus(at);
 }
 
 bool RaceWatch::followPlace(int place) {
