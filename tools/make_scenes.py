@@ -191,6 +191,7 @@ PIECE_COLOURS = ["#38bdf8", "#fb923c", "#a3e635", "#facc15", "#f472b6", "#818cf8
 PLACE_COLOURS = ["#facc15", "#cbd5e1", "#d97706", "#60a5fa"]  # gold, silver, bronze, fourth
 SUPPORT_COLOUR = "#f1f5f9"
 PEN_GLASS = "#e0f2fe8c"  # the starting pen is clear, so the racers behind the gate show
+PIECE_GLASS = "99"  # the alpha of a piece drawn as tinted glass, where it would hide the race
 
 # The leader camera's view sits behind and above the rig that the follower glides onto the
 # leader, looking down at it.
@@ -294,7 +295,7 @@ class Track:
         self.pieces.append(obj(name, position=self.t.p, rotation=[0, self.t.h, 0],
                                visual={"colour": colour}, physics=static(collider, *extra)))
 
-    def ramp(self, length, drop, walls=1.2, width=TRACK_WIDTH, marks=(), pegs=None, blocks=()):
+    def ramp(self, length, drop, walls=1.2, width=TRACK_WIDTH, marks=(), pegs=None, blocks=(), glass=False):
         extra = []
         slope = drop / length
         if pegs:  # rows of pegs: (distance along, spacing across, offset of the row)
@@ -311,7 +312,8 @@ class Track:
                           "rotation": [0, 45, 0]})
         for mark, d in marks:
             self.marks[mark] = (self.t.at(d, slope), self.t.h)
-        self._piece({"shape": "ramp", "length": length, "width": width, "drop": drop, "walls": walls}, extra)
+        colour = PIECE_COLOURS[len(self.pieces) % len(PIECE_COLOURS)] + PIECE_GLASS if glass else None
+        self._piece({"shape": "ramp", "length": length, "width": width, "drop": drop, "walls": walls}, extra, colour)
         start, h = Turtle(self.t.p, self.t.h), self.t.h
         self.lines.append((length, lambda d: (start.at(d, slope), h)))
         self.t.p = self.t.at(length, slope)
@@ -389,7 +391,8 @@ def layout(name):
         tr.ramp(14, 2.2, marks=[("cp3", 3), ("finish", 11), ("resetcam", 13)])
     else:  # a spiral down, a peg field, a last bend
         tr.pen()
-        tr.ramp(10, 1.8, marks=[("prefs", 1.5), ("switch", 6)])
+        # over the spiral's way out: seen through, so that the racers leaving it stay in view
+        tr.ramp(10, 1.8, marks=[("prefs", 1.5), ("switch", 6)], glass=True)
         tr.chute(7, 360, 5.0, walls=2.0)
         tr.ramp(20, 4.0, marks=[("cp1", 2)], pegs=[(d, 1.0, 0.5 * (i % 2)) for i, d in enumerate(range(5, 18, 2))])
         tr.chute(5, -120, 1.4)

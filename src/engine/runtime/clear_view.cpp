@@ -119,7 +119,7 @@ DrawnView ClearView::place(Vec3 camera, physics::Quat rotation, Vec3 subject, st
     placed_ = true;
   } else if (dt > 0) {
     const Vec3 now = camera + offset_;
-    const bool in = length(target - subject) < length(now - subject) || !clear(now, subject, world, blocks);
+    const bool in = length(target - subject) < length(now - subject) || !sees(now, subject, focus ? &*focus : nullptr, world, blocks);
     const float a = 1 - std::exp(-dt / (in ? settings_.inTime : settings_.outTime));
     offset_ = offset_ + (want - offset_) * a;
     lean_ = lean_ + (lean - lean_) * (1 - std::exp(-dt / settings_.focusTime));
