@@ -78,8 +78,8 @@ TEST_F(ViewCheckTest, TheLeaderIsSeenOnlyInThePictureInTheOpenAndTheViewNeverInA
   }
 }
 
-// A few races of each track, judged frame by frame as the bench does: they all reach the
-// winner's finish, and the measure sees the leader in most of their frames.
+// A race of each track, judged frame by frame as the bench does: each reaches the winner's
+// finish, the leader is seen in nine frames of ten or more and the view is seldom in a piece.
 TEST_F(ViewCheckTest, ARaceOfEachTrackIsMeasuredFromStartToTheWinnersFinish) {
   platform::Registry game;  // the whole game's components, as the track scenes need
   marbles::registerGame(game);
@@ -92,7 +92,8 @@ TEST_F(ViewCheckTest, ARaceOfEachTrackIsMeasuredFromStartToTheWinnersFinish) {
     const engine::watch::ViewTally t = engine::watch::watchRace(*rt, *watch, track, "start");
     EXPECT_TRUE(t.finished);
     EXPECT_GT(t.frames, 60 * 10) << "the winner takes a while";
-    EXPECT_GT(t.share(), 0.3);
+    EXPECT_GE(t.share(), 0.9);
+    EXPECT_LT(t.inside, t.frames / 50);
   }
   watch.reset();
   rt.reset();  // before the registry its components came from

@@ -119,7 +119,9 @@ DrawnView ClearView::place(Vec3 camera, physics::Quat rotation, Vec3 subject, st
     placed_ = true;
   } else if (dt > 0) {
     const Vec3 now = camera + offset_;
-    const bool in = length(target - subject) < length(now - subject) || !sees(now, subject, focus ? &*focus : nullptr, world, blocks);
+    const Vec3 top = subject + Vec3{0, settings_.above, 0};  // the arc's centre
+    const bool in = length(target - top) < length(now - top) - 1e-3f ||
+                    !sees(now, subject, focus ? &*focus : nullptr, world, blocks);
     const float a = 1 - std::exp(-dt / (in ? settings_.inTime : settings_.outTime));
     offset_ = offset_ + (want - offset_) * a;
     lean_ = lean_ + (lean - lean_) * (1 - std::exp(-dt / settings_.focusTime));

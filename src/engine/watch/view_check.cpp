@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/runtime/clear_view.h"
 #include "engine/runtime/pose_math.h"
@@ -79,18 +77,6 @@ ViewTally watchRace(Runtime& runtime, const RaceWatch& watch, const std::string&
       ++t.behindPiece;
     else if (j.underPanel)
       ++t.underPanel;
-    if (std::getenv("VIEW_TRACE") && !j.seen()) {
-      const platform::Object first = runtime.findByTag("first");
-      const platform::Object rig = runtime.findByName("camera");
-      const platform::Vec3 e = list.camera.pose.position, l = leader ? leader->position() : platform::Vec3{},
-                           r = rig ? rig->position() : platform::Vec3{};
-      std::fprintf(stderr,
-                   "trace %s frame %llu inFrame %d behind %d panel %d inside %d leader %s first %s L %.1f %.1f %.1f "
-                   "R %.1f %.1f %.1f E %.1f %.1f %.1f\n",
-                   scene.c_str(), (unsigned long long)runtime.frameCount(), j.inFrame, j.behindPiece, j.underPanel,
-                   j.viewInside, order.racer(ranked.front()).code.c_str(), first ? first->name().c_str() : "-", l.x,
-                   l.y, l.z, r.x, r.y, r.z, e.x, e.y, e.z);
-    }
     if (j.seen()) {
       ++t.seen;
       hidden = 0;
