@@ -295,6 +295,10 @@ class Track:
         self.pieces.append(obj(name, position=self.t.p, rotation=[0, self.t.h, 0],
                                visual={"colour": colour}, physics=static(collider, *extra)))
 
+    def _glass(self):
+        """The next piece's colour, as tinted glass."""
+        return PIECE_COLOURS[len(self.pieces) % len(PIECE_COLOURS)] + PIECE_GLASS
+
     def ramp(self, length, drop, walls=1.2, width=TRACK_WIDTH, marks=(), pegs=None, blocks=(), glass=False):
         extra = []
         slope = drop / length
@@ -312,8 +316,8 @@ class Track:
                           "rotation": [0, 45, 0]})
         for mark, d in marks:
             self.marks[mark] = (self.t.at(d, slope), self.t.h)
-        colour = PIECE_COLOURS[len(self.pieces) % len(PIECE_COLOURS)] + PIECE_GLASS if glass else None
-        self._piece({"shape": "ramp", "length": length, "width": width, "drop": drop, "walls": walls}, extra, colour)
+        self._piece({"shape": "ramp", "length": length, "width": width, "drop": drop, "walls": walls}, extra,
+                    self._glass() if glass else None)
         start, h = Turtle(self.t.p, self.t.h), self.t.h
         self.lines.append((length, lambda d: (start.at(d, slope), h)))
         self.t.p = self.t.at(length, slope)
@@ -324,9 +328,9 @@ class Track:
         self._piece(pen_cone(), colour=PEN_GLASS, width=2 * PEN_RIM)
         self.t.p = [self.t.p[0], self.t.p[1] - PEN_FALL, self.t.p[2] - 0.6]
 
-    def chute(self, radius, angle, drop, walls=1.6, width=TRACK_WIDTH):
+    def chute(self, radius, angle, drop, walls=1.6, width=TRACK_WIDTH, glass=False):
         self._piece({"shape": "chute", "radius": radius, "angle": angle, "width": width, "drop": drop,
-                     "walls": walls})
+                     "walls": walls}, colour=self._glass() if glass else None)
         a = math.radians(abs(angle))
         side = 1 if angle > 0 else -1
         start = Turtle(self.t.p, self.t.h)
@@ -393,7 +397,7 @@ def layout(name):
         tr.pen()
         # over the spiral's way out: seen through, so that the racers leaving it stay in view
         tr.ramp(10, 1.8, marks=[("prefs", 1.5), ("switch", 6)], glass=True)
-        tr.chute(7, 360, 5.0, walls=2.0)
+        tr.chute(7, 360, 5.0, walls=2.0, glass=True)  # its walls would hide the racers in every turn
         tr.ramp(20, 4.0, marks=[("cp1", 2)], pegs=[(d, 1.0, 0.5 * (i % 2)) for i, d in enumerate(range(5, 18, 2))])
         tr.chute(5, -120, 1.4)
         tr.ramp(12, 2.0, marks=[("cp2", 3)], blocks=[(7, 0.0, [0.8, 0.6, 0.8])])

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/runtime/pose_math.h"
 
@@ -10,6 +12,9 @@ namespace engine {
 namespace {
 
 using platform::Vec3;
+
+// The view's own room counts every piece, glass too: glass is seen through, not passed through.
+const physics::PhysicsWorld::Blocks kEveryPiece;
 
 float length(Vec3 v) { return std::sqrt(dot(v, v)); }
 Vec3 cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
@@ -34,10 +39,19 @@ bool ClearView::inside(Vec3 at, Vec3 toward, const physics::PhysicsWorld& world,
   return len > 1e-4f && world.castRay(toward, at, blocks) < 1 && world.castRay(at, toward, blocks) >= 1;
 }
 
+// The line is a ray, and a sphere of the view's size swept along it from the view, all but the
+// last stretch by the subject, which may roll against a wall whose top is above the line's start.
+// Glass is seen through, so it only counts where the view itself stands.
 bool ClearView::clear(Vec3 at, Vec3 subject, const physics::PhysicsWorld& world,
                       const physics::PhysicsWorld::Blocks& blocks) const {
   const Vec3 from = subject + Vec3{0, settings_.above, 0};
-  return !inHollow(at, world, blocks) && world.sweepSphere(from, at, settings_.radius, blocks) >= 1;
+  if (inHollow(at, world, kEveryPiece) || world.castRay(from, at, blocks) < 1) return false;
+  const Vec3 d = from - at;
+  const float len = length(d);
+  if (len > settings_.open &&
+      world.sweepSphere(at, at + d * ((len - settings_.open) / len), settings_.radius, blocks) < 1)
+    return false;
+  return !inside(at, from, world, kEveryPiece);
 }
 
 // Clear of pieces, with the subject in sight and the focus too, if there is one (by a ray to
@@ -58,7 +72,7 @@ bool ClearView::sees(Vec3 at, Vec3 subject, const Vec3* focus, const physics::Ph
 Vec3 ClearView::goal(Vec3 camera, Vec3 subject, const Vec3* focus, const physics::PhysicsWorld& world,
                      const physics::PhysicsWorld::Blocks& blocks) const {
   Vec3 p = camera;
-  const float floor = world.castRay(p, p - Vec3{0, settings_.hollow, 0}, blocks);
+  const float floor = world.castRay(p, p - Vec3{0, settings_.hollow, 0}, kEveryPiece);
   if (floor < 1) p.y += settings_.lift - floor * settings_.hollow;
   if (sees(p, subject, focus, world, blocks)) return p;
   const Vec3 top = subject + Vec3{0, settings_.above, 0};
@@ -81,14 +95,14 @@ Vec3 ClearView::goal(Vec3 camera, Vec3 subject, const Vec3* focus, const physics
   const Vec3 line = p - from;
   const float far = length(line);
   if (!(far > settings_.nearest)) return p;
-  float f = world.sweepSphere(from, p, settings_.radius, blocks);
-  // A sphere that starts against a piece beside the subject (a peg, say) says nothing of the
-  // line: a ray does.
-  if (f * far < settings_.radius) f = world.castRay(from, p, blocks);
+  const float f = world.castRay(from, p, blocks);
   if (f >= 1) return p;
-  const float d = std::max(f * far - settings_.radius, settings_.nearest);
-  const Vec3 in = from + line * (d / far);
-  if (!inHollow(in, world, blocks)) return in;
+  // Short of the piece with room for the view: a line meeting a floor at a slant comes nearer
+  // to it than its own length says.
+  for (float d = f * far - settings_.radius; d >= settings_.nearest; d -= settings_.radius) {
+    const Vec3 in = from + line * (d / far);
+    if (!inHollow(in, world, kEveryPiece) && !inside(in, from, world, kEveryPiece)) return in;
+  }
   // Pulled in, it would be down in a piece (between two turns of a spiral, say): better to lose
   // sight of the subject for a while from above than to show the inside of a piece.
   return p;
@@ -129,7 +143,7 @@ DrawnView ClearView::place(Vec3 camera, physics::Quat rotation, Vec3 subject, st
   // The glide may leave a piece across the line for the few frames of pulling in, never the
   // view inside a piece: the goal is clear, and so is a view the sphere reaches from it.
   Vec3 at = camera + offset_;
-  if (inHollow(at, world, blocks) || inside(at, target, world, blocks)) {
+  if (inHollow(at, world, kEveryPiece) || inside(at, target, world, kEveryPiece)) {
     at = target;
     offset_ = want;
   }

@@ -23,6 +23,7 @@ struct ClearViewSettings {
   float lift = 2.6f;       // and rises to this height over that floor
   float nearest = 1.5f;    // never pulled in closer to its subject than this
   float above = 0.5f;      // lines of sight start this far over the subject (a marble's top)
+  float open = 1.0f;       // and leave room for the view from this far from there on
   float inTime = 0.08f;    // seconds: pulling in, or leaving a place with the line blocked
   float outTime = 0.6f;    // seconds: going back out
   int arcSteps = 8;        // places tried on the arc from the camera's height to straight over the subject

@@ -37,10 +37,11 @@ ViewJudgement judgeView(Runtime& runtime, const DrawList& list, platform::Vec3 l
   const float far = std::sqrt(dot(to, to));
   if (far > kMarble)
     j.behindPiece = world.castRay(eye.position, eye.position + to * ((far - kMarble) / far), blocks) < 1;
+  // The view's room counts every piece, glass too.
   const ClearView clear;
-  const bool inPiece = clear.inside(eye.position, leader, world, blocks);
+  const bool inPiece = clear.inside(eye.position, leader, world, {});
   j.behindPiece = j.behindPiece || inPiece;  // from inside a piece nothing shows
-  j.viewInside = inPiece || clear.inHollow(eye.position, world, blocks);
+  j.viewInside = inPiece || clear.inHollow(eye.position, world, {});
   return j;
 }
 
