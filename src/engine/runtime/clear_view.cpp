@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,6 +16,7 @@ using platform::Vec3;
 
 // The view's own room counts every piece, glass too: glass is seen through, not passed through.
 const physics::PhysicsWorld::Blocks kEveryPiece;
+constexpr float kHigh = 500;  // over every piece of a scene
 
 float length(Vec3 v) { return std::sqrt(dot(v, v)); }
 Vec3 cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
@@ -26,17 +28,18 @@ bool ClearView::inHollow(Vec3 at, const physics::PhysicsWorld& world,
   return world.castRay(at, at - Vec3{0, settings_.hollow, 0}, blocks) < 1;
 }
 
-// A sphere that starts in a piece meets it at once, moving one way or the other.
+// A sphere that starts in a piece meets it at once, moving one way or the other: towards the
+// way out, or up or down.
 bool ClearView::inside(Vec3 at, Vec3 toward, const physics::PhysicsWorld& world,
                        const physics::PhysicsWorld::Blocks& blocks) const {
   const Vec3 d = toward - at;
   const float len = length(d);
   const Vec3 step = len > 1e-4f ? d * (0.05f / len) : Vec3{0, 0.05f, 0};
-  if (world.sweepSphere(at, at + step, settings_.radius, blocks) < 1e-3f ||
-      world.sweepSphere(at, at - step, settings_.radius, blocks) < 1e-3f)
-    return true;
-  // Deep in a solid piece: a ray from outside meets its face, one from inside meets nothing.
-  return len > 1e-4f && world.castRay(toward, at, blocks) < 1 && world.castRay(at, toward, blocks) >= 1;
+  for (const Vec3 s : {step, step * -1.0f, Vec3{0, 0.05f, 0}, Vec3{0, -0.05f, 0}})
+    if (world.sweepSphere(at, at + s, settings_.radius, blocks) < 1e-3f) return true;
+  // Deep in a solid piece: a ray from high above meets its top, one from inside meets nothing.
+  const Vec3 high = at + Vec3{0, kHigh, 0};
+  return world.castRay(high, at, blocks) < 1 && world.castRay(at, high, blocks) >= 1;
 }
 
 // The line is a ray, and a sphere of the view's size swept along it from the view, all but the
@@ -67,15 +70,16 @@ bool ClearView::sees(Vec3 at, Vec3 subject, const Vec3* focus, const physics::Ph
 
 // Where the camera stands if that is clear; else the nearest place from which the line is clear,
 // out of every hollow, on the arc over the subject at the camera's distance (steeper, up to
-// looking straight down), then straight above the camera; else pulled in along the line to
-// short of the first piece on it.
+// looking straight down), then straight above the camera: first with the focus in sight too,
+// then the subject alone; else pulled in along the line to short of the first piece on it; and
+// where even that is in a piece, the first of those places with room for the view.
 Vec3 ClearView::goal(Vec3 camera, Vec3 subject, const Vec3* focus, const physics::PhysicsWorld& world,
                      const physics::PhysicsWorld::Blocks& blocks) const {
   Vec3 p = camera;
   const float floor = world.castRay(p, p - Vec3{0, settings_.hollow, 0}, kEveryPiece);
   if (floor < 1) p.y += settings_.lift - floor * settings_.hollow;
-  if (sees(p, subject, focus, world, blocks)) return p;
   const Vec3 top = subject + Vec3{0, settings_.above, 0};
+  std::vector<Vec3> places{p};
   const Vec3 off = p - top;
   const float across = std::sqrt(off.x * off.x + off.z * off.z), reach = length(off);
   if (across > 1e-3f) {
@@ -83,28 +87,27 @@ Vec3 ClearView::goal(Vec3 camera, Vec3 subject, const Vec3* focus, const physics
     for (int k = 1; k <= settings_.arcSteps; ++k) {
       const float e = from + (1.55f - from) * float(k) / float(settings_.arcSteps);
       const float h = reach * std::cos(e) / across;
-      const Vec3 at = top + Vec3{off.x * h, reach * std::sin(e), off.z * h};
-      if (sees(at, subject, focus, world, blocks)) return at;
+      places.push_back(top + Vec3{off.x * h, reach * std::sin(e), off.z * h});
     }
   }
-  for (const float rise : {1.5f, 3.0f, 4.5f, 6.0f, 8.0f, 10.0f, 12.5f, 15.0f})
-    if (sees(p + Vec3{0, rise, 0}, subject, focus, world, blocks)) return p + Vec3{0, rise, 0};
-  // Nowhere the focus shows too: the subject alone.
-  if (focus) return goal(camera, subject, nullptr, world, blocks);
-  const Vec3 from = subject + Vec3{0, settings_.above, 0};
-  const Vec3 line = p - from;
+  for (const float rise : {1.5f, 3.0f, 4.5f, 6.0f, 8.0f, 10.0f, 12.5f, 15.0f}) places.push_back(p + Vec3{0, rise, 0});
+  for (const Vec3* watched : {focus, static_cast<const Vec3*>(nullptr)}) {
+    for (const Vec3& at : places)
+      if (sees(at, subject, watched, world, blocks)) return at;
+    if (!focus) break;
+  }
+  const Vec3 line = p - top;
   const float far = length(line);
-  if (!(far > settings_.nearest)) return p;
-  const float f = world.castRay(from, p, blocks);
-  if (f >= 1) return p;
+  const float f = far > settings_.nearest ? world.castRay(top, p, blocks) : 1;
   // Short of the piece with room for the view: a line meeting a floor at a slant comes nearer
   // to it than its own length says.
-  for (float d = f * far - settings_.radius; d >= settings_.nearest; d -= settings_.radius) {
-    const Vec3 in = from + line * (d / far);
-    if (!inHollow(in, world, kEveryPiece) && !inside(in, from, world, kEveryPiece)) return in;
+  for (float d = f * far - settings_.radius; f < 1 && d >= settings_.nearest; d -= settings_.radius) {
+    const Vec3 in = top + line * (d / far);
+    if (!inHollow(in, world, kEveryPiece) && !inside(in, top, world, kEveryPiece)) return in;
   }
-  // Pulled in, it would be down in a piece (between two turns of a spiral, say): better to lose
-  // sight of the subject for a while from above than to show the inside of a piece.
+  // Better to lose sight of the subject for a while than to show the inside of a piece.
+  for (const Vec3& at : places)
+    if (!inHollow(at, world, kEveryPiece) && !inside(at, top, world, kEveryPiece)) return at;
   return p;
 }
 
