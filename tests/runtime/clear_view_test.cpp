@@ -75,6 +75,12 @@ TEST_F(ClearViewTest, APieceInTheWayMovesTheViewOverItOrPullsItInGlassDoesNot) {
          const Vec3 d = v - kCamera;
          EXPECT_TRUE(std::abs(d.x) > 1.5f || std::abs(d.y) > 1.5f || std::abs(d.z) > 1.5f) << "outside the block";
        }},
+      {"the view inside a glass block", box("glass block", kCamera, {3, 3, 3}, "#e0f2fe8c"),
+       [](Vec3 v) {
+         const Vec3 d = v - kCamera;
+         EXPECT_TRUE(std::abs(d.x) > 1.5f || std::abs(d.y) > 1.5f || std::abs(d.z) > 1.5f)
+             << "seen through, not passed through";
+       }},
       {"a floor just below the view", box("floor", kCamera - Vec3{0, 1.1f, 0}, {3, 0.2f, 3}, "#808080"),
        [](Vec3 v) {
          EXPECT_NEAR(v.y, kCamera.y - 1.0f + 2.6f, 1e-3f) << "lifted over the walls a piece there could have";
