@@ -1,10 +1,7 @@
 #include "engine/runtime/clear_view.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/runtime/pose_math.h"
 
@@ -68,7 +65,7 @@ bool ClearView::sees(Vec3 at, Vec3 subject, const Vec3* focus, const physics::Ph
   return !(far > 0.25f) || world.castRay(at, at + to * ((far - 0.25f) / far), blocks) >= 1;
 }
 
-// Where the camera stands if that is clear; else the nearest place from which the line is clear,
+// Where the camera stands if that is clear; else the first place from which the line is clear,
 // out of every hollow, on the arc over the subject at the camera's distance (steeper, up to
 // looking straight down), then straight above the camera: first with the focus in sight too,
 // then the subject alone; else pulled in along the line to short of the first piece on it; and

@@ -31,7 +31,7 @@ struct ClearViewSettings {
   float focusTime = 0.3f;  // seconds: the glide of that point (a new leader is no jump)
 };
 
-struct DrawnView {
+struct DrawnView {  // where the picture is drawn from, and turned how
   platform::Vec3 position;
   physics::Quat rotation;
 };

@@ -61,7 +61,6 @@ class RaceWatch final : public FrameObserver {
   // Starts the race clock if the gate opened this frame: the runtime asks at each frame's end,
   // the pick row as it draws, so the row goes in the frame of the press.
   void noticeGate();
-  void focusView();  // tells the runtime which racer the view watches
 
   // Following a racer with the leader camera. Place 1, the leader, is the leader camera itself.
   // False when there is no such place or no camera to follow with.
@@ -78,6 +77,7 @@ class RaceWatch final : public FrameObserver {
   void readFinishSlots();
   void readFinishEntries();
   void watchStart();
+  void focusView();  // tells the runtime which racer the view watches
 
   Runtime& runtime_;
   WatchOptions options_;
