@@ -1,8 +1,8 @@
 // How well a race can be watched: for every track and seeds S..S+N-1 (--seed, --seeds; 20 by
 // default), the share of race frames (start to the winner's finish) in which the leader by the
 // race order is seen in the 1280x720 picture (inside the view, behind no opaque piece, under
-// no panel), the longest stretch without it, and the frames drawn from inside a piece or its
-// hollow. Targets: seen in at least 95% of the frames on every track, inside in none. Not part
+// no panel), the longest stretch without it, the frames drawn from inside a piece or its
+// hollow, and why the leader was not seen (out of the picture, behind a piece, under a panel). Targets: seen in at least 95% of the frames on every track, inside in none. Not part
 // of tools/bench.sh: it plays sixty races.
 
 #include <algorithm>
