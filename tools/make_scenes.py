@@ -646,7 +646,7 @@ def track_scene(name, next_scene):
     return {"objects": objects}
 
 
-LEAD_EVERY = 2.0  # units of track between the checkpoints that keep the leader camera on the front
+LEAD_EVERY = 4.0  # units of track between the checkpoints that keep the leader camera on the front
 
 
 def leads(tr):
