@@ -1,8 +1,8 @@
 // How well a race can be watched: for every track and seeds S..S+N-1 (--seed, --seeds; 20 by
 // default), the share of race frames (start to the winner's finish) in which the leader by the
 // race order is seen in the 1280x720 picture (inside the view, behind no opaque piece, under
-// no panel), the longest stretch without it, and the frames drawn from inside a piece or its
-// hollow. Targets: seen in at least 95% of the frames on every track, inside in none. Not part
+// no panel), the longest stretch without it, the frames drawn from inside a piece or its
+// hollow, and why the leader was not seen (out of the picture, behind a piece, under a panel). Targets: seen in at least 95% of the frames on every track, inside in none. Not part
 // of tools/bench.sh: it plays sixty races.
 
 #include <algorithm>
@@ -16,7 +16,8 @@
 int main(int argc, char** argv) {
   bench::Args a = bench::parseArgs(argc, argv);
   if (a.seeds == 100) a.seeds = 20;  // the default of benches that race many seeds is 100
-  std::printf("%-8s %6s %8s %10s %12s %8s\n", "track", "races", "frames", "seen", "longest (s)", "inside");
+  std::printf("%-8s %6s %8s %10s %12s %8s %8s %8s %8s\n", "track", "races", "frames", "seen", "longest (s)", "inside",
+              "out", "behind", "panel");
   for (const char* track : {"Track1", "Track2", "Track3"}) {
     engine::watch::ViewTally all;
     int races = 0;
@@ -27,10 +28,13 @@ int main(int argc, char** argv) {
       all.frames += t.frames;
       all.seen += t.seen;
       all.inside += t.inside;
+      all.outOfFrame += t.outOfFrame;
+      all.behindPiece += t.behindPiece;
+      all.underPanel += t.underPanel;
       all.longestHidden = std::max(all.longestHidden, t.longestHidden);
     }
-    std::printf("%-8s %6d %8d %9.1f%% %12.2f %8d\n", track, races, all.frames, 100 * all.share(), all.longestHidden,
-                all.inside);
+    std::printf("%-8s %6d %8d %9.1f%% %12.2f %8d %8d %8d %8d\n", track, races, all.frames, 100 * all.share(),
+                all.longestHidden, all.inside, all.outOfFrame, all.behindPiece, all.underPanel);
     bench::row(std::string(track) + " leader seen", {100 * all.share(), 100 * all.share(), 100 * all.share()}, "%",
                ">= 95");
     bench::row(std::string(track) + " view inside a piece",

@@ -192,6 +192,7 @@ PIECE_COLOURS = ["#38bdf8", "#fb923c", "#a3e635", "#facc15", "#f472b6", "#818cf8
 PLACE_COLOURS = ["#facc15", "#cbd5e1", "#d97706", "#60a5fa"]  # gold, silver, bronze, fourth
 SUPPORT_COLOUR = "#f1f5f9"
 PEN_GLASS = "#e0f2fe8c"  # the starting pen is clear, so the racers behind the gate show
+PIECE_GLASS = "99"  # the alpha of a piece drawn as tinted glass, where it would hide the race
 
 # The leader camera's view sits behind and above the rig that the follower glides onto the
 # leader, looking down at it.
@@ -286,6 +287,7 @@ class Track:
         self.starts = []   # where each piece starts: (position, heading, width)
         self.marks = {}    # named points along the way: (position, heading)
         self.lowest = start[1]
+        self.lines = []    # each piece's centreline after the pen: (length, point and heading at a distance)
 
     def _piece(self, collider, extra=(), colour=None, width=None):
         name = f"piece{len(self.pieces) + 1}"
@@ -294,7 +296,11 @@ class Track:
         self.pieces.append(obj(name, position=self.t.p, rotation=[0, self.t.h, 0],
                                visual={"colour": colour}, physics=static(collider, *extra)))
 
-    def ramp(self, length, drop, walls=1.2, width=TRACK_WIDTH, marks=(), pegs=None, blocks=()):
+    def _glass(self):
+        """The next piece's colour, as tinted glass."""
+        return PIECE_COLOURS[len(self.pieces) % len(PIECE_COLOURS)] + PIECE_GLASS
+
+    def ramp(self, length, drop, walls=1.2, width=TRACK_WIDTH, marks=(), pegs=None, blocks=(), glass=False):
         extra = []
         slope = drop / length
         if pegs:  # rows of pegs: (distance along, spacing across, offset of the row)
@@ -311,7 +317,10 @@ class Track:
                           "rotation": [0, 45, 0]})
         for mark, d in marks:
             self.marks[mark] = (self.t.at(d, slope), self.t.h)
-        self._piece({"shape": "ramp", "length": length, "width": width, "drop": drop, "walls": walls}, extra)
+        self._piece({"shape": "ramp", "length": length, "width": width, "drop": drop, "walls": walls}, extra,
+                    self._glass() if glass else None)
+        start, h = Turtle(self.t.p, self.t.h), self.t.h
+        self.lines.append((length, lambda d: (start.at(d, slope), h)))
         self.t.p = self.t.at(length, slope)
         self.lowest = min(self.lowest, self.t.p[1])
 
@@ -320,11 +329,18 @@ class Track:
         self._piece(pen_cone(), colour=PEN_GLASS, width=2 * PEN_RIM)
         self.t.p = [self.t.p[0], self.t.p[1] - PEN_FALL, self.t.p[2] - 0.6]
 
-    def chute(self, radius, angle, drop, walls=1.6, width=TRACK_WIDTH):
+    def chute(self, radius, angle, drop, walls=1.6, width=TRACK_WIDTH, glass=False):
         self._piece({"shape": "chute", "radius": radius, "angle": angle, "width": width, "drop": drop,
-                     "walls": walls})
+                     "walls": walls}, colour=self._glass() if glass else None)
         a = math.radians(abs(angle))
         side = 1 if angle > 0 else -1
+        start = Turtle(self.t.p, self.t.h)
+
+        def at(d):  # the helix its floor follows
+            b = d / radius
+            return start.world([side * radius * (1 - math.cos(b)), -drop * b / a, radius * math.sin(b)]), \
+                start.h + side * math.degrees(b)
+        self.lines.append((radius * a, at))
         self.t.p = self.t.world([side * radius * (1 - math.cos(a)), -drop, radius * math.sin(a)])
         self.t.h += angle
         self.lowest = min(self.lowest, self.t.p[1])
@@ -351,7 +367,7 @@ def pen_height(distance):
 
 def across(track, mark, name, components, depth=0.2, width=TRACK_WIDTH + 1, height=3.0, active=True):
     """A trigger standing across the track at a marked point."""
-    p, h = track.marks[mark]
+    p, h = track.marks[mark] if isinstance(mark, str) else mark
     return obj(name, active=active, position=[p[0], p[1] + 1.0, p[2]], rotation=[0, h, 0],
                physics=static(box_trigger([width, height, depth])), components=components)
 
@@ -380,8 +396,9 @@ def layout(name):
         tr.ramp(14, 2.2, marks=[("cp3", 3), ("finish", 11), ("resetcam", 13)])
     else:  # a spiral down, a peg field, a last bend
         tr.pen()
-        tr.ramp(10, 1.8, marks=[("prefs", 1.5), ("switch", 6)])
-        tr.chute(7, 360, 5.0, walls=2.0)
+        # over the spiral's way out: seen through, so that the racers leaving it stay in view
+        tr.ramp(10, 1.8, marks=[("prefs", 1.5), ("switch", 6)], glass=True)
+        tr.chute(7, 360, 5.0, walls=2.0, glass=True)  # its walls would hide the racers in every turn
         tr.ramp(20, 4.0, marks=[("cp1", 2)], pegs=[(d, 1.0, 0.5 * (i % 2)) for i, d in enumerate(range(5, 18, 2))])
         tr.chute(5, -120, 1.4)
         tr.ramp(12, 2.0, marks=[("cp2", 3)], blocks=[(7, 0.0, [0.8, 0.6, 0.8])])
@@ -625,7 +642,29 @@ def track_scene(name, next_scene):
     ]
     # Looks only, and last, so nothing the race depends on moves in scene order.
     objects.append(obj("decor", children=[supports(tr, ground), finish_arch(tr)]))
+    # Behind everything the races were tuned with, so that every seed plays as it did.
+    objects.append(leads(tr))
     return {"objects": objects}
+
+
+LEAD_EVERY = 4.0  # units of track between the checkpoints that keep the leader camera on the front
+
+
+def leads(tr):
+    """Checkpoints all along the track, from where the racers land to the finish, so that the
+    one the leader camera follows is the front runner everywhere, not only past the three
+    checkpoints of the game's own."""
+    finish = tr.marks["finish"][0]
+    points, travelled = [], 0.0
+    for length, at in tr.lines:
+        d = LEAD_EVERY - travelled % LEAD_EVERY if travelled else 1.0
+        while d < length:
+            points.append(at(d))
+            d += LEAD_EVERY
+        travelled += length
+    points = points[:next(i for i, (p, _) in enumerate(points) if math.dist(p, finish) < LEAD_EVERY)]
+    return obj("leads", children=[across(tr, point, f"lead{k}", [comp("checkpoint", a=0)])
+                                  for k, point in enumerate(points, start=1)])
 
 
 # ----- watching a race: the pick before it, the predictions after it -----

@@ -2,6 +2,7 @@
 // picture, with no opaque piece before it and no panel over it; the view counts as inside when
 // it is in a piece or down in one's hollow.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -78,22 +79,25 @@ TEST_F(ViewCheckTest, TheLeaderIsSeenOnlyInThePictureInTheOpenAndTheViewNeverInA
   }
 }
 
-// A few races of each track, judged frame by frame as the bench does: they all reach the
-// winner's finish, and the measure sees the leader in most of their frames.
+// Races of each track on a few seeds, judged frame by frame as the bench does: each reaches the
+// winner's finish, the leader is seen in at least 95% of its frames and the view is never in a
+// piece.
 TEST_F(ViewCheckTest, ARaceOfEachTrackIsMeasuredFromStartToTheWinnersFinish) {
   platform::Registry game;  // the whole game's components, as the track scenes need
   marbles::registerGame(game);
-  for (const char* track : {"Track1", "Track2", "Track3"}) {
-    SCOPED_TRACE(track);
-    engine::RuntimeOptions o = testsupport::captureOptions(logs, &game);
-    o.scenesDir = MARBLES_SOURCE_DIR "/scenes";
-    o.seed = 3;
-    restart(std::move(o), false, true);
-    const engine::watch::ViewTally t = engine::watch::watchRace(*rt, *watch, track, "start");
-    EXPECT_TRUE(t.finished);
-    EXPECT_GT(t.frames, 60 * 10) << "the winner takes a while";
-    EXPECT_GT(t.share(), 0.3);
-  }
+  for (const std::uint64_t seed : {1, 3})
+    for (const char* track : {"Track1", "Track2", "Track3"}) {
+      SCOPED_TRACE(std::string(track) + " seed " + std::to_string(seed));
+      engine::RuntimeOptions o = testsupport::captureOptions(logs, &game);
+      o.scenesDir = MARBLES_SOURCE_DIR "/scenes";
+      o.seed = seed;
+      restart(std::move(o), false, true);
+      const engine::watch::ViewTally t = engine::watch::watchRace(*rt, *watch, track, "start");
+      EXPECT_TRUE(t.finished);
+      EXPECT_GT(t.frames, 60 * 10) << "the winner takes a while";
+      EXPECT_GE(t.share(), 0.95);
+      EXPECT_EQ(t.inside, 0);
+    }
   watch.reset();
   rt.reset();  // before the registry its components came from
 }

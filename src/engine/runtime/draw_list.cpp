@@ -246,7 +246,9 @@ physics::PhysicsWorld::Blocks Runtime::sightBlocks() const {
 }
 
 // The view hangs under its rig and looks at it: it is drawn from where it sees the rig clearly.
-platform::Vec3 Runtime::clearView(ObjectId camera, platform::Vec3 at, platform::Vec3 subject) const {
+void Runtime::setViewFocus(std::optional<platform::Vec3> point) { impl_->view.focus = point; }
+
+DrawnView Runtime::clearView(ObjectId camera, const physics::Pose& at, platform::Vec3 subject) const {
   Impl::ViewPlace& v = impl_->view;
   if (!(v.camera == camera)) {
     v.clear.reset();
@@ -256,7 +258,7 @@ platform::Vec3 Runtime::clearView(ObjectId camera, platform::Vec3 at, platform::
   }
   const float dt = deltaTime() * float(std::min<std::uint64_t>(impl_->frameCount - v.frame, 60));
   v.frame = impl_->frameCount;
-  v.at = v.clear.place(at, subject, dt, impl_->physics, sightBlocks());
+  v.at = v.clear.place(at.position, at.rotation, subject, v.focus, dt, impl_->physics, sightBlocks());
   return v.at;
 }
 
@@ -289,7 +291,11 @@ void Runtime::fillDrawList(DrawList& out, bool debugDraw) const {
     if (!out.camera.given)
       if (const Camera* c = n->find<Camera>(); c) {
         out.camera = viewOf(*c, world);
-        if (n->parent_.generation != 0) out.camera.pose.position = clearView(at.id, world.position, at.parent.position);
+        if (n->parent_.generation != 0) {
+          const DrawnView v = clearView(at.id, world, at.parent.position);
+          out.camera.pose.position = v.position;
+          out.camera.pose.rotation = v.rotation;
+        }
       }
     if (!onScreen(*n, underCanvas)) {
       addItems(*n, world, out);

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "engine/physics/physics_world.h"
+#include "engine/runtime/clear_view.h"
 #include "engine/runtime/draw_list.h"
 #include "engine/runtime/picture_hook.h"
 #include "engine/scene/scene_error.h"
@@ -193,6 +194,10 @@ class Runtime final : public platform::Host {
   void setViewDirector(ViewDirector director);
   // The objects that block the view's sight: those drawn opaque (glass and the undrawn do not).
   physics::PhysicsWorld::Blocks sightBlocks() const;
+  // The racer (or any point) the view watches besides the rig it hangs under: the drawn view
+  // keeps it in sight where it can and leans towards it. Set again every frame by whatever
+  // chooses it (the race watch); none until set, and none after a scene load.
+  void setViewFocus(std::optional<platform::Vec3> point);
   physics::PhysicsWorld& physics();
   Store& saveStore();
   platform::Registry& registry();
@@ -243,7 +248,7 @@ class Runtime final : public platform::Host {
 
  private:
   // Where the view of `camera`, standing at `at` and looking at `subject`, is drawn from.
-  platform::Vec3 clearView(platform::ObjectId camera, platform::Vec3 at, platform::Vec3 subject) const;
+  DrawnView clearView(platform::ObjectId camera, const physics::Pose& at, platform::Vec3 subject) const;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -273,7 +273,8 @@ struct Runtime::Impl final : platform::ComponentHooks {
     ClearView clear;
     std::uint64_t frame = 0;
     ObjectId camera;
-    platform::Vec3 at{};
+    DrawnView at{};
+    std::optional<platform::Vec3> focus;
   };
   mutable ViewPlace view;
   Runtime::ViewDirector viewDirector;

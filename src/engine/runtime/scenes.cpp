@@ -135,6 +135,7 @@ bool Runtime::Impl::loadNow(std::string_view name) {
     return false;
   }
   unloadScene();  // the old scene's destruction steps still draw from its stream
+  view.focus.reset();
   ++loads;
   random.seed(streamSeed(options.seed, RandomStream::Draws, loads));
   activeScene = std::string(name);

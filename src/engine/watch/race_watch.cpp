@@ -221,6 +221,7 @@ void RaceWatch::beforeCommit() {
   predictions_.update(order_);
   follow_.frame();
   if (directing_) directFrame();
+  focusView();
 }
 
 // From the gate's opening: the wait before it is the game's own view.
@@ -235,6 +236,19 @@ void RaceWatch::directFrame() {
   const float aspect = float(runtime_.windowWidth()) / float(std::max(1, runtime_.windowHeight()));
   director_.frame(directed_, raceTime(), path_, runtime_.deltaTime(), fieldOfView_, aspect, runtime_.physics(),
                   runtime_.sightBlocks());
+}
+
+// The view watches the racer followed, or the leader until the winner is in (then the game's
+// camera turns to the podium, and so does the view).
+void RaceWatch::focusView() {
+  std::optional<platform::Vec3> at;
+  if (follow_.following()) {
+    if (const platform::Object r = follow_.target()) at = r->position();
+  } else if (started_ && order_.finished() == 0 && !order_.order().empty()) {
+    const std::size_t first = order_.order().front();
+    if (!order_.racer(first).gone && racers_[first]) at = racers_[first]->position();
+  }
+  runtime_.setViewFocus(at);
 }
 
 bool RaceWatch::followPlace(int place) {

@@ -95,6 +95,7 @@ class RaceWatch final : public FrameObserver {
   void watchStart();
   void directFrame();
   bool switchTo(CameraMode mode);
+  void focusView();  // tells the runtime which racer the view watches
 
   Runtime& runtime_;
   WatchOptions options_;

@@ -37,10 +37,11 @@ ViewJudgement judgeView(Runtime& runtime, const DrawList& list, platform::Vec3 l
   const float far = std::sqrt(dot(to, to));
   if (far > kMarble)
     j.behindPiece = world.castRay(eye.position, eye.position + to * ((far - kMarble) / far), blocks) < 1;
+  // The view's room counts every piece, glass too.
   const ClearView clear;
-  const bool inPiece = clear.inside(eye.position, leader, world, blocks);
+  const bool inPiece = clear.inside(eye.position, leader, world, {});
   j.behindPiece = j.behindPiece || inPiece;  // from inside a piece nothing shows
-  j.viewInside = inPiece || clear.inHollow(eye.position, world, blocks);
+  j.viewInside = inPiece || clear.inHollow(eye.position, world, {});
   return j;
 }
 
@@ -71,6 +72,12 @@ ViewTally watchRace(Runtime& runtime, const RaceWatch& watch, const std::string&
     ++t.frames;
     const ViewJudgement j = leader ? judgeView(runtime, list, leader->position()) : ViewJudgement{};
     if (j.viewInside) ++t.inside;
+    if (!j.inFrame)
+      ++t.outOfFrame;
+    else if (j.behindPiece)
+      ++t.behindPiece;
+    else if (j.underPanel)
+      ++t.underPanel;
     if (j.seen()) {
       ++t.seen;
       hidden = 0;

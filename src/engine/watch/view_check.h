@@ -28,6 +28,9 @@ struct ViewTally {
   int frames = 0;            // race frames: from the start to the winner's finish
   int seen = 0;              // of them, with the leader seen
   int inside = 0;            // with the view inside a piece or its hollow
+  int outOfFrame = 0;        // with the leader outside the picture
+  int behindPiece = 0;       // in it, but behind a piece drawn opaque
+  int underPanel = 0;        // in it and in the open, but under a panel
   double longestHidden = 0;  // seconds of the longest run of frames without the leader
   bool finished = false;     // the winner finished within the bound
   double share() const { return frames ? double(seen) / frames : 0; }
