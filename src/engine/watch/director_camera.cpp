@@ -231,7 +231,7 @@ void DirectorCamera::frame(const std::vector<DirectedRacer>& racers, double race
     eye_ = eye_ + (eye - eye_) * a;
     look_ = look_ + (look - look_) * a;
   }
-  Vec3 at = clear_.place(eye_, look_, dt, world, blocks);
+  Vec3 at = clear_.place(eye_, lookAlong(look_ - eye_), look_, std::nullopt, dt, world, blocks).position;
   // Where even that is in a piece (between the turns of a spiral, say), the framing's own
   // place, which rose clear of them, is taken at once.
   if (walledIn(at, look_, lead, world, blocks)) {
