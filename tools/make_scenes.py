@@ -631,7 +631,8 @@ def track_scene(name, next_scene):
         props([pen_side, 19.3, 6]),
         podium(podium_at, yaw, ground),
         obj("Canvas", components=[comp("SceneAndURLLoader"), comp("left2"),
-                                  comp("tournament_set", **tournament_set_fields())], children=[
+                                  comp("tournament_set", **tournament_set_fields()),
+                                  comp("PlacesShown", places="Canvas/panel")], children=[
             panel(),
             control("finish", [load("Menu")], active=False, autopress=14.0, text="Menu"),
             control("finishT", [load(next_scene)], active=False, autopress=14.0, text="Next race"),
@@ -1140,7 +1141,7 @@ TRACK_SCREEN = {
     "start": {"canvas": {}, **button_at((0.5, 1), (480, 130), (0, -80))},
     "Canvas": {"canvas": {}},
     # The three places as a strip at the top, in the middle (on a tall screen under the line of
-    # the pick): empty until the first finisher.
+    # the pick): hidden until this race has a finisher (PlacesShown).
     "Canvas/panel": {"layout": pin((0.5, 0), (372, 48), (0, 24)), "portrait": pin((0, 0), (372, 48), (24, 156))},
     **{k: v for place in range(1, 4) for k, v in flag_row(f"Canvas/panel/T{place}", 126 * (place - 1)).items()},
     # After the race one of these takes the start control's place.

@@ -91,3 +91,25 @@ INSTANTIATE_TEST_SUITE_P(Seeds, TrackRace, testing::ValuesIn(pieces()), [](const
 });
 
 }  // namespace
+
+// The places panel shows this race's places only: before the race's first finisher the game's
+// panel may still hold the last race's flags (it read the slots before the race's erase), and
+// the panel stays hidden till then; from that finish on it is up.
+TEST(TrackRaceAfter, ThePlacesPanelShowsOnlyThisRacesPlaces) {
+  gamescenes::Game g(5);
+  ASSERT_GE(gamescenes::raceTrack(g, "Track1"), 0);
+  ASSERT_NE(g.rt->store().GetString("x1"), "") << "the last race's slots are filled";
+  ASSERT_TRUE(g.rt->start("Track2"));
+  const platform::Object panel = g.rt->findByName("Canvas")->descendant("panel");
+  ASSERT_TRUE(panel);
+  g.rt->frame();
+  g.rt->press("start");
+  int frame = 0;
+  for (; frame < 60 * gamescenes::kRaceBoundSeconds && g.watch->order().finished() == 0; ++frame) {
+    ASSERT_FALSE(panel->activeSelf()) << "frame " << frame << ", before the first finish";
+    g.rt->frame();
+  }
+  ASSERT_GT(g.watch->order().finished(), 0) << "nobody finished";
+  g.rt->frame();
+  EXPECT_TRUE(panel->activeSelf()) << "after the first finish";
+}

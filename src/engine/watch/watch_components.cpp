@@ -37,6 +37,11 @@ void PickRow::frame() {
   }
 }
 
+void PlacesShown::frame() {
+  const RaceWatch* w = RaceWatch::current();
+  if (platform::SceneObject* p = places.get()) p->setActive(w && w->racing() && w->order().finished() > 0);
+}
+
 void PickRow::Pick(const std::string& code) {
   if (RaceWatch* w = RaceWatch::current()) w->pick(code);
 }
@@ -208,6 +213,7 @@ void registerWatchComponents(platform::Registry& registry) {
       .field("prompt", &PickRow::prompt)
       .field("picked", &PickRow::picked)
       .op("Pick", &PickRow::Pick);
+  platform::Registrar<PlacesShown>(registry, "PlacesShown").field("places", &PlacesShown::places);
   platform::Registrar<PredictionLabel>(registry, "PredictionLabel")
       .field("label", &PredictionLabel::label)
       .field("backing", &PredictionLabel::backing);

@@ -26,6 +26,15 @@ class PickRow : public platform::Component {
   std::string picked = "Your pick: ";
 };
 
+// Shows the places panel only once this race has a finisher: until then the game's panel may still
+// show the last race's places, read from its slots before the race's erase emptied them.
+class PlacesShown : public platform::Component {
+ public:
+  void frame() override;
+
+  platform::ObjectRef places;
+};
+
 // A label of the predictions: during a race, once picks have closed (till then the pick row
 // shows the pick), the pick and, once the podium is known, what it scored; elsewhere (the
 // standings) the tournament's prediction points. An optional backing, an object drawn behind
