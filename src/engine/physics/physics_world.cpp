@@ -82,8 +82,12 @@ void PhysicsWorld::Impl::removeFromWorld(BodyRec& b) {
 void PhysicsWorld::Impl::forgetPairsOf(BodyKey key) {
   for (auto& [k, b] : bodies)
     if (b->hasTrigger)
-      for (ColliderRec& c : b->colliders)
-        std::erase_if(c.overlaps, [&](const Overlap& o) { return k == key || o.key == key; });
+      for (ColliderRec& c : b->colliders) {
+        if (k == key)
+          c.overlaps.clear();
+        else
+          std::erase_if(c.overlaps, [key](const Overlap& o) { return o.key == key; });
+      }
 }
 
 void PhysicsWorld::Impl::markChanged(BodyRec& b, bool BodyRec::*flag) {
