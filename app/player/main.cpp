@@ -298,6 +298,13 @@ int play(const player::Options& o, player::Screen* screen, const player::SeedTra
   if (!windowed) rt.setWindowSize(opts.width, opts.height);  // a window sets its own each frame
   if (windowed)
     screen->keepSettings(rt, opts.width != player::Options{}.width || opts.height != player::Options{}.height);
+  // The screen outlives this runtime: its kept settings let go of it first.
+  const struct Release {
+    player::Screen* screen;
+    ~Release() {
+      if (screen) screen->releaseSettings();
+    }
+  } release{windowed ? screen : nullptr};
   const player::RunSound sound(rt, !windowed, {o.sound, o.mute});
   addScenes(rt, opts, track);
   engine::watch::WatchOptions watching = marbles::watchOptions(opts.seed, opts.autoplay);

@@ -253,6 +253,11 @@ void Screen::keepSettings(engine::Runtime& rt, bool sizeGiven) {
   engine::DisplayControls::install(this);
 }
 
+void Screen::releaseSettings() {
+  if (engine::DisplayControls::current() == this) engine::DisplayControls::install(nullptr);
+  kept_.reset();
+}
+
 // What the window is now; a fullscreen window keeps the size and place it had before. Fullscreen
 // itself is saved only as the player switches it, not as --fullscreen gave it.
 void Screen::saveSettings(bool withFullscreen) {

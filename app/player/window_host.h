@@ -68,6 +68,8 @@ class Screen final : public engine::DisplayControls {
   // the racers' names; a size or fullscreen the command line gave wins) and saves them as the
   // player changes them. Once, when the runtime and its store are there.
   void keepSettings(engine::Runtime& rt, bool sizeGiven);
+  // Lets go of that runtime, before it goes (the screen outlives it).
+  void releaseSettings();
   // Real seconds since the previous call, at most kHitchSeconds so that a stall is not caught
   // up; the first call gives a 60th of a second.
   double frameSeconds();
