@@ -1,4 +1,4 @@
-"""The look: colours and cameras (visual only: no collider or trigger)."""
+"""The look: colours and cameras (visual only: no collider or trigger), and turning a point about y."""
 
 import math
 
