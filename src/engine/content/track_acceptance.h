@@ -35,6 +35,10 @@ Verdict judge(const watch::OddsTable& table, const AcceptanceRule& rule = {});
 // in enough of their frames, and the view never inside a piece. Its report is a line of its own.
 Verdict judgeWatching(const watch::ViewTally& view, int races, const AcceptanceRule& rule = {});
 
+// The rule as text, with the generator's version: a candidate remembered as accepted is
+// remembered under it, so a change to either has every seed judged again.
+std::string ruleKey(const AcceptanceRule& rule = {});
+
 // The candidate seeds of a track seed, tried in turn: 0, 1, ...
 std::uint64_t candidateSeed(std::uint64_t trackSeed, std::uint64_t attempt);
 
