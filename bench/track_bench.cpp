@@ -49,8 +49,9 @@ int main(int argc, char** argv) {
     build.push_back(1e3 * (t1 - t0));
     ++judged;
     accepted += v.accepted && w.accepted;
-    std::printf("candidate of seed %llu: %s\n  %s (%.1f s)\n", static_cast<unsigned long long>(a.seed + std::uint64_t(c)),
-                v.report.c_str(), w.report.c_str(), t3 - t2);
+    std::printf("candidate of seed %llu: %s\n  %s (%.1f s)\n",
+                static_cast<unsigned long long>(a.seed + std::uint64_t(c)), v.report.c_str(), w.report.c_str(),
+                t3 - t2);
   }
   const double share = judged > 0 ? double(accepted) / judged : 0;
   std::printf("track: built in %.2f ms, judged in %.2f s on %u workers; %d of %d candidates accepted\n",

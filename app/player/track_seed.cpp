@@ -15,9 +15,9 @@
 namespace player {
 
 namespace {
-// About one candidate in four is accepted (bench_track_bench), so all of these are rejected
-// for about one seed in ten thousand.
-constexpr std::uint64_t kMostCandidates = 32;
+// About one candidate in twelve is accepted (bench_track_bench), so all of these are rejected
+// for about one seed in sixty thousand.
+constexpr std::uint64_t kMostCandidates = 128;
 constexpr std::size_t kMostModelBytes = std::size_t{16} << 20;
 }  // namespace
 

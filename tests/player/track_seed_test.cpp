@@ -99,8 +99,7 @@ TEST_F(TrackSeed, TheGrandPrixRacesTheTracksItsSeedsAccept) {
       engine::content::Verdict v = engine::content::judge(got.tally.table("Judged", 0), rule);
       if (v.accepted)
         v = engine::content::judgeWatching(
-            player::watchCandidate(kScenes.string(), "Judged", run.sceneJson, 0, rule.viewRaces), rule.viewRaces,
-            rule);
+            player::watchCandidate(kScenes.string(), "Judged", run.sceneJson, 0, rule.viewRaces), rule.viewRaces, rule);
       EXPECT_EQ(v.accepted, attempt == race.attempt)
           << "seed " << race.trackSeed << ", candidate " << attempt << ": " << v.report;
     }
