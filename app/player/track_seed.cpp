@@ -47,13 +47,7 @@ engine::watch::ViewTally watchCandidate(const std::string& scenesDir, const std:
     const engine::watch::ViewTally t = engine::watch::watchRace(*rt, *watch, name, "start");
     watch.reset();
     rt.reset();  // before the registry its components came from
-    all.frames += t.frames;
-    all.seen += t.seen;
-    all.inside += t.inside;
-    all.outOfFrame += t.outOfFrame;
-    all.behindPiece += t.behindPiece;
-    all.underPanel += t.underPanel;
-    all.longestHidden = std::max(all.longestHidden, t.longestHidden);
+    all += t;
   }
   return all;
 }
