@@ -25,13 +25,7 @@ int main(int argc, char** argv) {
       bench::GameRun g(a, a.seed + std::uint64_t(k), a.tuning, false);
       const engine::watch::ViewTally t = engine::watch::watchRace(*g.rt, *g.watch, track, "start");
       races += t.finished ? 1 : 0;
-      all.frames += t.frames;
-      all.seen += t.seen;
-      all.inside += t.inside;
-      all.outOfFrame += t.outOfFrame;
-      all.behindPiece += t.behindPiece;
-      all.underPanel += t.underPanel;
-      all.longestHidden = std::max(all.longestHidden, t.longestHidden);
+      all += t;
     }
     std::printf("%-8s %6d %8d %9.1f%% %12.2f %8d %8d %8d %8d\n", track, races, all.frames, 100 * all.share(),
                 all.longestHidden, all.inside, all.outOfFrame, all.behindPiece, all.underPanel);

@@ -31,7 +31,7 @@ inline constexpr std::array<GrandPrixRace, 5> kGrandPrix = {{
     {"Track2", 0, 0},
     {"Track3", 0, 0},
     {nullptr, 1, 0},
-    {nullptr, 2, 0},
+    {nullptr, 2, 1},
 }};
 
 // The scene of race k (from 0): "GrandPrix1", ...

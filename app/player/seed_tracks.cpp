@@ -29,7 +29,7 @@ std::uint64_t textKey(const std::string& text) {
 
 std::filesystem::path entry(const std::filesystem::path& dir, const std::string& model, std::uint64_t seed) {
   std::ostringstream name;
-  name << "seed-" << seed << "-" << std::hex << textKey(model) << ".txt";
+  name << "seed-" << seed << "-" << std::hex << textKey(model + "\n" + engine::content::ruleKey()) << ".txt";
   return dir / "tracks" / name.str();
 }
 

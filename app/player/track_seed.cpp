@@ -8,13 +8,16 @@
 #include "engine/content/track_scene.h"
 #include "engine/host/data_file.h"
 #include "engine/host/log_sink.h"
+#include "engine/runtime/runtime.h"
+#include "engine/watch/race_watch.h"
+#include "game/register_game.h"
 
 namespace player {
 
 namespace {
-// About one candidate in four is accepted (bench_track_bench), so all of these are rejected
-// for about one seed in ten thousand.
-constexpr std::uint64_t kMostCandidates = 32;
+// About one candidate in twelve is accepted (bench_track_bench), so all of these are rejected
+// for about one seed in sixty thousand.
+constexpr std::uint64_t kMostCandidates = 128;
 constexpr std::size_t kMostModelBytes = std::size_t{16} << 20;
 }  // namespace
 
@@ -24,6 +27,29 @@ std::string candidateScene(const std::string& scenesDir, std::uint64_t candidate
   const std::optional<std::string> text = engine::readDataFile(file, why, kMostModelBytes);
   if (!text) throw std::runtime_error("scene file " + file.string() + ": cannot be read (" + why + ")");
   return engine::content::generateTrack(*text, file.string(), candidate, name);
+}
+
+engine::watch::ViewTally watchCandidate(const std::string& scenesDir, const std::string& name, const std::string& json,
+                                        std::uint64_t seed, int races) {
+  engine::watch::ViewTally all;
+  for (int k = 0; k < races; ++k) {
+    marbles::resetProcessWideValues();  // as in a process of its own
+    platform::Registry registry;
+    marbles::registerGame(registry);
+    engine::RuntimeOptions ro;
+    ro.scenesDir = scenesDir;
+    ro.seed = seed + std::uint64_t(k);
+    ro.registry = &registry;
+    ro.log = [](platform::LogLevel, std::string_view) {};
+    auto rt = std::make_unique<engine::Runtime>(std::move(ro));
+    rt->addScene(name, json);
+    auto watch = std::make_unique<engine::watch::RaceWatch>(*rt, marbles::watchOptions(seed + std::uint64_t(k), false));
+    const engine::watch::ViewTally t = engine::watch::watchRace(*rt, *watch, name, "start");
+    watch.reset();
+    rt.reset();  // before the registry its components came from
+    all += t;
+  }
+  return all;
 }
 
 SeedTrack acceptTrack(const Options& o, unsigned jobs, const OddsWatch& watch) {
@@ -45,7 +71,13 @@ SeedTrack acceptTrack(const Options& o, unsigned jobs, const OddsWatch& watch) {
     out.reports.push_back("track seed " + std::to_string(*o.trackSeed) + ", candidate " + std::to_string(attempt) +
                           ": " + v.report);
     if (!o.quiet) engine::writeStderrLine(platform::LogLevel::Info, out.reports.back());
-    if (v.accepted) {
+    if (!v.accepted) continue;
+    const engine::watch::ViewTally view = watchCandidate(o.scenesDir, out.name, run.sceneJson, o.seed, rule.viewRaces);
+    const engine::content::Verdict w = engine::content::judgeWatching(view, rule.viewRaces, rule);
+    out.reports.push_back("track seed " + std::to_string(*o.trackSeed) + ", candidate " + std::to_string(attempt) +
+                          ": " + w.report);
+    if (!o.quiet) engine::writeStderrLine(platform::LogLevel::Info, out.reports.back());
+    if (w.accepted) {
       out.candidate = candidate;
       out.json = std::move(run.sceneJson);
       return out;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -53,6 +54,16 @@ TEST(TrackGenerator, EverySeedLoadsAsARaceWithATriggerAtEachMark) {
     for (const auto& o : scene["objects"]) checkpoints += o["name"].get<std::string>().starts_with("checkpoint");
     EXPECT_EQ(checkpoints, layout.checkpoints()) << seed;
     EXPECT_GE(layout.checkpoints(), 4) << seed;  // one on each straight, from the landing to the last
+    // The leader's checkpoints stand along this way, not the model's: none farther than a few
+    // units from the one before it.
+    const auto& leads = scene["objects"].back();
+    ASSERT_EQ(leads["name"], "leads");
+    ASSERT_EQ(leads["children"].size(), layout.leads.size()) << seed;
+    EXPECT_GE(layout.leads.size(), 20u) << seed;
+    for (std::size_t k = 1; k < layout.leads.size(); ++k) {
+      const Point &a = layout.leads[k - 1].pose.at, &b = layout.leads[k].pose.at;
+      EXPECT_LT(std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]), 4.5) << seed << " lead" << k;
+    }
     for (const char* mark : {"prefs", "switch", "finish", "resetcam"}) EXPECT_NE(layout.mark(mark), nullptr) << mark;
     ASSERT_TRUE(rt.start("Gen")) << seed;
     EXPECT_EQ(rt.activeSceneName(), "Gen");
@@ -102,6 +113,31 @@ TEST(TrackAcceptance, AFavouredSlotOrRacersLeftBehindRejectTheTrack) {
     const engine::watch::OddsTable t = table(c.races, c.favoured, c.wins, c.lost);
     EXPECT_EQ(t.allFinished, c.races - c.lost) << c.what;
     const Verdict v = judge(t);
+    EXPECT_EQ(v.accepted, c.accepted) << c.what << ": " << v.report;
+    EXPECT_NE(v.report.find(c.why), std::string::npos) << c.what << ": " << v.report;
+  }
+}
+
+TEST(TrackAcceptance, ALeaderOutOfSightOrAViewInsideAPieceRejectTheTrack) {
+  struct Case {
+    const char* what;
+    int races, frames, seen, inside;
+    bool accepted;
+    const char* why;
+  } cases[] = {
+      {"seen nearly always", 10, 1000, 990, 0, true, "on screen in 99.0% of 1000 race frames"},
+      {"seen just enough", 10, 1000, 950, 0, true, "accepted"},
+      {"hidden too often", 10, 1000, 897, 0, false, "the leader on screen in 89.7% of the frames, below 95%"},
+      {"the view inside a piece once", 10, 1000, 990, 1, false, "the view inside a piece in 1 frames"},
+      {"too few races watched", 3, 300, 300, 0, false, "only 3 races watched"},
+      {"nothing watched", 10, 0, 0, 0, false, "on screen in 0.0%"},
+  };
+  for (const Case& c : cases) {
+    engine::watch::ViewTally t;
+    t.frames = c.frames;
+    t.seen = c.seen;
+    t.inside = c.inside;
+    const Verdict v = judgeWatching(t, c.races);
     EXPECT_EQ(v.accepted, c.accepted) << c.what << ": " << v.report;
     EXPECT_NE(v.report.find(c.why), std::string::npos) << c.what << ": " << v.report;
   }

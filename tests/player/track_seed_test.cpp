@@ -61,7 +61,21 @@ TEST_F(TrackSeed, ASeedIsCheckedAsAnySceneAfterItsCandidatesAreJudged) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.err.find("track seed 1, candidate 0: 200 races"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("accepted"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("track seed 1, candidate 0: leader camera, 10 races: the leader on screen in"),
+            std::string::npos)
+      << r.err;
   EXPECT_NE(r.err.find(" 0 error(s)"), std::string::npos) << r.err;
+}
+
+// Fair on the workers, but on its long way the leader is out of sight too often: the next one.
+TEST_F(TrackSeed, ACandidateWhoseLeaderIsHiddenIsRejectedForIt) {
+  const engine::content::AcceptanceRule rule;
+  const std::uint64_t candidate = engine::content::candidateSeed(2, 0);
+  const std::string scene = player::candidateScene(kScenes.string(), candidate, "Watched");
+  const engine::content::Verdict v = engine::content::judgeWatching(
+      player::watchCandidate(kScenes.string(), "Watched", scene, 0, rule.viewRaces), rule.viewRaces, rule);
+  EXPECT_FALSE(v.accepted) << v.report;
+  EXPECT_NE(v.report.find("rejected (the leader on screen in"), std::string::npos) << v.report;
 }
 
 // The grand prix's generated tracks are those their seeds name: the fairness test rejects each
@@ -82,7 +96,10 @@ TEST_F(TrackSeed, TheGrandPrixRacesTheTracksItsSeedsAccept) {
                                 rule.finishSeconds};
       const player::OddsGathered got = player::runOddsWorkers(run, playertest::kPlayer, 8);
       ASSERT_EQ(got.error, "");
-      const engine::content::Verdict v = engine::content::judge(got.tally.table("Judged", 0), rule);
+      engine::content::Verdict v = engine::content::judge(got.tally.table("Judged", 0), rule);
+      if (v.accepted)
+        v = engine::content::judgeWatching(
+            player::watchCandidate(kScenes.string(), "Judged", run.sceneJson, 0, rule.viewRaces), rule.viewRaces, rule);
       EXPECT_EQ(v.accepted, attempt == race.attempt)
           << "seed " << race.trackSeed << ", candidate " << attempt << ": " << v.report;
     }

@@ -24,6 +24,7 @@ constexpr double kClearance = 4.0;            // a piece under another: at least
 constexpr double kApart = kTrackWidth + 1.5;  // nearer than this across, pieces touch
 constexpr int kMostDraws = 64;
 constexpr double kBehindHole = 2;  // the landing's start, behind the point below the pen's hole
+constexpr double kLeadEvery = 4;   // units of way between the leader's checkpoints
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 double r4(double v) { return std::round(v * 1e4) / 1e4 + 0.0; }
@@ -77,7 +78,30 @@ class Drawer {
     if (std::fabs(at_.heading - from_.heading) > 1e-9) bend(6, from_.heading - at_.heading);
     const int last = 14 + pick(0, 2);
     ramp("ramp", last, kWalls, {}, {{"cp", 2}, {"finish", last - 3.0}, {"resetcam", last - 1.0}});
+    out_.leads = leads();
     return out_;
+  }
+
+  // As the game's tracks have them: from just past where the racers land, one every kLeadEvery
+  // units along the way, the last more than kLeadEvery before the finish.
+  std::vector<Mark> leads() const {
+    std::vector<Mark> out;
+    const Point finish = out_.mark("finish")->pose.at;
+    double next = kBehindHole + 1, travelled = 0;
+    for (const std::vector<Point>& line : samples_)
+      for (std::size_t i = 1; i < line.size(); ++i) {
+        const Point &a = line[i - 1], &b = line[i];
+        const double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
+        const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+        for (; next <= travelled + length; next += kLeadEvery) {
+          const double t = (next - travelled) / length;
+          const Point at{a[0] + t * dx, a[1] + t * dy, a[2] + t * dz};
+          if (std::hypot(at[0] - finish[0], at[1] - finish[1], at[2] - finish[2]) < kLeadEvery) return out;
+          out.push_back({"lead" + std::to_string(out.size() + 1), {at, std::atan2(dx, dz) * 180 / std::numbers::pi}});
+        }
+        travelled += length;
+      }
+    return out;
   }
 
   void straight() {

@@ -38,6 +38,7 @@ struct Mark {
 struct TrackLayout {
   std::vector<Piece> pieces;
   std::vector<Mark> marks;  // in order along the track
+  std::vector<Mark> leads;  // every few units along the whole way to the finish: the leader's checkpoints
   double lowest = 0;        // the lowest point the pieces reach
   int checkpoints() const;
   const Mark* mark(const std::string& name) const;

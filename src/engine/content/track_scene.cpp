@@ -150,6 +150,21 @@ void placeCheckpoints(Model& m, const TrackLayout& layout) {
   }
 }
 
+// The model's own leads stand along its way: ours stand along this one.
+void placeLeads(Model& m, const TrackLayout& layout) {
+  json& leads = m.children(m.root("leads"), "leads");
+  if (leads.empty()) m.fail("leads", "children", "no checkpoint to copy");
+  const json model = leads[0];
+  json placed = json::array();
+  for (const Mark& mark : layout.leads) {
+    json lead = model;
+    lead["name"] = mark.name;
+    standAt(lead, mark);
+    placed.push_back(std::move(lead));
+  }
+  leads = std::move(placed);
+}
+
 // Every component's "trackname" names this scene, so a race on it is saved as its own.
 void rename(json& objects, const std::string& name) {
   for (json& o : objects) {
@@ -188,6 +203,7 @@ std::string trackScene(std::string_view modelJson, const std::string& modelFile,
   obstacle["position"] = vec(plus(rest.pose.at, {0, 3.5, 0}));
   obstacle["rotation"] = yaw(rest.pose.heading);
   placeCheckpoints(m, layout);
+  placeLeads(m, layout);
   m.root("vybuch")["position"] = vec({0, ground, 0});
   placeSupports(m, layout, ground);
   rename(m.objects(), name);

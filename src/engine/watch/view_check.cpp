@@ -45,6 +45,17 @@ ViewJudgement judgeView(Runtime& runtime, const DrawList& list, platform::Vec3 l
   return j;
 }
 
+ViewTally& ViewTally::operator+=(const ViewTally& t) {
+  frames += t.frames;
+  seen += t.seen;
+  inside += t.inside;
+  outOfFrame += t.outOfFrame;
+  behindPiece += t.behindPiece;
+  underPanel += t.underPanel;
+  longestHidden = std::max(longestHidden, t.longestHidden);
+  return *this;
+}
+
 ViewTally watchRace(Runtime& runtime, const RaceWatch& watch, const std::string& scene, const std::string& startControl,
                     double boundSeconds) {
   ViewTally t;

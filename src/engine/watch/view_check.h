@@ -34,6 +34,7 @@ struct ViewTally {
   double longestHidden = 0;  // seconds of the longest run of frames without the leader
   bool finished = false;     // the winner finished within the bound
   double share() const { return frames ? double(seen) / frames : 0; }
+  ViewTally& operator+=(const ViewTally& t);  // races one after another; finished is not summed
 };
 
 // Starts `scene` and runs it (pressing `startControl` after a second, as autoplay would not when
