@@ -32,6 +32,19 @@ extern char** environ;
 #define MARBLES_SKIP_UNDER_EMULATOR(why) static_cast<void>(0)
 #endif
 
+// A check of content by hundreds of races, not of memory: under a sanitizer it would take minutes
+// and find nothing the other runs of the same code do not.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MARBLES_SKIP_UNDER_SANITIZER(why) GTEST_SKIP() << "a sanitizer build: " why
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define MARBLES_SKIP_UNDER_SANITIZER(why) GTEST_SKIP() << "a sanitizer build: " why
+#endif
+#endif
+#ifndef MARBLES_SKIP_UNDER_SANITIZER
+#define MARBLES_SKIP_UNDER_SANITIZER(why) static_cast<void>(0)
+#endif
+
 namespace playertest {
 
 inline const std::string kPlayer = MARBLES_PLAYER;

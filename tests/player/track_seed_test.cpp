@@ -82,6 +82,7 @@ TEST_F(TrackSeed, ACandidateWhoseLeaderIsHiddenIsRejectedForIt) {
 // candidate before the one the grand prix races, and accepts that one.
 TEST_F(TrackSeed, TheGrandPrixRacesTheTracksItsSeedsAccept) {
   MARBLES_SKIP_UNDER_EMULATOR("the odds run starts its workers");
+  MARBLES_SKIP_UNDER_SANITIZER("the grand prix's candidates are raced hundreds of times");
   const engine::content::AcceptanceRule rule;
   for (const marbles::GrandPrixRace& race : marbles::kGrandPrix) {
     if (race.scene) continue;
