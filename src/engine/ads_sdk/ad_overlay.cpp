@@ -14,9 +14,9 @@ using ui::OverlayElement;
 using ui::Rect;
 
 constexpr platform::Colour kCover{0.04f, 0.07f, 0.13f, 1};
-constexpr platform::Colour kBadge{0.98f, 0.8f, 0.08f, 1};
-constexpr platform::Colour kInk{0.06f, 0.09f, 0.16f, 1};
-constexpr platform::Colour kWhite{1, 1, 1, 1};
+constexpr platform::Colour kBadge = ui::kOverlayYellow;
+constexpr platform::Colour kInk = ui::kOverlayInk;
+constexpr platform::Colour kWhite = ui::kOverlayWhite;
 constexpr platform::Colour kPlacement{0.58f, 0.77f, 0.99f, 1};
 constexpr platform::Colour kQuiet{0.8f, 0.84f, 0.88f, 1};
 constexpr platform::Colour kCloseFill{0.97f, 0.98f, 0.99f, 1};

@@ -16,6 +16,11 @@
 
 namespace engine::ui {
 
+// The overlays' shared colours: the game's yellow, its dark ink, white.
+inline constexpr platform::Colour kOverlayYellow{0.98f, 0.80f, 0.08f, 1};
+inline constexpr platform::Colour kOverlayInk{0.06f, 0.09f, 0.16f, 1};
+inline constexpr platform::Colour kOverlayWhite{1, 1, 1, 1};
+
 struct OverlayElement {
   std::string path;         // how --ui-rects names it; never an object's path
   Kind kind = Kind::Image;  // Button: pressable; Image: catches taps; Label: lets them through

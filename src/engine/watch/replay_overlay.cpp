@@ -14,11 +14,11 @@ using ui::Kind;
 using ui::OverlayElement;
 using ui::Rect;
 
-constexpr platform::Colour kButton{0.98f, 0.80f, 0.08f, 1};
-constexpr platform::Colour kInk{0.06f, 0.09f, 0.16f, 1};
+constexpr platform::Colour kButton = ui::kOverlayYellow;
+constexpr platform::Colour kInk = ui::kOverlayInk;
 constexpr platform::Colour kBanner{0.86f, 0.15f, 0.15f, 0.92f};
 constexpr platform::Colour kPanel{0.06f, 0.09f, 0.16f, 0.88f};
-constexpr platform::Colour kWhite{1, 1, 1, 1};
+constexpr platform::Colour kWhite = ui::kOverlayWhite;
 
 // The track screens' controls at the bottom, in reference pixels: the finish button's row.
 constexpr float kMargin = 24, kControlsRow = 80 + 130;
