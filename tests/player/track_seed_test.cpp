@@ -41,6 +41,7 @@ class TrackSeed : public playertest::PlayerRun {
 
 TEST_F(TrackSeed, AGeneratedTrackWithOneRacerOnAShortcutIsRejected) {
   MARBLES_SKIP_UNDER_EMULATOR("the odds run starts its workers");
+  MARBLES_SKIP_UNDER_SANITIZER("the candidate is raced hundreds of times");
   for (const auto& e : std::filesystem::directory_iterator(kScenes))
     std::filesystem::copy_file(e.path(), dir / e.path().filename().string());
   const std::uint64_t candidate = engine::content::candidateSeed(1, 0);  // seed 1's accepted track
@@ -57,6 +58,7 @@ TEST_F(TrackSeed, AGeneratedTrackWithOneRacerOnAShortcutIsRejected) {
 
 TEST_F(TrackSeed, ASeedIsCheckedAsAnySceneAfterItsCandidatesAreJudged) {
   MARBLES_SKIP_UNDER_EMULATOR("the odds run starts its workers");
+  MARBLES_SKIP_UNDER_SANITIZER("the candidates are raced hundreds of times");
   const playertest::Result r = run({"--track-seed", "1", "--check", "--jobs", "8"});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.err.find("track seed 1, candidate 0: 200 races"), std::string::npos) << r.err;
